@@ -1,0 +1,299 @@
+#include "cli/cli.h"
+
+#include "store/chapterdb.h"
+#include "store/dates.h"
+#include "store/settings.h"
+
+#include <QFileInfo>
+
+namespace qf::cli {
+
+QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+QTextStream& err() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+int fail(const QString& text) {
+    out().flush();
+    err() << "quillfern: " << text << Qt::endl;
+    return 1;
+}
+
+int usage(const QString& text) {
+    out().flush();
+    err() << "quillfern: " << text << "\nTry 'quillfern --help'." << Qt::endl;
+    return 2;
+}
+
+void CliMessages::error(const QString& t) {
+    errors << t;
+    if (!quiet)
+        err() << t << Qt::endl;
+}
+
+void CliMessages::information(const QString& t) {
+    if (!quiet)
+        err() << t << Qt::endl;
+}
+
+bool CliMessages::confirm(const QString& t, ConfirmButtons) {
+    if (!quiet)
+        err() << t << " (answered yes)" << Qt::endl;
+    return true;
+}
+
+bool Context::loadSettings() {
+    const QString path = opts.settings.isEmpty() ? defaultSettingsPath() : opts.settings;
+    QString error;
+    if (!dm.loadSettings(path, &error)) {
+        fail(error);
+        return false;
+    }
+    if (!opts.db.isEmpty())
+        dm.setDatabasePath(QFileInfo(opts.db).absoluteFilePath());
+    if (!opts.today.isEmpty()) {
+        const QDate d = QDate::fromString(opts.today, Qt::ISODate);
+        if (!d.isValid()) {
+            fail(QStringLiteral("--today wants a date as YYYY-MM-DD, not \"%1\".").arg(opts.today));
+            return false;
+        }
+        dm.state.fixedToday = d;
+    }
+    return true;
+}
+
+bool Context::open(OpenMode mode) {
+    if (!loadSettings())
+        return false;
+    QString error;
+    if (mode == OpenMode::ReadWrite) {
+        const QString why = notWritableReason(dm.databasePath());
+        if (QFileInfo::exists(dm.databasePath()) && !why.isEmpty()) {
+            fail(why + " Nothing was changed.");
+            return false;
+        }
+    }
+    if (!dm.openDatabase(&error, mode)) {
+        fail(error);
+        return false;
+    }
+    const QString v = dm.databaseVersion();
+    if (v != QLatin1String(SchemaVersion)) {
+        const double n = versionNumber(v);
+        if (n > versionNumber(SchemaVersion))
+            fail(QStringLiteral("%1 has database version %2, newer than this program's %3. "
+                                "Use a newer program.")
+                     .arg(dm.databasePath(), v, SchemaVersion));
+        else
+            fail(QStringLiteral("%1 has database version %2; open it in the program to bring it to "
+                                "version %3 first.")
+                     .arg(dm.databasePath(), v, SchemaVersion));
+        dm.closeDatabase();
+        return false;
+    }
+    return true;
+}
+
+bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* out,
+                QString* error) {
+    auto bad = [&](const char* what) {
+        *error = QStringLiteral("%1: \"%2\" is not %3.").arg(f.name, text, QLatin1String(what));
+        return false;
+    };
+    if (isNull || (text.isEmpty() && f.type != FieldType::Text && f.type != FieldType::Memo)) {
+        *out = QVariant();
+        return true;
+    }
+    bool ok = false;
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        *out = text;
+        return true;
+    case FieldType::Int16: {
+        const int v = text.trimmed().toInt(&ok);
+        if (!ok || v < -32768 || v > 32767)
+            return bad("a whole number from -32768 to 32767");
+        *out = v;
+        return true;
+    }
+    case FieldType::Int32: {
+        const int v = text.trimmed().toInt(&ok);
+        if (!ok)
+            return bad("a whole number");
+        *out = v;
+        return true;
+    }
+    case FieldType::Real: {
+        const double v = text.trimmed().toDouble(&ok);
+        if (!ok)
+            return bad("a number");
+        *out = v;
+        return true;
+    }
+    case FieldType::Bool: {
+        const QString t = text.trimmed().toLower();
+        if (t != "true" && t != "false")
+            return bad("true or false");
+        *out = t == "true";
+        return true;
+    }
+    case FieldType::Date: {
+        const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
+        if (!d.isValid() || text.trimmed().size() != 10)
+            return bad("a date as YYYY-MM-DD");
+        *out = d;
+        return true;
+    }
+    }
+    return false;
+}
+
+QVariant exportValue(const FieldDef& f, const QVariant& v) {
+    if (v.isNull())
+        return {};
+    switch (f.type) {
+    case FieldType::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case FieldType::Date:
+        return isoDate(v.toDate());
+    case FieldType::Real:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+
+bool insertRow(Context& ctx, Table& t, const QList<QPair<QString, QVariant>>& values) {
+    TDataModuleQF& dm = ctx.dm;
+    // Rows of a member's own tables need that member as the current row of
+    // the members table, as they have on the member screens.
+    if (t.master() == &dm.TableMembers) {
+        QVariant id;
+        for (const auto& [col, v] : values)
+            if (col.compare("MemberID", Qt::CaseInsensitive) == 0)
+                id = v;
+        if (!dm.TableMembers.isOpen() && !dm.TableMembers.open())
+            return false;
+        if (!id.isNull()) {
+            if (!dm.TableMembers.locate("MemberID", id)) {
+                dm.messages()->error(QStringLiteral("There is no member with MemberID %1.").arg(id.toString()));
+                return false;
+            }
+            dm.state.CurrentPersonID = id.toInt();
+        }
+    }
+    if (!t.isOpen() && !t.open())
+        return false;
+    if (!t.append())
+        return false;
+    for (const auto& [col, v] : values)
+        t.setValue(col, v);
+    if (!t.post()) {
+        t.cancel();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+QList<Subcommand>& registry() {
+    static QList<Subcommand> r;
+    return r;
+}
+} // namespace
+
+void registerSubcommand(Subcommand c) { registry().append(std::move(c)); }
+
+void registerAll(); // commands.cpp
+
+const QList<Subcommand>& subcommands() {
+    static bool done = false;
+    if (!done) {
+        done = true;
+        registerAll();
+    }
+    return registry();
+}
+
+QString helpText() {
+    QString h;
+    QTextStream s(&h);
+    s << "Usage: quillfern [--db FILE] [--settings FILE] [--today YYYY-MM-DD] [COMMAND ...]\n\n"
+         "Without a command the main window opens.\n\n"
+         "Global options:\n"
+         "  --db FILE           the chapter database to use (instead of the settings file's)\n"
+         "  --settings FILE     the settings file (default "
+      << defaultSettingsPath()
+      << ")\n"
+         "  --today YYYY-MM-DD  the date taken as today\n"
+         "  --help              this text\n\n"
+         "Commands:\n";
+    for (const auto& c : subcommands()) {
+        const QString head = c.name + (c.usage.isEmpty() ? QString() : " " + c.usage);
+        s << "  " << head << "\n      " << c.summary << "\n";
+    }
+    return h;
+}
+
+int run(const QStringList& args, GlobalOptions* opts) {
+    GlobalOptions o;
+    int i = 1;
+    for (; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto takeValue = [&](QString* target) -> bool {
+            if (i + 1 >= args.size())
+                return false;
+            *target = args[++i];
+            return true;
+        };
+        if (a == "--db") {
+            if (!takeValue(&o.db))
+                return usage("--db needs a file name.");
+        } else if (a.startsWith("--db=")) {
+            o.db = a.mid(5);
+        } else if (a == "--settings") {
+            if (!takeValue(&o.settings))
+                return usage("--settings needs a file name.");
+        } else if (a.startsWith("--settings=")) {
+            o.settings = a.mid(11);
+        } else if (a == "--today") {
+            if (!takeValue(&o.today))
+                return usage("--today needs a date.");
+        } else if (a.startsWith("--today=")) {
+            o.today = a.mid(8);
+        } else if (a == "--help" || a == "-h" || a == "help") {
+            o.help = true;
+        } else if (a.startsWith("-")) {
+            return usage(QStringLiteral("unknown option %1.").arg(a));
+        } else {
+            break;
+        }
+    }
+    if (opts)
+        *opts = o;
+    if (o.help) {
+        out() << helpText();
+        out().flush();
+        return 0;
+    }
+    if (i >= args.size())
+        return -1;
+    const QString name = args[i];
+    for (const auto& c : subcommands())
+        if (c.name == name) {
+            Context ctx;
+            ctx.opts = o;
+            const int rc = c.run(ctx, args.mid(i + 1));
+            out().flush();
+            err().flush();
+            return rc;
+        }
+    return usage(QStringLiteral("unknown command %1.").arg(name));
+}
+
+} // namespace qf::cli

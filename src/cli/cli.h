@@ -1,0 +1,77 @@
+#pragma once
+// The command line: global options, then a subcommand that works without a
+// window. No subcommand means "open the main window".
+
+#include "store/datamodule.h"
+
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+namespace qf::cli {
+
+// Prints rule messages to stderr as they come; confirmations are answered
+// Yes (there is no one to ask) and said so.
+class CliMessages : public Messages {
+public:
+    QStringList errors;
+    void error(const QString& t) override;
+    void information(const QString& t) override;
+    bool confirm(const QString& t, ConfirmButtons) override;
+    bool quiet = false; // collect errors without printing
+};
+
+struct GlobalOptions {
+    QString db, settings, today;
+    bool help = false;
+};
+
+class Context {
+public:
+    GlobalOptions opts;
+    CliMessages messages;
+    TDataModuleQF dm{&messages};
+
+    // Reads the settings, applies --db and --today, opens the database and
+    // checks its version. Prints the reason and returns false on failure.
+    bool open(OpenMode mode = OpenMode::ReadWrite);
+    // Reads the settings file and --today only.
+    bool loadSettings();
+};
+
+struct Subcommand {
+    QString name;
+    QString usage;   // arguments after the name
+    QString summary; // one line
+    std::function<int(Context&, const QStringList&)> run;
+};
+
+// Every subcommand, in the order --help lists them.
+const QList<Subcommand>& subcommands();
+void registerSubcommand(Subcommand c);
+
+QTextStream& out();
+QTextStream& err();
+// Prints "quillfern: " + text on stderr; returns exit status 1.
+int fail(const QString& text);
+// Usage error: prints text and returns 2.
+int usage(const QString& text);
+
+// Runs the command line. Returns the exit status, or -1 when the arguments
+// ask for the main window (no subcommand). *opts receives the global options.
+int run(const QStringList& args, GlobalOptions* opts);
+QString helpText();
+
+// Values given as text on the command line or in a CSV file, converted to a
+// column's type: dates YYYY-MM-DD, booleans true/false, numbers in C notation.
+// Returns false with *error naming the column and the bad value.
+bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* out, QString* error);
+// The text written for a value by export (the inverse of parseValue).
+QVariant exportValue(const FieldDef& f, const QVariant& v);
+
+// Writes one row through the table object: starts a new row, assigns the
+// named columns, posts. Rows that carry a MemberID make that member current
+// first. Returns false when refused (the reason went through the messages).
+bool insertRow(Context& ctx, Table& t, const QList<QPair<QString, QVariant>>& values);
+
+} // namespace qf::cli

@@ -1,0 +1,372 @@
+// add, import, export, edit and delete: rows written and read through the
+// table objects, so every record rule applies as it does in the window.
+
+#include "cli/cli.h"
+#include "cli/csv.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qf::cli {
+
+namespace {
+
+Table* tableArg(Context& ctx, const QString& name) {
+    Table* t = ctx.dm.tableFor(name);
+    if (!t)
+        fail(QStringLiteral("there is no table named %1.").arg(name));
+    return t;
+}
+
+// COL=VALUE into a typed value of the table's column.
+bool assignment(const Table& t, const QString& arg, QPair<QString, QVariant>* out) {
+    const int eq = arg.indexOf('=');
+    if (eq <= 0) {
+        usage(QStringLiteral("\"%1\" is not COLUMN=VALUE.").arg(arg));
+        return false;
+    }
+    const QString col = arg.left(eq);
+    const int i = t.fieldIndex(col);
+    if (i < 0 || t.fields()[i].calculated) {
+        fail(QStringLiteral("%1 has no column %2.").arg(t.tableName(), col));
+        return false;
+    }
+    QString error;
+    QVariant v;
+    if (!parseValue(t.fields()[i], arg.mid(eq + 1), false, &v, &error)) {
+        fail(error);
+        return false;
+    }
+    *out = {t.fields()[i].name, v};
+    return true;
+}
+
+int cmdAdd(Context& ctx, const QStringList& args) {
+    if (args.isEmpty())
+        return usage("add needs a table name and COLUMN=VALUE pairs.");
+    if (!ctx.open())
+        return 1;
+    Table* t = tableArg(ctx, args[0]);
+    if (!t)
+        return 1;
+    QList<QPair<QString, QVariant>> values;
+    for (const auto& a : args.mid(1)) {
+        QPair<QString, QVariant> v;
+        if (!assignment(*t, a, &v))
+            return 1;
+        values << v;
+    }
+    ctx.dm.beginTransaction();
+    if (!insertRow(ctx, *t, values)) {
+        ctx.dm.rollback();
+        return 1;
+    }
+    return ctx.dm.commit() ? 0 : 1;
+}
+
+int cmdImport(Context& ctx, const QStringList& args) {
+    bool keepGoing = false;
+    QStringList pos;
+    for (const auto& a : args) {
+        if (a == "--keep-going")
+            keepGoing = true;
+        else if (a.startsWith("--"))
+            return usage(QStringLiteral("unknown import option %1.").arg(a));
+        else
+            pos << a;
+    }
+    if (pos.size() != 2)
+        return usage("import needs a table name and a CSV file.");
+    QFile f(pos[1]);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1 cannot be read: %2").arg(pos[1], f.errorString()));
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QList<csv::Record> records;
+    QList<int> lines;
+    QString error;
+    if (!csv::parse(text, &records, &lines, &error))
+        return fail(pos[1] + ": " + error);
+    if (records.isEmpty())
+        return fail(pos[1] + ": the file is empty; a header row of column names is needed.");
+    if (!ctx.open())
+        return 1;
+    Table* t = tableArg(ctx, pos[0]);
+    if (!t)
+        return 1;
+
+    QList<int> columns;
+    for (const auto& h : records[0]) {
+        const int i = t->fieldIndex(h.text.trimmed());
+        if (i < 0 || t->fields()[i].calculated)
+            return fail(QStringLiteral("%1: wrong header: %2 has no column \"%3\".")
+                            .arg(pos[1], t->tableName(), h.text));
+        if (columns.contains(i))
+            return fail(QStringLiteral("%1: wrong header: column %2 is named twice.").arg(pos[1], h.text));
+        columns << i;
+    }
+
+    QStringList refused;
+    int written = 0;
+    ctx.messages.quiet = true;
+    ctx.dm.beginTransaction();
+    for (int r = 1; r < records.size(); ++r) {
+        const csv::Record& rec = records[r];
+        const QString where = QStringLiteral("%1 line %2").arg(pos[1]).arg(lines[r]);
+        if (rec.size() != columns.size()) {
+            refused << QStringLiteral("%1: %2 fields where the header has %3.")
+                           .arg(where)
+                           .arg(rec.size())
+                           .arg(columns.size());
+            continue;
+        }
+        QList<QPair<QString, QVariant>> values;
+        bool ok = true;
+        for (int c = 0; c < columns.size() && ok; ++c) {
+            const FieldDef& fd = t->fields()[columns[c]];
+            QVariant v;
+            QString why;
+            const bool isNull = rec[c].text.isEmpty() && !rec[c].quoted;
+            ok = parseValue(fd, rec[c].text, isNull, &v, &why);
+            if (!ok)
+                refused << where + ": " + why;
+            values << QPair<QString, QVariant>{fd.name, v};
+        }
+        if (!ok)
+            continue;
+        ctx.messages.errors.clear();
+        if (insertRow(ctx, *t, values))
+            ++written;
+        else
+            refused << where + ": " +
+                           (ctx.messages.errors.isEmpty() ? QStringLiteral("refused")
+                                                          : ctx.messages.errors.join(" "));
+    }
+    ctx.messages.quiet = false;
+    for (const auto& r : refused)
+        err() << r << Qt::endl;
+    if (!refused.isEmpty() && !keepGoing) {
+        ctx.dm.rollback();
+        return fail(QStringLiteral("%1 row(s) refused; nothing was imported.").arg(refused.size()));
+    }
+    if (!ctx.dm.commit())
+        return fail("the import could not be written; nothing was imported.");
+    out() << QStringLiteral("Imported %1 row(s) into %2.").arg(written).arg(t->tableName());
+    if (!refused.isEmpty())
+        out() << QStringLiteral(" %1 row(s) refused.").arg(refused.size());
+    out() << Qt::endl;
+    return refused.isEmpty() ? 0 : 1;
+}
+
+int cmdExport(Context& ctx, const QStringList& args) {
+    if (args.size() != 1)
+        return usage("export needs one table name.");
+    if (!ctx.open(OpenMode::ReadOnly))
+        return 1;
+    Table* t = tableArg(ctx, args[0]);
+    if (!t)
+        return 1;
+    // The whole table, not the rows of one master row.
+    Table whole("export", t->tableName(), ctx.dm.connectionName());
+    whole.setMessages(&ctx.messages);
+    whole.setOrder(t->order());
+    if (!whole.open())
+        return 1;
+    QVariantList head;
+    for (const auto& fd : whole.fields())
+        head << fd.name;
+    out() << csv::line(head) << '\n';
+    for (const Row& r : whole.rows()) {
+        QVariantList vals;
+        for (int i = 0; i < whole.fields().size(); ++i)
+            vals << exportValue(whole.fields()[i], r.values[i]);
+        out() << csv::line(vals) << '\n';
+    }
+    return 0;
+}
+
+struct Selection {
+    QStringList columns;
+    QVariantList values;
+    QList<QPair<QString, QVariant>> assignments;
+};
+
+bool parseSelection(Table& t, const QStringList& args, bool wantAssignments, Selection* s) {
+    for (int i = 0; i < args.size(); ++i) {
+        QPair<QString, QVariant> a;
+        if (args[i] == "--where") {
+            if (i + 1 >= args.size()) {
+                usage("--where needs COLUMN=VALUE.");
+                return false;
+            }
+            if (!assignment(t, args[++i], &a))
+                return false;
+            s->columns << a.first;
+            s->values << a.second;
+        } else if (args[i].startsWith("--where=")) {
+            if (!assignment(t, args[i].mid(8), &a))
+                return false;
+            s->columns << a.first;
+            s->values << a.second;
+        } else if (wantAssignments) {
+            if (!assignment(t, args[i], &a))
+                return false;
+            s->assignments << a;
+        } else {
+            usage(QStringLiteral("unexpected argument %1.").arg(args[i]));
+            return false;
+        }
+    }
+    if (s->columns.isEmpty()) {
+        usage("name the rows with --where COLUMN=VALUE.");
+        return false;
+    }
+    return true;
+}
+
+// The stored rows matching the selection exactly, in stored order, with
+// the value of the column that links them to a master row.
+QList<QPair<qint64, QVariant>> findRows(Context& ctx, Table& t, const Selection& s,
+                                        const QString& linkColumn) {
+    QStringList conds;
+    QVariantList binds;
+    for (int i = 0; i < s.columns.size(); ++i) {
+        if (s.values[i].isNull()) {
+            conds << QStringLiteral("\"%1\" IS NULL").arg(s.columns[i]);
+        } else {
+            conds << QStringLiteral("\"%1\" = ?").arg(s.columns[i]);
+            binds << toSqlValue(t.fieldDef(s.columns[i]), s.values[i]);
+        }
+    }
+    QSqlQuery q(ctx.dm.database());
+    q.prepare(QStringLiteral("SELECT rowid, %1 FROM \"%2\" WHERE %3 ORDER BY rowid")
+                  .arg(linkColumn.isEmpty() ? QStringLiteral("NULL") : "\"" + linkColumn + "\"",
+                       t.tableName(), conds.join(" AND ")));
+    for (const auto& b : binds)
+        q.addBindValue(b);
+    QList<QPair<qint64, QVariant>> found;
+    if (!q.exec()) {
+        fail(q.lastError().text());
+        return found;
+    }
+    while (q.next())
+        found.append({q.value(0).toLongLong(), q.value(1)});
+    return found;
+}
+
+// Makes the stored row current in its table object, positioning the master
+// first when the table shows one master row's rows.
+bool positionOn(Context& ctx, Table& t, qint64 rowid, const QVariant& link) {
+    if (Table* m = dynamic_cast<Table*>(t.master())) {
+        if (!m->isOpen() && !m->open())
+            return false;
+        const QString mcol = t.tableName() == "Classes" ? "Course"
+                             : m == &ctx.dm.TableMembers ? "MemberID"
+                             : m == &ctx.dm.TableFriends ? "FriendID"
+                                                         : "ContactID";
+        if (!m->locate(mcol, fromSqlValue(m->fieldDef(mcol), link)))
+            return false;
+        if (m == &ctx.dm.TableMembers)
+            ctx.dm.state.CurrentPersonID = link.toInt();
+    }
+    if (!t.isOpen() && !t.open())
+        return false;
+    return t.locateRowid(rowid);
+}
+
+QString linkColumnOf(Context& ctx, Table& t) {
+    if (!t.master())
+        return {};
+    if (t.tableName() == "Classes")
+        return "Course";
+    if (t.master() == &ctx.dm.TableFriends)
+        return "FriendID";
+    if (t.master() == &ctx.dm.TableContacts)
+        return "ContactID";
+    return "MemberID";
+}
+
+int cmdEdit(Context& ctx, const QStringList& args) {
+    if (args.isEmpty())
+        return usage("edit needs a table name, --where COLUMN=VALUE and COLUMN=VALUE pairs.");
+    if (!ctx.open())
+        return 1;
+    Table* t = tableArg(ctx, args[0]);
+    if (!t)
+        return 1;
+    Selection s;
+    if (!parseSelection(*t, args.mid(1), true, &s))
+        return 1;
+    const auto found = findRows(ctx, *t, s, linkColumnOf(ctx, *t));
+    if (found.isEmpty())
+        return fail(QStringLiteral("no row of %1 matches.").arg(t->tableName()));
+    ctx.dm.beginTransaction();
+    if (!positionOn(ctx, *t, found[0].first, found[0].second) || !t->edit()) {
+        ctx.dm.rollback();
+        return fail("the row cannot be edited.");
+    }
+    for (const auto& [col, v] : s.assignments)
+        t->setValue(col, v);
+    if (!t->post()) {
+        t->cancel();
+        ctx.dm.rollback();
+        return 1;
+    }
+    return ctx.dm.commit() ? 0 : 1;
+}
+
+int cmdDelete(Context& ctx, const QStringList& args) {
+    if (args.isEmpty())
+        return usage("delete needs a table name and --where COLUMN=VALUE.");
+    if (!ctx.open())
+        return 1;
+    Table* t = tableArg(ctx, args[0]);
+    if (!t)
+        return 1;
+    Selection s;
+    if (!parseSelection(*t, args.mid(1), false, &s))
+        return 1;
+    const QString link = linkColumnOf(ctx, *t);
+    auto found = findRows(ctx, *t, s, link);
+    if (found.isEmpty())
+        return fail(QStringLiteral("no row of %1 matches.").arg(t->tableName()));
+    int deleted = 0;
+    ctx.dm.beginTransaction();
+    // Deleting one row may remove others through the cascades: look again
+    // after each delete.
+    while (!found.isEmpty()) {
+        if (!positionOn(ctx, *t, found[0].first, found[0].second) || !t->remove()) {
+            ctx.dm.rollback();
+            return 1;
+        }
+        ++deleted;
+        found = findRows(ctx, *t, s, link);
+    }
+    if (!ctx.dm.commit())
+        return 1;
+    out() << QStringLiteral("Deleted %1 row(s) from %2.").arg(deleted).arg(t->tableName()) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+void registerRowCommands() {
+    registerSubcommand({"add", "TABLE COL=VALUE ...",
+                        "write one row through the record rules (COL= is the empty text; dates "
+                        "YYYY-MM-DD, booleans true/false)",
+                        cmdAdd});
+    registerSubcommand({"import", "TABLE FILE.csv [--keep-going]",
+                        "write the rows of a CSV file with a header row; all or nothing unless "
+                        "--keep-going",
+                        cmdImport});
+    registerSubcommand({"export", "TABLE", "print a table as CSV in its default order", cmdExport});
+    registerSubcommand({"edit", "TABLE --where COL=VALUE [--where ...] COL=VALUE ...",
+                        "change the first matching row through the record rules", cmdEdit});
+    registerSubcommand({"delete", "TABLE --where COL=VALUE [--where ...]",
+                        "delete the matching rows through the record rules and the cascades",
+                        cmdDelete});
+}
+
+} // namespace qf::cli

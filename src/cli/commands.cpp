@@ -1,0 +1,13 @@
+// The list of subcommands, in the order --help shows them.
+
+namespace qf::cli {
+
+void registerDatabaseCommands(); // init, query
+void registerRowCommands();      // add, import, export, edit, delete
+
+void registerAll() {
+    registerDatabaseCommands();
+    registerRowCommands();
+}
+
+} // namespace qf::cli

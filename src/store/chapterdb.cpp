@@ -1,0 +1,164 @@
+#include "store/chapterdb.h"
+
+#include "store/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace qf {
+
+namespace {
+
+QString engineText(const QSqlError& e) {
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+QString checkStructure(const QSqlDatabase& db, const QString& path, QString* version) {
+    QSqlQuery q(db);
+    if (!q.exec("SELECT count(*) FROM sqlite_master"))
+        return QStringLiteral("%1 is not a chapter database (%2).").arg(path, engineText(q.lastError()));
+    if (!q.exec("SELECT name FROM sqlite_master WHERE type = 'table'"))
+        return QStringLiteral("%1 cannot be read (%2).").arg(path, engineText(q.lastError()));
+    QStringList present;
+    while (q.next())
+        present << q.value(0).toString();
+    QStringList missing;
+    for (const auto& t : schemaTables()) {
+        if (!present.contains(t.name, Qt::CaseInsensitive)) {
+            missing << t.name;
+            continue;
+        }
+        const QSqlRecord rec = db.record(t.name);
+        for (const auto& f : t.fields)
+            if (rec.indexOf(f.name) < 0 && !(t.name == "Members" && f.name == "MemberPaid"))
+                missing << t.name + "." + f.name;
+    }
+    if (!missing.isEmpty()) {
+        if (missing.size() > 4)
+            missing = missing.mid(0, 4) << "...";
+        return QStringLiteral("%1 is not a chapter database: it lacks %2.").arg(path, missing.join(", "));
+    }
+    if (!q.exec("SELECT Version FROM LocalInformation"))
+        return QStringLiteral("%1 cannot be read (%2).").arg(path, engineText(q.lastError()));
+    const QString v = q.next() ? q.value(0).toString().trimmed() : QString();
+    if (version)
+        *version = v;
+    if (v.isEmpty())
+        return QStringLiteral("%1 has no database version.").arg(path);
+    return {};
+}
+
+} // namespace
+
+double versionNumber(const QString& version) {
+    bool ok = false;
+    const double v = version.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QString notWritableReason(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.exists() && !fi.isWritable())
+        return QStringLiteral("%1 is read-only.").arg(path);
+    const QFileInfo dir(fi.absolutePath());
+    if (!dir.isWritable())
+        return QStringLiteral("The folder %1 is read-only.").arg(dir.absoluteFilePath());
+    return {};
+}
+
+void closeConnection(const QString& connection) {
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (db.isOpen())
+            db.close();
+    }
+    if (QSqlDatabase::contains(connection))
+        QSqlDatabase::removeDatabase(connection);
+}
+
+bool openChapterDatabase(const QString& connection, const QString& path, OpenMode mode,
+                         QString* error, QString* version) {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        closeConnection(connection);
+        return false;
+    };
+    const QFileInfo fi(path);
+    if (path.isEmpty())
+        return fail(QStringLiteral("No database file is set."));
+    if (!fi.exists())
+        return fail(QStringLiteral("Database file %1 does not exist.").arg(path));
+    if (fi.isDir())
+        return fail(QStringLiteral("%1 is a folder, not a database file.").arg(path));
+    if (!fi.isReadable())
+        return fail(QStringLiteral("%1 cannot be read: permission denied.").arg(path));
+    OpenMode m = mode;
+    if (m == OpenMode::ReadWrite && !notWritableReason(path).isEmpty())
+        m = OpenMode::ReadOnly;
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(m == OpenMode::ReadOnly ? "QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"
+                                                     : "QSQLITE_BUSY_TIMEOUT=5000");
+        if (!db.open()) {
+            why = QStringLiteral("%1 cannot be opened (%2).").arg(path, engineText(db.lastError()));
+        } else {
+            QSqlQuery q(db);
+            q.exec("PRAGMA foreign_keys = ON");
+            why = checkStructure(db, path, version);
+        }
+    }
+    if (!why.isEmpty())
+        return fail(why);
+    return true;
+}
+
+bool createChapterDatabase(const QString& path, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("No file name given."));
+    const QFileInfo fi(path);
+    if (fi.exists())
+        return fail(QStringLiteral("%1 already exists; it is left as it is.").arg(path));
+    if (!QDir().mkpath(fi.absolutePath()))
+        return fail(QStringLiteral("The folder %1 cannot be created.").arg(fi.absolutePath()));
+    // Build the database in a temporary file beside the target, then move it
+    // into place, so a failure never leaves a half-made database.
+    const QString tmp = fi.absoluteFilePath() + ".part-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString conn = "qf_create_" + QUuid::createUuid().toString(QUuid::Id128);
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", conn);
+        db.setDatabaseName(tmp);
+        if (!db.open()) {
+            why = QStringLiteral("%1 cannot be created (%2).").arg(path, engineText(db.lastError()));
+        } else {
+            QSqlQuery q(db);
+            q.exec("PRAGMA foreign_keys = ON");
+            why = createSchema(db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+    if (why.isEmpty() && !QFile::rename(tmp, fi.absoluteFilePath()))
+        why = QStringLiteral("%1 cannot be written.").arg(path);
+    if (!why.isEmpty()) {
+        QFile::remove(tmp);
+        QFile::remove(tmp + "-journal");
+        return fail(why);
+    }
+    return true;
+}
+
+} // namespace qf

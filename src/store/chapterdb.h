@@ -1,0 +1,33 @@
+#pragma once
+// Creating, opening and checking chapter database files.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace qf {
+
+// Creates a new, empty chapter database (every table, the states, version
+// "2.3"). Refuses an existing file; never leaves a half-made file behind.
+bool createChapterDatabase(const QString& path, QString* error);
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+// Opens a connection with the given name to an existing chapter database,
+// with foreign keys switched on. Checks that the file exists, is an SQLite
+// database with every table and column of this program's structure, and
+// reports the stored version in *version. A database of another version is
+// opened (the caller decides what to do) unless it lacks the structure.
+// On failure the connection is removed and *error names the file and reason.
+bool openChapterDatabase(const QString& connection, const QString& path, OpenMode mode,
+                         QString* error, QString* version = nullptr);
+
+// Closes and removes the connection.
+void closeConnection(const QString& connection);
+
+// The stored version as a number ("2.3" -> 2.3); 0 when unreadable.
+double versionNumber(const QString& version);
+
+// Why a file cannot be written to, or empty when it can.
+QString notWritableReason(const QString& path);
+
+} // namespace qf

@@ -1,0 +1,262 @@
+#include "store/datamodule.h"
+
+#include "rules/recordrules.h"
+#include "store/chapterdb.h"
+#include "store/dbpack.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace qf {
+
+namespace {
+QString uniqueConnection(const char* prefix) {
+    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::Id128);
+}
+} // namespace
+
+TDataModuleQF::TDataModuleQF(Messages* messages)
+    : m_connection(uniqueConnection("qf_main_")), m_synchConnection(uniqueConnection("qf_synch_")),
+      m_messages(messages ? messages : &m_silent),
+      TableMembers("TableMembers", "Members", m_connection),
+      TableContacts("TableContacts", "Contacts", m_connection),
+      TableFriends("TableFriends", "Friends", m_connection),
+      TableStates("TableStates", "States", m_connection),
+      TableApplicants("TableApplicants", "Applications", m_connection),
+      TableContactExpertise("TableContactExpertise", "ContactExpertise", m_connection),
+      TableContactExpertiseLevels("TableContactExpertiseLevels", "ContactExpertiseLevels", m_connection),
+      TableInterests("TableInterests", "Interests", m_connection),
+      TableInterestLevels("TableInterestLevels", "InterestLevels", m_connection),
+      TableCourses("TableCourses", "Courses", m_connection),
+      TableClasses("TableClasses", "Classes", m_connection),
+      TableAdvancedTraining("TableAdvancedTraining", "AdvancedTraining", m_connection),
+      TableFieldTrips("TableFieldTrips", "FieldTrips", m_connection),
+      TableVolunteerEvents("TableVolunteerEvents", "VolunteerEvents", m_connection),
+      TableVolunteerEventsType("TableVolunteerEventsType", "VolunteerEventsType", m_connection),
+      TableMonthlyMeetings("TableMonthlyMeetings", "MonthlyMeetings", m_connection),
+      TableBoardMeetings("TableBoardMeetings", "BoardMeetings", m_connection),
+      TableOfficers("TableOfficers", "Officers", m_connection),
+      TableCommittee("TableCommittee", "Committees", m_connection),
+      TableDonations("TableDonations", "Donations", m_connection),
+      TableClassParticipation("TableClassParticipation", "ClassParticipation", m_connection),
+      TableClassMakeUp("TableClassMakeUp", "ClassMakeUp", m_connection),
+      TableAdvancedTrainingParticipation("TableAdvancedTrainingParticipation",
+                                         "AdvancedTrainingParticipation", m_connection),
+      TableFieldTripParticipation("TableFieldTripParticipation", "FieldTripParticipation", m_connection),
+      TableVolunteerEventsParticipation("TableVolunteerEventsParticipation",
+                                        "VolunteerEventsParticipation", m_connection),
+      TableMonthlyMeetingParticipation("TableMonthlyMeetingParticipation",
+                                       "MonthlyMeetingParticipation", m_connection),
+      TableBoardMeetingParticipation("TableBoardMeetingParticipation", "BoardMeetingParticipation",
+                                     m_connection),
+      TableTransfer("TableTransfer", "Transfer", m_connection),
+      TableNonMembers("TableNonMembers", "NonMembers", m_connection),
+      TableMemberCertifications("TableMemberCertifications", "MemberCertifications", m_connection),
+      TableMemberMilestones("TableMemberMilestones", "MemberMilestones", m_connection),
+      TableVolunteerEventsAlt("TableVolunteerEventsAlt", "VolunteerEventsAlt", m_connection),
+      TableAdvancedTrainingAlt("TableAdvancedTrainingAlt", "AdvancedTrainingAlt", m_connection),
+      TableLocal("TableLocal", "LocalInformation", m_connection),
+      QuerySearch("QuerySearch", m_connection), QueryHours("QueryHours", m_connection),
+      QueryCommand(m_connection), TableTemp("TableTemp", {}, m_connection),
+      TableSynch("TableSynch", {}, m_synchConnection),
+      ClientDataSetTemp("ClientDataSetTemp"), ClientDataSetTemp2("ClientDataSetTemp2"),
+      ClientDataSetAnnual("ClientDataSetAnnual") {
+    m_tables = {&TableMembers, &TableContacts, &TableFriends, &TableStates, &TableApplicants,
+                &TableContactExpertise, &TableContactExpertiseLevels, &TableInterests,
+                &TableInterestLevels, &TableCourses, &TableClasses, &TableAdvancedTraining,
+                &TableFieldTrips, &TableVolunteerEvents, &TableVolunteerEventsType,
+                &TableMonthlyMeetings, &TableBoardMeetings, &TableOfficers, &TableCommittee,
+                &TableDonations, &TableClassParticipation, &TableClassMakeUp,
+                &TableAdvancedTrainingParticipation, &TableFieldTripParticipation,
+                &TableVolunteerEventsParticipation, &TableMonthlyMeetingParticipation,
+                &TableBoardMeetingParticipation, &TableTransfer, &TableNonMembers,
+                &TableMemberCertifications, &TableMemberMilestones, &TableVolunteerEventsAlt,
+                &TableAdvancedTrainingAlt, &TableLocal};
+
+    // Default orders: "" = the stored order, "PrimaryKey" = the key order.
+    const QList<QPair<Table*, QStringList>> orders = {
+        {&TableMembers, {"LastName", "FirstName"}},
+        {&TableContacts, {"FirstName", "LastName"}},
+        {&TableApplicants, {"ApplicationID"}},
+        {&TableContactExpertise, {"Expertise"}},
+        {&TableInterests, {"Interest"}},
+        {&TableCourses, {"CourseDate"}},
+        {&TableClasses, {"Course", "Class"}},
+        {&TableAdvancedTraining, {"Training"}},
+        {&TableFieldTrips, {"Trip"}},
+        {&TableVolunteerEvents, {"Event"}},
+        {&TableAdvancedTrainingParticipation, {"MemberID", "Training"}},
+        {&TableTransfer, {"MemberID"}},
+        {&TableNonMembers, {"MemberID"}},
+        {&TableVolunteerEventsAlt, {"MemberID", "Event"}},
+        {&TableAdvancedTrainingAlt, {"MemberID", "Training"}},
+    };
+    for (Table* t : m_tables) {
+        QStringList order;
+        bool found = false;
+        for (const auto& [tab, cols] : orders)
+            if (tab == t) {
+                order = cols;
+                found = true;
+            }
+        const bool stored = t == &TableFriends || t == &TableStates || t == &TableLocal;
+        if (!found && !stored)
+            order = t->tableDef()->keyOrder;
+        t->setDefaultOrder(order);
+        t->setOrder(order);
+        t->setMessages(m_messages);
+    }
+    TableTemp.setMessages(m_messages);
+    TableSynch.setMessages(m_messages);
+    QuerySearch.setMessages(m_messages);
+    QueryHours.setMessages(m_messages);
+    QueryCommand.setMessages(m_messages);
+    QuerySearch.setSql("select FirstName,LastName,Organization,Address,City,ZipCode from Friends");
+
+    TableContactExpertiseLevels.setMasterLink(&TableContacts, "ContactID", "ContactID");
+    TableClasses.setMasterLink(&TableCourses, "Course", "Course");
+    TableDonations.setMasterLink(&TableFriends, "FriendID", "FriendID");
+    for (Table* t : {&TableInterestLevels, &TableClassParticipation, &TableClassMakeUp,
+                     &TableAdvancedTrainingParticipation, &TableFieldTripParticipation,
+                     &TableVolunteerEventsParticipation, &TableMonthlyMeetingParticipation,
+                     &TableBoardMeetingParticipation, &TableTransfer, &TableNonMembers,
+                     &TableMemberCertifications, &TableMemberMilestones,
+                     &TableVolunteerEventsAlt, &TableAdvancedTrainingAlt})
+        t->setMasterLink(&TableMembers, "MemberID", "MemberID");
+
+    TableClassParticipation.addDerivedField(
+        "Hours", FieldType::Real, "(select c.ClassHours from Classes c where c.Class = t.Class)");
+    TableAdvancedTrainingParticipation.addDerivedField(
+        "Hours", FieldType::Real,
+        "(select a.TrainingHours from AdvancedTraining a where a.Training = t.Training)");
+    TableFieldTripParticipation.addDerivedField(
+        "Hours", FieldType::Real, "(select f.TripHours from FieldTrips f where f.Trip = t.Trip)");
+
+    installRecordRules(*this);
+}
+
+TDataModuleQF::~TDataModuleQF() {
+    closeAllTables();
+    closeSynch();
+    closeConnection(m_connection);
+}
+
+void TDataModuleQF::setMessages(Messages* m) {
+    m_messages = m ? m : &m_silent;
+    for (Table* t : m_tables)
+        t->setMessages(m_messages);
+    for (Dataset* d : std::initializer_list<Dataset*>{&TableTemp, &TableSynch, &QuerySearch,
+                                                      &QueryHours, &ClientDataSetTemp,
+                                                      &ClientDataSetTemp2, &ClientDataSetAnnual})
+        d->setMessages(m_messages);
+    QueryCommand.setMessages(m_messages);
+}
+
+bool TDataModuleQF::loadSettings(const QString& settingsPath, QString* error) {
+    m_settingsPath = settingsPath;
+    Settings s;
+    if (!readSettings(settingsPath, s, error))
+        return false;
+    m_settings = s;
+    applyOptions(m_settings, state.options);
+    return true;
+}
+
+QString TDataModuleQF::databasePath() const {
+    return m_databasePath.isEmpty() ? m_settings.databasePath : m_databasePath;
+}
+
+bool TDataModuleQF::openDatabase(QString* error, OpenMode mode) {
+    closeDatabase();
+    const QString path = databasePath();
+    if (!QFileInfo::exists(path) &&
+        QFileInfo(path).absoluteFilePath() == QFileInfo(defaultDatabasePath()).absoluteFilePath()) {
+        if (!createChapterDatabase(path, error))
+            return false;
+    }
+    if (!openChapterDatabase(m_connection, path, mode, error, &m_version))
+        return false;
+    m_readOnly = mode == OpenMode::ReadOnly || !notWritableReason(path).isEmpty();
+    return true;
+}
+
+void TDataModuleQF::closeDatabase() {
+    closeAllTables();
+    TableTemp.close();
+    QuerySearch.close();
+    QueryHours.close();
+    closeConnection(m_connection);
+    m_version.clear();
+}
+
+bool TDataModuleQF::isConnected() const { return database().isOpen(); }
+
+QSqlDatabase TDataModuleQF::database() const { return QSqlDatabase::database(m_connection, false); }
+
+bool TDataModuleQF::openSynch(const QString& path, QString* error) {
+    closeSynch();
+    return openChapterDatabase(m_synchConnection, path, OpenMode::ReadOnly, error);
+}
+
+void TDataModuleQF::closeSynch() {
+    TableSynch.close();
+    closeConnection(m_synchConnection);
+}
+
+QSqlDatabase TDataModuleQF::synchDatabase() const {
+    return QSqlDatabase::database(m_synchConnection, false);
+}
+
+bool TDataModuleQF::beginTransaction() {
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        m_messages->error(db.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+bool TDataModuleQF::commit() {
+    QSqlDatabase db = database();
+    if (!db.commit()) {
+        m_messages->error(db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+void TDataModuleQF::rollback() { database().rollback(); }
+
+Table* TDataModuleQF::tableFor(const QString& tableName) const {
+    for (Table* t : m_tables)
+        if (t->tableName().compare(tableName, Qt::CaseInsensitive) == 0)
+            return t;
+    return nullptr;
+}
+
+void TDataModuleQF::closeAllTables() {
+    for (Table* t : m_tables) {
+        t->close();
+        t->restoreDefaultOrder();
+    }
+}
+
+QString TDataModuleQF::DatabasePack() {
+    const bool wasOpen = isConnected();
+    const OpenMode mode = m_readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite;
+    closeDatabase();
+    const QString message = packMessage(packDatabaseFile(databasePath()));
+    m_messages->information(message);
+    if (wasOpen) {
+        QString err;
+        if (!openDatabase(&err, mode))
+            m_messages->error(err);
+    }
+    return message;
+}
+
+} // namespace qf

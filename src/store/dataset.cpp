@@ -1,0 +1,451 @@
+#include "store/dataset.h"
+
+#include <QDate>
+#include <QDebug>
+#include <algorithm>
+
+namespace qf {
+
+int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs) {
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    switch (a.typeId()) {
+    case QMetaType::QString:
+        return QString::compare(a.toString(), b.toString(), cs);
+    case QMetaType::QDate: {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    default:
+        return QString::compare(a.toString(), b.toString(), cs);
+    }
+}
+
+Dataset::Dataset(QString objectName) : m_objectName(std::move(objectName)) {}
+
+Dataset::~Dataset() = default;
+
+int Dataset::fieldIndex(const QString& name) const {
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const FieldDef& Dataset::fieldDef(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) {
+        static const FieldDef none;
+        qWarning("%s: no column %s", qPrintable(m_objectName), qPrintable(name));
+        return none;
+    }
+    return m_fields[i];
+}
+
+void Dataset::report(const QString& error) const {
+    if (m_messages)
+        m_messages->error(error);
+    else
+        qWarning("%s: %s", qPrintable(m_objectName), qPrintable(error));
+}
+
+bool Dataset::open() {
+    if (isOpen())
+        return true;
+    updateOrderIdx();
+    if (!fetch()) {
+        m_rows.clear();
+        return false;
+    }
+    m_state = DataSetState::Browse;
+    m_cur = m_rows.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    scrolled();
+    return true;
+}
+
+void Dataset::close() {
+    m_rows.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_state = DataSetState::Inactive;
+    m_buffer = {};
+}
+
+bool Dataset::refresh() {
+    if (!isOpen())
+        return open();
+    if (isEditing())
+        cancel();
+    const qint64 keepRowid = (m_cur >= 0 && m_cur < m_rows.size()) ? m_rows[m_cur].rowid : -1;
+    const int keepIndex = m_cur;
+    if (!fetch()) {
+        m_rows.clear();
+        m_cur = -1;
+        m_bof = m_eof = true;
+        return false;
+    }
+    m_cur = -1;
+    if (keepRowid >= 0)
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].rowid == keepRowid) {
+                m_cur = i;
+                break;
+            }
+    if (m_cur < 0 && !m_rows.isEmpty())
+        m_cur = std::clamp(keepIndex, 0, int(m_rows.size()) - 1);
+    m_bof = m_cur <= 0;
+    m_eof = m_rows.isEmpty();
+    scrolled();
+    return true;
+}
+
+void Dataset::setOrder(const QStringList& columns) {
+    m_order = columns;
+    updateOrderIdx();
+    if (isOpen())
+        refresh();
+}
+
+void Dataset::updateOrderIdx() {
+    m_orderIdx.clear();
+    for (const auto& c : m_order) {
+        const int i = fieldIndex(c);
+        if (i >= 0)
+            m_orderIdx << i;
+    }
+}
+
+bool Dataset::lessThan(const Row& a, const Row& b) const {
+    for (int i : m_orderIdx) {
+        const int c = compareValues(a.values.value(i), b.values.value(i), Qt::CaseInsensitive);
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
+}
+
+void Dataset::sortRows() {
+    if (m_orderIdx.isEmpty())
+        return;
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [this](const Row& a, const Row& b) { return lessThan(a, b); });
+}
+
+int Dataset::insertPosition(const Row& r) const {
+    if (m_orderIdx.isEmpty())
+        return m_rows.size();
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), r,
+                               [this](const Row& a, const Row& b) { return lessThan(a, b); });
+    return int(it - m_rows.begin());
+}
+
+void Dataset::placeRow(const Row& r, int oldIndex) {
+    if (oldIndex >= 0 && oldIndex < m_rows.size())
+        m_rows.removeAt(oldIndex);
+    const int pos = insertPosition(r);
+    m_rows.insert(pos, r);
+    m_cur = pos;
+}
+
+void Dataset::scrolled() {
+    afterScroll.run(*this);
+    for (Dataset* d : m_details)
+        if (d->isOpen())
+            d->refresh();
+}
+
+bool Dataset::checkBrowseMode() {
+    if (!isEditing())
+        return true;
+    return post();
+}
+
+bool Dataset::moveTo(int index) {
+    if (!isOpen() || !checkBrowseMode())
+        return false;
+    if (m_rows.isEmpty()) {
+        m_cur = -1;
+        m_bof = m_eof = true;
+        return false;
+    }
+    m_bof = index < 0;
+    m_eof = index >= m_rows.size();
+    const int c = std::clamp(index, 0, int(m_rows.size()) - 1);
+    const bool moved = c != m_cur;
+    m_cur = c;
+    if (moved)
+        scrolled();
+    return !m_bof && !m_eof;
+}
+
+bool Dataset::first() {
+    const bool ok = moveTo(0);
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    return ok;
+}
+
+bool Dataset::last() {
+    const bool ok = moveTo(int(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.isEmpty();
+    return ok;
+}
+
+bool Dataset::next() {
+    if (m_rows.isEmpty() || m_cur + 1 >= m_rows.size()) {
+        if (!checkBrowseMode())
+            return false;
+        m_eof = true;
+        return false;
+    }
+    return moveTo(m_cur + 1);
+}
+
+bool Dataset::prior() {
+    if (m_rows.isEmpty() || m_cur <= 0) {
+        if (!checkBrowseMode())
+            return false;
+        m_bof = true;
+        return false;
+    }
+    return moveTo(m_cur - 1);
+}
+
+bool Dataset::locate(const QStringList& columns, const QVariantList& values,
+                     Qt::CaseSensitivity cs) {
+    if (!isOpen() || columns.size() != values.size())
+        return false;
+    QList<int> idx;
+    QVariantList want;
+    for (int i = 0; i < columns.size(); ++i) {
+        const int f = fieldIndex(columns[i]);
+        if (f < 0)
+            return false;
+        idx << f;
+        want << toFieldValue(m_fields[f], values[i]);
+    }
+    for (int r = 0; r < m_rows.size(); ++r) {
+        bool match = true;
+        for (int i = 0; i < idx.size() && match; ++i) {
+            const QVariant& v = m_rows[r].values[idx[i]];
+            if (v.isNull() || want[i].isNull())
+                match = v.isNull() && want[i].isNull();
+            else
+                match = compareValues(v, want[i], cs) == 0;
+        }
+        if (match) {
+            if (!checkBrowseMode())
+                return false;
+            m_bof = m_eof = false;
+            if (r != m_cur) {
+                m_cur = r;
+                scrolled();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Dataset::locateRowid(qint64 rowid) {
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].rowid == rowid)
+            return moveTo(r);
+    return false;
+}
+
+QVariant Dataset::value(int index) const {
+    if (index < 0 || index >= m_fields.size())
+        return {};
+    if (isEditing())
+        return m_buffer.values.value(index);
+    if (m_cur < 0 || m_cur >= m_rows.size())
+        return {};
+    return m_rows[m_cur].values.value(index);
+}
+
+QVariant Dataset::value(const QString& column) const {
+    const int i = fieldIndex(column);
+    if (i < 0)
+        qWarning("%s: no column %s", qPrintable(m_objectName), qPrintable(column));
+    return value(i);
+}
+
+QVariant Dataset::oldValue(const QString& column) const {
+    const int i = fieldIndex(column);
+    if (i < 0 || m_state == DataSetState::Insert || m_cur < 0 || m_cur >= m_rows.size())
+        return {};
+    return m_rows[m_cur].values.value(i);
+}
+
+void Dataset::setValue(int index, const QVariant& v) {
+    if (!isEditing()) {
+        qWarning("%s: a value was assigned outside editing", qPrintable(m_objectName));
+        return;
+    }
+    if (index < 0 || index >= m_fields.size())
+        return;
+    m_buffer.values[index] = toFieldValue(m_fields[index], v);
+}
+
+void Dataset::setValue(const QString& column, const QVariant& v) {
+    const int i = fieldIndex(column);
+    if (i < 0) {
+        qWarning("%s: no column %s", qPrintable(m_objectName), qPrintable(column));
+        return;
+    }
+    setValue(i, v);
+}
+
+QVariantList Dataset::rowValues() const {
+    QVariantList out;
+    for (int i = 0; i < m_fields.size(); ++i)
+        out << value(i);
+    return out;
+}
+
+void Dataset::setRowValues(const QVariantList& values) {
+    for (int i = 0; i < values.size() && i < m_fields.size(); ++i)
+        if (!m_fields[i].calculated)
+            setValue(i, values[i]);
+}
+
+bool Dataset::startInsert(bool atEnd) {
+    if (!isOpen() || !checkBrowseMode())
+        return false;
+    try {
+        beforeInsert.run(*this);
+    } catch (const Abort&) {
+        return false;
+    }
+    m_buffer = Row{};
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_buffer.values << QVariant();
+    initNewRow(m_buffer);
+    m_state = DataSetState::Insert;
+    if (atEnd)
+        m_eof = true;
+    try {
+        afterInsert.run(*this);
+    } catch (const Abort&) {
+        cancel();
+        return false;
+    }
+    return true;
+}
+
+bool Dataset::insert() { return startInsert(false); }
+bool Dataset::append() { return startInsert(true); }
+
+bool Dataset::edit() {
+    if (isEditing())
+        return true;
+    if (!isOpen() || m_cur < 0 || m_cur >= m_rows.size())
+        return false;
+    try {
+        beforeEdit.run(*this);
+    } catch (const Abort&) {
+        return false;
+    }
+    m_buffer = m_rows[m_cur];
+    m_state = DataSetState::Edit;
+    return true;
+}
+
+bool Dataset::post() {
+    if (!isEditing())
+        return true;
+    const bool inserting = m_state == DataSetState::Insert;
+    const DataSetState before = m_state;
+    const int oldIndex = inserting ? -1 : m_cur;
+    beginWrite();
+    Row saved;
+    try {
+        beforePost.run(*this);
+        saved = m_buffer;
+        Row r = m_buffer;
+        if (!writeRow(r, inserting))
+            throw Abort{};
+        reloadRow(r);
+        placeRow(r, oldIndex);
+        m_state = DataSetState::Browse;
+        m_buffer = {};
+        m_bof = m_eof = false;
+        afterPost.run(*this);
+        commitWrite();
+    } catch (const Abort&) {
+        rollbackWrite();
+        if (m_state == DataSetState::Browse) {
+            // The row was written but a later step refused: the database has
+            // been put back, so the rows are read again and the edit resumes.
+            const qint64 id = saved.rowid;
+            fetch();
+            m_cur = -1;
+            for (int i = 0; i < m_rows.size(); ++i)
+                if (m_rows[i].rowid == id && !inserting)
+                    m_cur = i;
+            if (m_cur < 0)
+                m_cur = m_rows.isEmpty() ? -1 : std::clamp(oldIndex, 0, int(m_rows.size()) - 1);
+            m_buffer = saved;
+            if (inserting)
+                m_buffer.rowid = -1;
+            m_state = before;
+        }
+        return false;
+    }
+    scrolled();
+    return true;
+}
+
+void Dataset::cancel() {
+    if (!isEditing())
+        return;
+    m_buffer = {};
+    m_state = DataSetState::Browse;
+    if (m_cur >= m_rows.size())
+        m_cur = int(m_rows.size()) - 1;
+    m_eof = m_rows.isEmpty();
+    afterCancel.run(*this);
+}
+
+bool Dataset::remove() {
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return true;
+    }
+    if (!isOpen() || m_cur < 0 || m_cur >= m_rows.size())
+        return false;
+    if (isEditing())
+        cancel();
+    beginWrite();
+    try {
+        beforeDelete.run(*this);
+        if (!deleteRow(m_rows[m_cur]))
+            throw Abort{};
+        m_rows.removeAt(m_cur);
+        if (m_cur >= m_rows.size())
+            m_cur = int(m_rows.size()) - 1;
+        m_eof = m_rows.isEmpty();
+        afterDelete.run(*this);
+        commitWrite();
+    } catch (const Abort&) {
+        rollbackWrite();
+        refresh();
+        return false;
+    }
+    scrolled();
+    return true;
+}
+
+} // namespace qf

@@ -1,0 +1,176 @@
+#pragma once
+// A dataset: fully fetched rows with a current row, a browse/edit/insert
+// state, an order, navigation, locate, field access by name, and hooks that
+// run before and after each write. Table objects, queries and the in-memory
+// result sets all build on it.
+
+#include "store/fielddef.h"
+#include "store/messages.h"
+
+#include <QList>
+#include <QVariant>
+#include <functional>
+
+namespace qf {
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+class Dataset;
+using Hook = std::function<void(Dataset&)>;
+
+// Handlers of one event, run in the order they were added. A handler refuses
+// a write by reporting why and throwing qf::Abort.
+class HookList {
+public:
+    void add(Hook h) { m_hooks.append(std::move(h)); }
+    void clear() { m_hooks.clear(); }
+    bool isEmpty() const { return m_hooks.isEmpty(); }
+    void run(Dataset& ds) const {
+        for (const auto& h : m_hooks)
+            h(ds);
+    }
+
+private:
+    QList<Hook> m_hooks;
+};
+
+struct Row {
+    QList<QVariant> values;
+    qint64 rowid = -1; // the stored row, for table objects; -1 when not stored
+};
+
+class Dataset {
+public:
+    explicit Dataset(QString objectName);
+    virtual ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    const QString& objectName() const { return m_objectName; }
+    void setMessages(Messages* m) { m_messages = m; }
+    Messages* messages() const { return m_messages; }
+
+    // Columns
+    const QList<FieldDef>& fields() const { return m_fields; }
+    int fieldIndex(const QString& name) const; // -1 when unknown (any letter case)
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    const FieldDef& fieldDef(const QString& name) const;
+
+    // Opening
+    virtual bool open();
+    virtual void close();
+    bool isOpen() const { return m_state != DataSetState::Inactive; }
+    // Fetches the rows again, keeping the current row where it can.
+    virtual bool refresh();
+    DataSetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+
+    // Order: a list of column names; empty keeps the natural order.
+    void setOrder(const QStringList& columns);
+    const QStringList& order() const { return m_order; }
+
+    // Navigation. Leaving an edited row writes it first; when the write is
+    // refused the cursor does not move and false is returned.
+    int recordCount() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recNo() const { return m_cur; } // 0-based; -1 when empty
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool first();
+    bool next();
+    bool prior();
+    bool last();
+    bool moveTo(int index);
+    // Moves to the first row whose columns equal the values (null equals
+    // null only). Returns false and stays put when no row matches.
+    bool locate(const QStringList& columns, const QVariantList& values,
+                Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // Moves to the stored row with this row id (table objects).
+    bool locateRowid(qint64 rowid);
+    bool locate(const QString& column, const QVariant& value,
+                Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+        return locate(QStringList{column}, QVariantList{value}, cs);
+    }
+
+    // Field access on the current row (the edit buffer while editing).
+    QVariant value(const QString& column) const;
+    QVariant value(int index) const;
+    bool isNull(const QString& column) const { return value(column).isNull(); }
+    QString text(const QString& column) const { return value(column).toString(); }
+    // Assigns a column of the row being edited; the value is converted to the
+    // column's type and text is cut to the column's width.
+    void setValue(const QString& column, const QVariant& v);
+    void setValue(int index, const QVariant& v);
+    void setNull(const QString& column) { setValue(column, QVariant()); }
+    // The whole row by position in the declared column order.
+    QVariantList rowValues() const;
+    void setRowValues(const QVariantList& values);
+    // The value a column had before editing began (the stored value).
+    QVariant oldValue(const QString& column) const;
+
+    // Writes. Each returns false when a hook refused or the write failed;
+    // the reason has been reported through messages().
+    bool insert();
+    bool append();
+    bool edit();
+    bool post();
+    void cancel();
+    bool remove();
+    // Writes a pending edit; true when nothing is pending or the write worked.
+    bool checkBrowseMode();
+
+    HookList beforeInsert, afterInsert, beforeEdit, beforePost, afterPost, beforeDelete,
+        afterDelete, afterScroll, afterCancel;
+
+    // Details restricted to this dataset's current row refresh when it moves.
+    void addDetail(Dataset* d) { m_details.append(d); }
+    void removeDetail(Dataset* d) { m_details.removeAll(d); }
+
+    // Every row, for reading in bulk (no cursor movement).
+    const QList<Row>& rows() const { return m_rows; }
+
+protected:
+    // Fills m_rows (in order). Returns false after reporting an error.
+    virtual bool fetch() = 0;
+    // Stores the row; sets row.rowid for a new row. Report failures and
+    // return false.
+    virtual bool writeRow(Row& row, bool inserting) = 0;
+    virtual bool deleteRow(const Row& row) = 0;
+    // Called when a new row is started, before afterInsert runs.
+    virtual void initNewRow(Row&) {}
+    // A write and the hooks around it form one unit.
+    virtual void beginWrite() {}
+    virtual void commitWrite() {}
+    virtual void rollbackWrite() {}
+    // Re-reads one stored row after a write (derived columns).
+    virtual void reloadRow(Row&) {}
+
+    void report(const QString& error) const;
+    void sortRows();
+    int insertPosition(const Row& r) const;
+    void placeRow(const Row& r, int oldIndex);
+    void scrolled();
+    bool lessThan(const Row& a, const Row& b) const;
+
+    QString m_objectName;
+    QList<FieldDef> m_fields;
+    QList<Row> m_rows;
+    QStringList m_order;
+    QList<int> m_orderIdx;
+    int m_cur = -1;
+    bool m_eof = true, m_bof = true;
+    DataSetState m_state = DataSetState::Inactive;
+    Row m_buffer;
+    Messages* m_messages = nullptr;
+    QList<Dataset*> m_details;
+
+private:
+    bool startInsert(bool atEnd);
+    void updateOrderIdx();
+};
+
+// Compares two field values the way orders and locates do: null first, text
+// ignoring case when asked.
+int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs);
+
+} // namespace qf

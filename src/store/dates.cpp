@@ -1,0 +1,53 @@
+#include "store/dates.h"
+
+#include <QRegularExpression>
+
+namespace qf {
+
+const QLocale& programLocale() {
+    static const QLocale loc(QLocale::English, QLocale::UnitedStates);
+    return loc;
+}
+
+QString shortDate(const QDate& d) {
+    if (!d.isValid())
+        return {};
+    return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
+}
+
+QDate parseShortDate(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
+    const auto m = re.match(s);
+    if (!m.hasMatch())
+        return {};
+    int y = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        y += (y < 30) ? 2000 : 1900;
+    return QDate(y, m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+QString isoDate(const QDate& d) {
+    if (!d.isValid())
+        return {};
+    return QStringLiteral("%1-%2-%3")
+        .arg(d.year())
+        .arg(d.month(), 2, 10, QChar('0'))
+        .arg(d.day(), 2, 10, QChar('0'));
+}
+
+QDate parseStoredDate(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(-?\\d{1,4})-(\\d{1,2})-(\\d{1,2})([ T].*)?$"));
+    const auto m = re.match(s);
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QString formatHours(double v) { return programLocale().toString(v, 'f', 2); }
+
+QString formatMoney(double v) {
+    return v < 0 ? QStringLiteral("-$") + programLocale().toString(-v, 'f', 2)
+                 : QStringLiteral("$") + programLocale().toString(v, 'f', 2);
+}
+
+} // namespace qf

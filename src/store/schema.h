@@ -1,0 +1,47 @@
+#pragma once
+// The chapter database's structure (version "2.3"): tables and columns in
+// their fixed order, widths, keys, orders and relationships.
+
+#include "store/fielddef.h"
+
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+
+namespace qf {
+
+inline constexpr const char* SchemaVersion = "2.3";
+
+struct ForeignKey {
+    QString column;       // dependent column in this table
+    QString parentTable;
+    QString parentColumn;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QStringList primaryKey;        // unique key (empty: none)
+    QStringList uniqueKeys;        // further single-column unique keys
+    QStringList keyOrder;          // the order called "primary key"
+    QMap<QString, QStringList> indexes; // named indexes
+    QList<ForeignKey> foreignKeys; // cascading delete and update
+
+    int indexOf(const QString& field) const;
+    const FieldDef* field(const QString& name) const;
+};
+
+const QList<TableDef>& schemaTables();
+const TableDef* schemaTable(const QString& name);
+
+// The CREATE TABLE statement of one table.
+QString createTableSql(const TableDef& t);
+
+// Creates every table, index and the filled lookup rows in an empty
+// database. Returns an error text, empty on success.
+QString createSchema(QSqlDatabase& db);
+
+// The 50 states, DC and the US territories: code and name.
+const QList<QPair<QString, QString>>& stateRows();
+
+} // namespace qf

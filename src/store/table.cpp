@@ -1,0 +1,222 @@
+#include "store/table.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace qf {
+
+namespace {
+QString quoted(const QString& name) { return QStringLiteral("\"%1\"").arg(name); }
+} // namespace
+
+Table::Table(QString objectName, const QString& tableName, QString connectionName)
+    : Dataset(std::move(objectName)), m_connection(std::move(connectionName)) {
+    if (!tableName.isEmpty())
+        setTableName(tableName);
+}
+
+QSqlDatabase Table::database() const { return QSqlDatabase::database(m_connection, false); }
+
+bool Table::setTableName(const QString& tableName) {
+    close();
+    m_def = schemaTable(tableName);
+    m_fields.clear();
+    m_derived.clear();
+    m_order.clear();
+    if (!m_def) {
+        report(QStringLiteral("There is no table named %1.").arg(tableName));
+        return false;
+    }
+    m_fields = m_def->fields;
+    return true;
+}
+
+void Table::setIndexName(const QString& index) {
+    if (!m_def)
+        return;
+    if (index.isEmpty() || index.compare("PrimaryKey", Qt::CaseInsensitive) == 0)
+        setOrder(m_def->keyOrder);
+    else
+        setOrder(m_def->indexes.value(index, m_def->keyOrder));
+}
+
+void Table::setMasterLink(Dataset* master, const QString& masterColumn,
+                          const QString& detailColumn) {
+    if (m_master)
+        m_master->removeDetail(this);
+    m_master = master;
+    m_masterColumn = masterColumn;
+    m_detailColumn = detailColumn;
+    if (m_master)
+        m_master->addDetail(this);
+}
+
+QVariant Table::masterValue() const {
+    if (!m_master || !m_master->isOpen())
+        return {};
+    return m_master->value(m_masterColumn);
+}
+
+void Table::setWhere(const QString& condition, const QVariantList& binds) {
+    m_where = condition;
+    m_whereBinds = binds;
+    if (isOpen())
+        refresh();
+}
+
+void Table::addDerivedField(const QString& name, FieldType type, const QString& expression) {
+    FieldDef f{name, type};
+    f.calculated = true;
+    m_fields.append(f);
+    m_derived.append({name, expression});
+}
+
+QString Table::selectList() const {
+    QStringList cols{"t.rowid"};
+    for (const auto& f : m_def->fields)
+        cols << "t." + quoted(f.name);
+    for (const auto& d : m_derived)
+        cols << d.second;
+    return cols.join(", ");
+}
+
+void Table::readRow(const QSqlQuery& q, Row& row) const {
+    row.rowid = q.value(0).toLongLong();
+    row.values.resize(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i)
+        row.values[i] = fromSqlValue(m_fields[i], q.value(i + 1));
+}
+
+bool Table::fetch() {
+    m_rows.clear();
+    if (!m_def) {
+        report(QStringLiteral("%1 has no table.").arg(objectName()));
+        return false;
+    }
+    QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        report(QStringLiteral("The database is not open."));
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t").arg(selectList(), quoted(m_def->name));
+    QStringList conds;
+    QVariantList binds;
+    if (m_master) {
+        const QVariant mv = masterValue();
+        if (mv.isNull()) {
+            conds << "0";
+        } else {
+            conds << "t." + quoted(m_detailColumn) + " = ?";
+            binds << toSqlValue(fieldDef(m_detailColumn), mv);
+        }
+    }
+    if (!m_where.isEmpty()) {
+        conds << "(" + m_where + ")";
+        binds << m_whereBinds;
+    }
+    if (!conds.isEmpty())
+        sql += " WHERE " + conds.join(" AND ");
+    sql += " ORDER BY t.rowid";
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const auto& b : binds)
+        q.addBindValue(b);
+    if (!q.exec()) {
+        report(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                       : q.lastError().databaseText());
+        return false;
+    }
+    while (q.next()) {
+        Row r;
+        readRow(q, r);
+        m_rows.append(std::move(r));
+    }
+    sortRows();
+    return true;
+}
+
+void Table::initNewRow(Row& row) {
+    if (m_master && !m_detailColumn.isEmpty()) {
+        const int i = fieldIndex(m_detailColumn);
+        if (i >= 0)
+            row.values[i] = toFieldValue(m_fields[i], masterValue());
+    }
+}
+
+bool Table::writeRow(Row& row, bool inserting) {
+    QSqlQuery q(database());
+    QStringList cols, marks;
+    for (const auto& f : m_def->fields) {
+        cols << quoted(f.name) + (inserting ? QString() : QStringLiteral(" = ?"));
+        marks << "?";
+    }
+    if (inserting)
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoted(m_def->name), cols.join(", "), marks.join(", ")));
+    else
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                      .arg(quoted(m_def->name), cols.join(", ")));
+    for (int i = 0; i < m_def->fields.size(); ++i) {
+        row.values[i] = toFieldValue(m_fields[i], row.values[i]);
+        q.addBindValue(toSqlValue(m_fields[i], row.values[i]));
+    }
+    if (!inserting)
+        q.addBindValue(row.rowid);
+    if (!q.exec()) {
+        report(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                       : q.lastError().databaseText());
+        return false;
+    }
+    if (inserting)
+        row.rowid = q.lastInsertId().toLongLong();
+    return true;
+}
+
+bool Table::deleteRow(const Row& row) {
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_def->name)));
+    q.addBindValue(row.rowid);
+    if (!q.exec()) {
+        report(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                       : q.lastError().databaseText());
+        return false;
+    }
+    return true;
+}
+
+void Table::reloadRow(Row& row) {
+    if (m_derived.isEmpty() || row.rowid < 0)
+        return;
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 t WHERE t.rowid = ?").arg(selectList(), quoted(m_def->name)));
+    q.addBindValue(row.rowid);
+    if (q.exec() && q.next())
+        readRow(q, row);
+}
+
+void Table::beginWrite() {
+    QSqlQuery q(database());
+    if (q.exec("SAVEPOINT qfwrite"))
+        ++m_savepointDepth;
+}
+
+void Table::commitWrite() {
+    if (m_savepointDepth == 0)
+        return;
+    --m_savepointDepth;
+    QSqlQuery q(database());
+    q.exec("RELEASE qfwrite");
+}
+
+void Table::rollbackWrite() {
+    if (m_savepointDepth == 0)
+        return;
+    --m_savepointDepth;
+    QSqlQuery q(database());
+    q.exec("ROLLBACK TO qfwrite");
+    q.exec("RELEASE qfwrite");
+}
+
+} // namespace qf

@@ -1,0 +1,71 @@
+#pragma once
+// A table object: one table of the chapter database read whole into a
+// dataset, written back row by row through bound statements.
+
+#include "store/dataset.h"
+#include "store/schema.h"
+
+#include <QSqlDatabase>
+
+namespace qf {
+
+class Table : public Dataset {
+public:
+    // tableName may be empty for objects whose table is chosen at run time.
+    Table(QString objectName, const QString& tableName, QString connectionName);
+
+    // Chooses the table (closes the object first).
+    bool setTableName(const QString& tableName);
+    const TableDef* tableDef() const { return m_def; }
+    QString tableName() const { return m_def ? m_def->name : QString(); }
+    void setConnectionName(const QString& c) { m_connection = c; }
+    QSqlDatabase database() const;
+
+    // Orders by a named index of the table, or by its key ("PrimaryKey" or
+    // empty). Changing the order of an open table keeps the current row.
+    void setIndexName(const QString& index);
+    void setDefaultOrder(const QStringList& columns) { m_defaultOrder = columns; }
+    // Puts the order chosen when the object was made back in place.
+    void restoreDefaultOrder() { setOrder(m_defaultOrder); }
+
+    // Shows only the rows whose detailColumn equals the master's current
+    // masterColumn; a new row takes that value.
+    void setMasterLink(Dataset* master, const QString& masterColumn, const QString& detailColumn);
+    Dataset* master() const { return m_master; }
+    QVariant masterValue() const;
+
+    // A restriction in SQL over the table's columns, values bound in order.
+    void setWhere(const QString& condition, const QVariantList& binds = {});
+    void clearWhere() { setWhere({}); }
+
+    // A derived column computed by the database for every row: expression
+    // is an SQL expression over the table's columns, which it names with
+    // the alias t (e.g. "(select ClassHours from Classes c where c.Class = t.Class)").
+    void addDerivedField(const QString& name, FieldType type, const QString& expression);
+
+protected:
+    bool fetch() override;
+    bool writeRow(Row& row, bool inserting) override;
+    bool deleteRow(const Row& row) override;
+    void initNewRow(Row& row) override;
+    void beginWrite() override;
+    void commitWrite() override;
+    void rollbackWrite() override;
+    void reloadRow(Row& row) override;
+
+private:
+    QString selectList() const;
+    void readRow(const class QSqlQuery& q, Row& row) const;
+
+    const TableDef* m_def = nullptr;
+    QString m_connection;
+    QStringList m_defaultOrder;
+    Dataset* m_master = nullptr;
+    QString m_masterColumn, m_detailColumn;
+    QString m_where;
+    QVariantList m_whereBinds;
+    QList<QPair<QString, QString>> m_derived; // name, expression
+    int m_savepointDepth = 0;
+};
+
+} // namespace qf

@@ -1,0 +1,76 @@
+#include "testsupport.h"
+
+#include "store/chapterdb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace qf::test {
+
+Chapter::Chapter() {
+    path = dir.filePath("chapter.db");
+    QString error;
+    if (!createChapterDatabase(path, &error))
+        qFatal("cannot create test database: %s", qPrintable(error));
+    reopen();
+}
+
+void Chapter::reopen() {
+    dm.reset();
+    dm = std::make_unique<TDataModuleQF>(&messages);
+    dm->state.fixedToday = QDate(2026, 12, 12);
+    dm->setDatabasePath(path);
+    QString error;
+    if (!dm->openDatabase(&error))
+        qFatal("cannot open test database: %s", qPrintable(error));
+}
+
+RunResult runProgram(const QStringList& args, const QString& workDir, const QByteArray& stdinData) {
+    RunResult r;
+    const QString bin = qEnvironmentVariable("QF_BINARY");
+    if (bin.isEmpty()) {
+        r.err = "QF_BINARY is not set";
+        return r;
+    }
+    QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir home;
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(bin, args);
+    if (!stdinData.isEmpty())
+        p.write(stdinData);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QStringList rowsOf(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const auto& b : binds)
+        q.addBindValue(b);
+    QStringList out;
+    if (!q.exec()) {
+        out << "ERROR: " + q.lastError().text();
+        return out;
+    }
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.record().count(); ++i)
+            cols << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        out << cols.join('|');
+    }
+    return out;
+}
+
+} // namespace qf::test

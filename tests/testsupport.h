@@ -1,0 +1,39 @@
+#pragma once
+// Shared test fixtures: a fresh chapter database in a temporary folder with a
+// data module on it, and a way to run the program's command line.
+
+#include "store/datamodule.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace qf::test {
+
+struct Chapter {
+    QTemporaryDir dir;
+    QString path;
+    RecordingMessages messages;
+    std::unique_ptr<TDataModuleQF> dm;
+
+    // Creates an empty chapter database and opens a data module on it.
+    // Today is fixed to 2026-12-12 unless changed through dm->state.
+    Chapter();
+    // Reopens the data module (a fresh instance on the same file).
+    void reopen();
+};
+
+struct RunResult {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// Runs the quillfern binary (QF_BINARY) with the arguments; settings go to a
+// file in dir so nothing of the user's is read.
+RunResult runProgram(const QStringList& args, const QString& workDir = {},
+                     const QByteArray& stdinData = {});
+
+// Every row of a query as text lines "a|b|c", for compact assertions.
+QStringList rowsOf(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+
+} // namespace qf::test

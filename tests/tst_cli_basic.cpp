@@ -1,0 +1,233 @@
+// The command line's contract: init, query, add, import, export, and the
+// clear one-line errors for bad input that leave files untouched.
+
+#include "testsupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using qf::test::runProgram;
+
+namespace {
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+} // namespace
+
+class TestCliBasic : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString db;
+
+    QString fresh(const QString& name) {
+        const QString p = dir.filePath(name);
+        QFile::remove(p);
+        const auto r = runProgram({"init", p});
+        if (r.exitCode != 0)
+            qWarning() << r.err;
+        return p;
+    }
+
+private slots:
+    void initTestCase() { db = fresh("chapter.db"); }
+
+    void helpListsCommands() {
+        const auto r = runProgram({"--help"});
+        QCOMPARE(r.exitCode, 0);
+        for (const char* c : {"init", "query", "add", "import", "export", "edit", "delete", "--db", "--settings", "--today"})
+            QVERIFY2(r.out.contains(c), c);
+    }
+
+    void initRefusesExistingFile() {
+        const QByteArray before = digest(db);
+        const auto r = runProgram({"init", db});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains("already exists"));
+        QCOMPARE(digest(db), before);
+    }
+
+    void queryPrintsCsv() {
+        const auto r = runProgram({"--db", db, "query", "SELECT StateCode, State FROM States WHERE StateCode IN ('DC','AK') ORDER BY StateCode"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("StateCode,State\nAK,Alaska\nDC,District of Columbia\n"));
+    }
+
+    void queryRefusesWrites_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("delete") << "DELETE FROM States";
+        QTest::newRow("second statement") << "SELECT 1; DELETE FROM States";
+        QTest::newRow("cte delete") << "WITH x AS (SELECT 1) DELETE FROM States";
+        QTest::newRow("pragma") << "PRAGMA foreign_keys = OFF";
+    }
+    void queryRefusesWrites() {
+        QFETCH(QString, sql);
+        const QByteArray before = digest(db);
+        const auto r = runProgram({"--db", db, "query", sql});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!r.err.isEmpty());
+        QCOMPARE(digest(db), before);
+        QCOMPARE(runProgram({"--db", db, "query", "SELECT count(*) FROM States"}).out, QString("count(*)\n57\n"));
+    }
+
+    void addAndExport() {
+        const QString p = fresh("add.db");
+        auto r = runProgram({"--db", p, "add", "Members", "MemberID=1", "FirstName=Ann", "LastName=O'Brien",
+                             "Prefix=", "DateJoined=2020-02-03", "MemberPaid=true", "Notes=a, \"b\""});
+        QCOMPARE(r.exitCode, 0);
+        r = runProgram({"--db", p, "query", "SELECT Prefix IS NULL, Prefix = '', Suffix IS NULL, DateJoined, MemberPaid FROM Members"});
+        QCOMPARE(r.out.split('\n')[1], QString("0,1,1,2020-02-03,1"));
+        r = runProgram({"--db", p, "export", "Members"});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.out.split('\n');
+        QVERIFY(lines[0].startsWith("MemberID,Prefix,FirstName,LastName,Suffix,ReverseName"));
+        QVERIFY(lines[1].startsWith("1,\"\",Ann,O'Brien,,"));
+        QVERIFY(lines[1].contains("\"a, \"\"b\"\"\""));
+        QVERIFY(lines[1].contains(",2020-02-03,"));
+    }
+
+    void addRejectsBadValues_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown table") << QStringList{"Nope", "A=1"} << "no table named Nope";
+        QTest::newRow("unknown column") << QStringList{"Members", "Shoe=1"} << "has no column Shoe";
+        QTest::newRow("bad date") << QStringList{"Members", "MemberID=2", "DateJoined=3/4/2020"} << "YYYY-MM-DD";
+        QTest::newRow("bad bool") << QStringList{"Members", "MemberID=2", "Active=maybe"} << "true or false";
+        QTest::newRow("bad number") << QStringList{"Members", "MemberID=two"} << "whole number";
+        QTest::newRow("int16 range") << QStringList{"Members", "MemberID=40000"} << "whole number";
+        QTest::newRow("not an assignment") << QStringList{"Members", "MemberID"} << "COLUMN=VALUE";
+    }
+    void addRejectsBadValues() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const QString p = fresh("bad.db");
+        const QByteArray before = digest(p);
+        const auto r = runProgram(QStringList{"--db", p, "add"} + args);
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.err.count('\n'), r.err.contains("Try") ? 2 : 1);
+        QCOMPARE(digest(p), before);
+    }
+
+    void importAllOrNothing() {
+        const QString p = fresh("import.db");
+        const QString csv = dir.filePath("members.csv");
+        writeFile(csv, "MemberID,FirstName,LastName,DateJoined\n1,Ann,Lee,2020-01-01\n1,Bo,Ray,2020-01-01\n3,Cy,\"Po, Jr\",2020-13-01\n");
+        auto r = runProgram({"--db", p, "import", "Members", csv});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("line 3:"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("line 4: DateJoined"), qPrintable(r.err));
+        QVERIFY(r.err.contains("nothing was imported"));
+        QCOMPARE(runProgram({"--db", p, "query", "SELECT count(*) FROM Members"}).out, QString("count(*)\n0\n"));
+        r = runProgram({"--db", p, "import", "Members", csv, "--keep-going"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.contains("Imported 1 row(s)"));
+        QCOMPARE(runProgram({"--db", p, "query", "SELECT count(*) FROM Members"}).out, QString("count(*)\n1\n"));
+    }
+
+    void importRejectsBadFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong header") << QByteArray("MemberID,Shoe\n1,2\n") << "wrong header";
+        QTest::newRow("ragged row") << QByteArray("MemberID,FirstName\n1,Ann,extra\n") << "3 fields where the header has 2";
+        QTest::newRow("open quote") << QByteArray("MemberID,FirstName\n1,\"Ann\n") << "not closed";
+        QTest::newRow("empty") << QByteArray("") << "empty";
+        QTest::newRow("wrong number") << QByteArray("MemberID\n1.5\n") << "whole number";
+    }
+    void importRejectsBadFiles() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString p = fresh("badimport.db");
+        const QString csv = dir.filePath("bad.csv");
+        writeFile(csv, content);
+        const QByteArray before = digest(p);
+        const auto r = runProgram({"--db", p, "import", "Members", csv});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(digest(p), before);
+    }
+
+    void badDatabases_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing" << "does not exist";
+        QTest::newRow("not sqlite") << "text" << "not a chapter database";
+        QTest::newRow("other schema") << "other" << "not a chapter database";
+        QTest::newRow("newer version") << "newer" << "newer than this program";
+        QTest::newRow("read-only") << "readonly" << "read-only";
+    }
+    void badDatabases() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString p = dir.filePath("bad-" + kind + ".db");
+        QFile::remove(p);
+        if (kind == "text") {
+            writeFile(p, "hello, I am not a database\n");
+        } else if (kind == "other" || kind == "newer") {
+            if (kind == "newer") {
+                QCOMPARE(runProgram({"init", p}).exitCode, 0);
+            }
+            {
+                QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "mk");
+                d.setDatabaseName(p);
+                QVERIFY(d.open());
+                QSqlQuery q(d);
+                QVERIFY(kind == "other" ? q.exec("CREATE TABLE Things (a)") : q.exec("UPDATE LocalInformation SET Version = '3.1'"));
+                d.close();
+            }
+            QSqlDatabase::removeDatabase("mk");
+        } else if (kind == "readonly") {
+            QCOMPARE(runProgram({"init", p}).exitCode, 0);
+            QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadUser);
+            if (QFile(p).open(QIODevice::ReadWrite))
+                QSKIP("running with permission to write anything");
+        }
+        const QByteArray before = QFile::exists(p) ? digest(p) : QByteArray();
+        const auto r = runProgram({"--db", p, "add", "Members", "MemberID=1"});
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.err.trimmed().count('\n'), 0);
+        if (kind == "missing")
+            QVERIFY(!QFile::exists(p));
+        else
+            QCOMPARE(digest(p), before);
+    }
+
+    void unreadableSettingsFile() {
+        const QString s = dir.filePath("Quillfern.ini");
+        writeFile(s, "[Program]\nDatabase=x\n");
+        QFile::setPermissions(s, QFileDevice::Permissions());
+        if (QFile(s).open(QIODevice::ReadOnly))
+            QSKIP("running with permission to read anything");
+        const auto r = runProgram({"--settings", s, "--db", db, "query", "SELECT 1"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(s), qPrintable(r.err));
+    }
+
+    void badOptions_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown command") << QStringList{"frobnicate"};
+        QTest::newRow("unknown option") << QStringList{"--shoe", "query", "SELECT 1"};
+        QTest::newRow("bad today") << QStringList{"--today", "12/1/2026", "query", "SELECT 1"};
+        QTest::newRow("db without value") << QStringList{"--db"};
+    }
+    void badOptions() {
+        QFETCH(QStringList, args);
+        const auto r = runProgram(args);
+        QVERIFY(r.exitCode != 0);
+        QVERIFY(r.err.startsWith("quillfern: "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliBasic)
+#include "tst_cli_basic.moc"

@@ -1,0 +1,498 @@
+// The chapter database's structure and the table objects over it.
+
+#include "store/schema.h"
+#include "testsupport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace qf;
+using qf::test::Chapter;
+using qf::test::rowsOf;
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void schemaMatchesDefinition();
+    void columnsInOrder_data();
+    void columnsInOrder();
+    void newDatabaseContents();
+    void keysAreUnique_data();
+    void keysAreUnique();
+    void deletingParentCascades_data();
+    void deletingParentCascades();
+    void deletedMemberLeavesNothing();
+    void keyChangeCascades();
+    void textCutToWidth();
+    void nullKeptApartFromEmptyText();
+    void typesRoundTrip();
+    void defaultOrders();
+    void masterLink();
+    void locate_data();
+    void locate();
+    void refusingHookLeavesRowEditing();
+    void refusedAfterPostUndoesWrite();
+    void cancelAndDelete();
+    void setRowValuesByPosition();
+    void derivedHours();
+};
+
+void TestStore::schemaMatchesDefinition() {
+    Chapter c;
+    for (const auto& t : schemaTables()) {
+        const QStringList cols = rowsOf(c.dm->database(), QString("SELECT name, type FROM pragma_table_info('%1') ORDER BY cid").arg(t.name));
+        QCOMPARE(cols.size(), t.fields.size());
+        for (int i = 0; i < cols.size(); ++i)
+            QCOMPARE(cols[i].section('|', 0, 0), t.fields[i].name);
+    }
+}
+
+void TestStore::columnsInOrder_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("width");
+    QTest::newRow("member id") << "Members" << 0 << "MemberID" << "int16" << 0;
+    QTest::newRow("member paid last") << "Members" << 33 << "MemberPaid" << "yes/no" << 0;
+    QTest::newRow("member course") << "Members" << 20 << "Course" << "text" << 100;
+    QTest::newRow("member notes") << "Members" << 25 << "Notes" << "memo" << 0;
+    QTest::newRow("friends organization after suffix") << "Friends" << 5 << "Organization" << "text" << 40;
+    QTest::newRow("friends email before phone") << "Friends" << 14 << "Email" << "text" << 50;
+    QTest::newRow("friends phone") << "Friends" << 15 << "Phone" << "text" << 26;
+    QTest::newRow("contacts organization") << "Contacts" << 8 << "Organization" << "text" << 40;
+    QTest::newRow("contact phone 26") << "Contacts" << 14 << "HomePhone" << "text" << 26;
+    QTest::newRow("transfer event 10") << "Transfer" << 2 << "Event" << "text" << 10;
+    QTest::newRow("class participation 50") << "ClassParticipation" << 1 << "Class" << "text" << 50;
+    QTest::newRow("classes key 100") << "Classes" << 1 << "Class" << "text" << 100;
+    QTest::newRow("course name 25") << "Courses" << 1 << "Course" << "text" << 25;
+    QTest::newRow("event reached int32") << "VolunteerEvents" << 11 << "NumberReached" << "int32" << 0;
+    QTest::newRow("event miles") << "VolunteerEvents" << 22 << "Miles" << "real" << 0;
+    QTest::newRow("alt member id last") << "VolunteerEventsAlt" << 27 << "MemberID" << "int16" << 0;
+    QTest::newRow("alt training member last") << "AdvancedTrainingAlt" << 13 << "MemberID" << "int16" << 0;
+    QTest::newRow("meeting date key") << "MonthlyMeetings" << 0 << "Meeting" << "date" << 0;
+    QTest::newRow("committees year") << "Committees" << 0 << "Year" << "int16" << 0;
+    QTest::newRow("milestone level") << "MemberMilestones" << 1 << "MileStoneLevel" << "text" << 7;
+    QTest::newRow("version") << "LocalInformation" << 0 << "Version" << "text" << 6;
+}
+
+void TestStore::columnsInOrder() {
+    QFETCH(QString, table);
+    QFETCH(int, index);
+    QFETCH(QString, column);
+    QFETCH(QString, type);
+    QFETCH(int, width);
+    const TableDef* t = schemaTable(table);
+    QVERIFY(t);
+    QVERIFY(index < t->fields.size());
+    QCOMPARE(t->fields[index].name, column);
+    QCOMPARE(fieldTypeName(t->fields[index].type), type);
+    QCOMPARE(t->fields[index].width, width);
+}
+
+void TestStore::newDatabaseContents() {
+    Chapter c;
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT Version FROM LocalInformation"), QStringList{"2.3"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM States"), QStringList{"57"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT State FROM States WHERE StateCode = 'DC'"),
+             QStringList{"District of Columbia"});
+    QCOMPARE(rowsOf(c.dm->database(), "PRAGMA foreign_keys"), QStringList{"1"});
+    QCOMPARE(schemaTables().size(), 34);
+}
+
+void TestStore::keysAreUnique_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("member id") << "INSERT INTO Members (MemberID, LastName) VALUES (1, 'A')"
+                               << "INSERT INTO Members (MemberID, LastName) VALUES (1, 'B')";
+    QTest::newRow("course name") << "INSERT INTO Courses (CourseID, Course) VALUES (1, 'C')"
+                                 << "INSERT INTO Courses (CourseID, Course) VALUES (2, 'C')";
+    QTest::newRow("class key") << "INSERT INTO Classes (Class) VALUES ('K 1/2/2020')"
+                               << "INSERT INTO Classes (Class) VALUES ('K 1/2/2020')";
+    QTest::newRow("meeting date") << "INSERT INTO BoardMeetings (Meeting) VALUES ('2020-01-02')"
+                                  << "INSERT INTO BoardMeetings (Meeting) VALUES ('2020-01-02')";
+    QTest::newRow("event type") << "INSERT INTO VolunteerEventsType VALUES ('Trail')"
+                                << "INSERT INTO VolunteerEventsType VALUES ('Trail')";
+    QTest::newRow("state code") << "INSERT INTO States VALUES ('ZZ', 'x')"
+                                << "INSERT INTO States VALUES ('ZZ', 'y')";
+}
+
+void TestStore::keysAreUnique() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Chapter c;
+    QSqlQuery q(c.dm->database());
+    QVERIFY2(q.exec(first), qPrintable(q.lastError().text()));
+    QVERIFY(!q.exec(second));
+    QVERIFY(q.lastError().text().contains("UNIQUE"));
+}
+
+namespace {
+void exec(Chapter& c, const QString& sql) {
+    QSqlQuery q(c.dm->database());
+    if (!q.exec(sql))
+        QFAIL(qPrintable(sql + ": " + q.lastError().text()));
+}
+
+// A small chapter: one member, one contact, one friend, a course with a
+// class, every kind of activity and a row of each participation.
+void fill(Chapter& c) {
+    for (const char* s : {
+             "INSERT INTO Members (MemberID, FirstName, LastName) VALUES (1, 'Ann', 'Lee')",
+             "INSERT INTO Members (MemberID, FirstName, LastName) VALUES (2, 'Bo', 'Ray')",
+             "INSERT INTO Contacts (ContactID, FirstName, LastName) VALUES (1, 'Cy', 'Po')",
+             "INSERT INTO Friends (FriendID, FirstName, LastName) VALUES (1, 'Di', 'Ma')",
+             "INSERT INTO Donations VALUES (1, '2020-01-01', 'Seeds', 5)",
+             "INSERT INTO ContactExpertise VALUES (1, 'Birds')",
+             "INSERT INTO ContactExpertiseLevels VALUES (1, 'Birds', 2)",
+             "INSERT INTO Interests VALUES (1, 'Trees')",
+             "INSERT INTO InterestLevels VALUES (1, 'Trees', 3)",
+             "INSERT INTO Courses (CourseID, Course) VALUES (1, 'Fall 2020')",
+             "INSERT INTO Classes (Course, Class) VALUES ('Fall 2020', 'Soils 9/1/2020')",
+             "INSERT INTO Classes (Course, Class) VALUES ('Fall 2020', 'Water 9/8/2020')",
+             "INSERT INTO AdvancedTraining (Training) VALUES ('Moths 3/3/2021')",
+             "INSERT INTO FieldTrips (Trip) VALUES ('Marsh 4/4/2021')",
+             "INSERT INTO VolunteerEvents (Event) VALUES ('Cleanup 5/5/2021')",
+             "INSERT INTO MonthlyMeetings (Meeting) VALUES ('2021-06-01')",
+             "INSERT INTO BoardMeetings (Meeting) VALUES ('2021-06-02')",
+         })
+        exec(c, s);
+    for (int m : {1, 2}) {
+        const QString id = QString::number(m);
+        for (const QString& s : {
+                 "INSERT INTO ClassParticipation VALUES (" + id + ", 'Soils 9/1/2020', 'Y')",
+                 "INSERT INTO ClassMakeUp VALUES (" + id + ", 'Water 9/8/2020', 'Soils 9/1/2020')",
+                 "INSERT INTO AdvancedTrainingParticipation VALUES (" + id + ", 'Moths 3/3/2021', NULL)",
+                 "INSERT INTO FieldTripParticipation VALUES (" + id + ", 'Marsh 4/4/2021', NULL)",
+                 "INSERT INTO VolunteerEventsParticipation VALUES (" + id + ", 'Cleanup 5/5/2021', '2021-05-05', 2, 1, NULL)",
+                 "INSERT INTO MonthlyMeetingParticipation VALUES (" + id + ", '2021-06-01')",
+                 "INSERT INTO BoardMeetingParticipation VALUES (" + id + ", '2021-06-02')",
+                 "INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) VALUES (" + id + ", 'Transfer', 'Volunteer', '2020-01-01', 4)",
+                 "INSERT INTO NonMembers (MemberID, Event, EventDate, HoursVolunteers) VALUES (" + id + ", 'Cleanup 5/5/2021', '2021-05-05', 3)",
+                 "INSERT INTO MemberCertifications VALUES (" + id + ", 2021, '2021-06-01')",
+                 "INSERT INTO MemberMilestones VALUES (" + id + ", 'Bronze', '2021-06-01')",
+                 "INSERT INTO VolunteerEventsAlt (Event, MemberID) VALUES ('Cleanup 5/5/2021', " + id + ")",
+                 "INSERT INTO AdvancedTrainingAlt (Training, MemberID) VALUES ('Moths 3/3/2021', " + id + ")",
+             })
+            exec(c, s);
+    }
+}
+} // namespace
+
+void TestStore::deletingParentCascades_data() {
+    QTest::addColumn<QString>("deleteSql");
+    QTest::addColumn<QString>("countSql");
+    QTest::addColumn<int>("before");
+    QTest::newRow("contact") << "DELETE FROM Contacts WHERE ContactID = 1"
+                             << "SELECT count(*) FROM ContactExpertiseLevels" << 1;
+    QTest::newRow("friend") << "DELETE FROM Friends" << "SELECT count(*) FROM Donations" << 1;
+    QTest::newRow("course") << "DELETE FROM Courses"
+                            << "SELECT (SELECT count(*) FROM Classes) + (SELECT count(*) FROM ClassParticipation) + (SELECT count(*) FROM ClassMakeUp)"
+                            << 6;
+    QTest::newRow("class") << "DELETE FROM Classes WHERE Class = 'Soils 9/1/2020'"
+                           << "SELECT (SELECT count(*) FROM ClassParticipation) + (SELECT count(*) FROM ClassMakeUp)"
+                           << 4;
+    QTest::newRow("training") << "DELETE FROM AdvancedTraining"
+                              << "SELECT count(*) FROM AdvancedTrainingParticipation" << 2;
+    QTest::newRow("trip") << "DELETE FROM FieldTrips" << "SELECT count(*) FROM FieldTripParticipation" << 2;
+    QTest::newRow("event") << "DELETE FROM VolunteerEvents"
+                           << "SELECT count(*) FROM VolunteerEventsParticipation" << 2;
+    QTest::newRow("monthly meeting") << "DELETE FROM MonthlyMeetings"
+                                     << "SELECT count(*) FROM MonthlyMeetingParticipation" << 2;
+    QTest::newRow("board meeting") << "DELETE FROM BoardMeetings"
+                                   << "SELECT count(*) FROM BoardMeetingParticipation" << 2;
+    QTest::newRow("interest") << "DELETE FROM Interests" << "SELECT count(*) FROM InterestLevels" << 1;
+    QTest::newRow("expertise") << "DELETE FROM ContactExpertise"
+                               << "SELECT count(*) FROM ContactExpertiseLevels" << 1;
+}
+
+void TestStore::deletingParentCascades() {
+    QFETCH(QString, deleteSql);
+    QFETCH(QString, countSql);
+    QFETCH(int, before);
+    Chapter c;
+    fill(c);
+    QCOMPARE(rowsOf(c.dm->database(), countSql), QStringList{QString::number(before)});
+    exec(c, deleteSql);
+    QCOMPARE(rowsOf(c.dm->database(), countSql), QStringList{"0"});
+}
+
+void TestStore::deletedMemberLeavesNothing() {
+    Chapter c;
+    fill(c);
+    // Deleting through the table object, as every screen does.
+    Table& m = c.dm->TableMembers;
+    QVERIFY(m.open());
+    QVERIFY(m.locate("MemberID", 1));
+    QVERIFY(m.remove());
+    for (const auto& t : schemaTables()) {
+        if (t.indexOf("MemberID") < 0 || t.name == "Members" || t.name == "InterestLevels")
+            continue;
+        QCOMPARE(rowsOf(c.dm->database(), QString("SELECT count(*) FROM %1 WHERE MemberID = 1").arg(t.name)),
+                 QStringList{"0"});
+        // The other member keeps its rows.
+        QVERIFY2(rowsOf(c.dm->database(), QString("SELECT count(*) FROM %1 WHERE MemberID = 2").arg(t.name)) != QStringList{"0"},
+                 qPrintable(t.name));
+    }
+}
+
+void TestStore::keyChangeCascades() {
+    Chapter c;
+    fill(c);
+    exec(c, "UPDATE Classes SET Class = 'Soils 9/2/2020' WHERE Class = 'Soils 9/1/2020'");
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Class FROM ClassParticipation"), QStringList{"Soils 9/2/2020"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT OriginalClass FROM ClassMakeUp"), QStringList{"Soils 9/2/2020"});
+    exec(c, "UPDATE Courses SET Course = 'Autumn 2020'");
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Course FROM Classes"), QStringList{"Autumn 2020"});
+    exec(c, "UPDATE VolunteerEvents SET Event = 'Cleanup 5/6/2021'");
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Event FROM VolunteerEventsParticipation"), QStringList{"Cleanup 5/6/2021"});
+    exec(c, "UPDATE MonthlyMeetings SET Meeting = '2021-06-03'");
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Meeting FROM MonthlyMeetingParticipation"), QStringList{"2021-06-03"});
+}
+
+void TestStore::textCutToWidth() {
+    Chapter c;
+    fill(c);
+    Table& t = c.dm->TableTransfer;
+    QVERIFY(c.dm->TableMembers.open());
+    QVERIFY(c.dm->TableMembers.locate("MemberID", 1));
+    QVERIFY(t.open());
+    QVERIFY(t.append());
+    t.setValue("Type", "Exception");
+    t.setValue("Event", "Field Trips");
+    t.setValue("Date", QDate(2021, 1, 1));
+    QVERIFY(t.post());
+    QCOMPARE(t.text("Event"), QString("Field Trip"));
+    QCOMPARE(t.value("MemberID").toInt(), 1);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT Event FROM Transfer WHERE Type = 'Exception'"), QStringList{"Field Trip"});
+}
+
+void TestStore::nullKeptApartFromEmptyText() {
+    Chapter c;
+    Table& m = c.dm->TableMembers;
+    QVERIFY(m.open());
+    QVERIFY(m.append());
+    m.setValue("MemberID", 7);
+    m.setValue("Prefix", QString(""));
+    m.setValue("Suffix", QVariant());
+    QVERIFY(m.post());
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT Prefix IS NULL, Prefix = '', Suffix IS NULL FROM Members"),
+             QStringList{"0|1|1"});
+    c.reopen();
+    QVERIFY(c.dm->TableMembers.open());
+    QVERIFY(!c.dm->TableMembers.isNull("Prefix"));
+    QCOMPARE(c.dm->TableMembers.text("Prefix"), QString(""));
+    QVERIFY(c.dm->TableMembers.isNull("Suffix"));
+}
+
+void TestStore::typesRoundTrip() {
+    Chapter c;
+    Table& m = c.dm->TableMembers;
+    QVERIFY(m.open());
+    QVERIFY(m.append());
+    m.setValue("MemberID", 3);
+    m.setValue("LastName", "O'Br \"Bo\" 9% Zoë");
+    m.setValue("DateJoined", QDate(2007, 3, 9));
+    m.setValue("Graduated", true);
+    m.setValue("Active", false);
+    QVERIFY(m.post());
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT LastName, DateJoined, Graduated, Active FROM Members"),
+             QStringList{"O'Br \"Bo\" 9% Zoë|2007-03-09|1|0"});
+    c.reopen();
+    Table& m2 = c.dm->TableMembers;
+    QVERIFY(m2.open());
+    QCOMPARE(m2.value("DateJoined").toDate(), QDate(2007, 3, 9));
+    QCOMPARE(m2.value("Graduated").typeId(), QMetaType::Bool);
+    QVERIFY(m2.value("Graduated").toBool());
+}
+
+void TestStore::defaultOrders() {
+    Chapter c;
+    for (const char* s : {"INSERT INTO Members (MemberID, FirstName, LastName) VALUES (1, 'Zed', 'Brown')",
+                          "INSERT INTO Members (MemberID, FirstName, LastName) VALUES (2, 'amy', 'brown')",
+                          "INSERT INTO Members (MemberID, FirstName, LastName) VALUES (3, 'Al', 'Adams')"})
+        exec(c, s);
+    Table& m = c.dm->TableMembers;
+    QVERIFY(m.open());
+    QStringList ids;
+    for (m.first(); !m.eof(); m.next())
+        ids << m.text("MemberID");
+    QCOMPARE(ids, QStringList({"3", "2", "1"}));
+    // A new row takes its place in the order once written.
+    QVERIFY(m.append());
+    m.setValue("MemberID", 4);
+    m.setValue("LastName", "Carter");
+    QVERIFY(m.post());
+    QCOMPARE(m.recNo(), 3);
+    m.setOrder({"MemberID"});
+    QCOMPARE(m.text("MemberID"), QString("4"));
+    QCOMPARE(m.recNo(), 3);
+    m.restoreDefaultOrder();
+    QCOMPARE(m.order(), QStringList({"LastName", "FirstName"}));
+    c.dm->TableContactExpertise.setIndexName("Expertise");
+    QCOMPARE(c.dm->TableContactExpertise.order(), QStringList{"Expertise"});
+}
+
+void TestStore::masterLink() {
+    Chapter c;
+    fill(c);
+    Table& m = c.dm->TableMembers;
+    Table& p = c.dm->TableVolunteerEventsParticipation;
+    QVERIFY(m.open());
+    QVERIFY(p.open());
+    QVERIFY(m.locate("MemberID", 2));
+    QCOMPARE(p.recordCount(), 1);
+    QCOMPARE(p.value("MemberID").toInt(), 2);
+    QVERIFY(p.append());
+    QCOMPARE(p.value("MemberID").toInt(), 2);
+    p.setValue("Event", "Cleanup 5/5/2021");
+    p.setValue("EventDate", QDate(2021, 5, 6));
+    QVERIFY(p.post());
+    QCOMPARE(p.recordCount(), 2);
+    QVERIFY(m.locate("MemberID", 1));
+    QCOMPARE(p.recordCount(), 1);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM VolunteerEventsParticipation WHERE MemberID = 2"), QStringList{"2"});
+    // Classes follow the current course.
+    QVERIFY(c.dm->TableCourses.open());
+    QVERIFY(c.dm->TableClasses.open());
+    QCOMPARE(c.dm->TableClasses.recordCount(), 2);
+}
+
+void TestStore::locate_data() {
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<int>("expectId");
+    QTest::newRow("exact") << QStringList{"LastName"} << QVariantList{"Lee"} << false << 1;
+    QTest::newRow("wrong case refused") << QStringList{"LastName"} << QVariantList{"lee"} << false << 0;
+    QTest::newRow("ignoring case") << QStringList{"LastName"} << QVariantList{"LEE"} << true << 1;
+    QTest::newRow("two columns") << QStringList{"FirstName", "LastName"} << QVariantList{"Bo", "Ray"} << false << 2;
+    QTest::newRow("two columns no match") << QStringList{"FirstName", "LastName"} << QVariantList{"Ann", "Ray"} << false << 0;
+    QTest::newRow("null matches null") << QStringList{"Prefix", "LastName"} << QVariantList{QVariant(), "Ray"} << false << 2;
+    QTest::newRow("empty text is not null") << QStringList{"Prefix"} << QVariantList{QString("")} << false << 0;
+    QTest::newRow("number as text") << QStringList{"MemberID"} << QVariantList{"2"} << false << 2;
+}
+
+void TestStore::locate() {
+    QFETCH(QStringList, columns);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, ignoreCase);
+    QFETCH(int, expectId);
+    Chapter c;
+    fill(c);
+    Table& m = c.dm->TableMembers;
+    QVERIFY(m.open());
+    QVERIFY(m.locate("MemberID", 2));
+    const bool found = m.locate(columns, values, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    QCOMPARE(found, expectId != 0);
+    if (found)
+        QCOMPARE(m.value("MemberID").toInt(), expectId);
+}
+
+void TestStore::refusingHookLeavesRowEditing() {
+    Chapter c;
+    Table& m = c.dm->TableMembers;
+    m.beforePost.clear();
+    m.beforePost.add([&](Dataset& ds) {
+        ds.setValue("WholeName", "changed by hook");
+        ds.setNull("LastName");
+        c.dm->messages()->error("Last name required");
+        throw Abort{};
+    });
+    QVERIFY(m.open());
+    QVERIFY(m.append());
+    m.setValue("MemberID", 5);
+    m.setValue("FirstName", "Eve");
+    m.setValue("LastName", "Ng");
+    QVERIFY(!m.post());
+    QCOMPARE(m.state(), DataSetState::Insert);
+    QCOMPARE(m.text("FirstName"), QString("Eve"));
+    QCOMPARE(m.text("WholeName"), QString("changed by hook"));
+    QVERIFY(m.isNull("LastName"));
+    QCOMPARE(c.messages.errors, QStringList{"Last name required"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Members"), QStringList{"0"});
+    // Navigation does not move away from a refused row either.
+    QVERIFY(!m.first());
+    QCOMPARE(m.state(), DataSetState::Insert);
+}
+
+void TestStore::refusedAfterPostUndoesWrite() {
+    Chapter c;
+    fill(c);
+    Table& m = c.dm->TableMembers;
+    // An after-post step that changes other rows and then fails: neither the
+    // row nor the other change may stay.
+    m.afterPost.add([&](Dataset&) {
+        c.dm->QueryCommand.execOrAbort("UPDATE Courses SET Committee1 = ?", {"Ann Lee"});
+        c.dm->QueryCommand.execOrAbort("UPDATE NoSuchTable SET x = 1");
+    });
+    QVERIFY(m.open());
+    QVERIFY(m.locate("MemberID", 1));
+    QVERIFY(m.edit());
+    m.setValue("FirstName", "Anna");
+    QVERIFY(!m.post());
+    QCOMPARE(m.state(), DataSetState::Edit);
+    QCOMPARE(m.text("FirstName"), QString("Anna"));
+    QCOMPARE(c.messages.errors.size(), 1);
+    QVERIFY(c.messages.errors[0].contains("NoSuchTable"));
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT FirstName FROM Members WHERE MemberID = 1"), QStringList{"Ann"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT Committee1 FROM Courses"), QStringList{"<null>"});
+    m.cancel();
+    QCOMPARE(m.text("FirstName"), QString("Ann"));
+}
+
+void TestStore::cancelAndDelete() {
+    Chapter c;
+    fill(c);
+    Table& m = c.dm->TableMembers;
+    QVERIFY(m.open());
+    QCOMPARE(m.recordCount(), 2);
+    QVERIFY(m.append());
+    m.cancel();
+    QCOMPARE(m.recordCount(), 2);
+    m.beforeDelete.add([&](Dataset& ds) {
+        if (ds.value("MemberID").toInt() == 2) {
+            c.dm->messages()->error("not this one");
+            throw Abort{};
+        }
+    });
+    QVERIFY(m.locate("MemberID", 2));
+    QVERIFY(!m.remove());
+    QCOMPARE(m.recordCount(), 2);
+    QVERIFY(m.locate("MemberID", 1));
+    QVERIFY(m.remove());
+    QCOMPARE(m.recordCount(), 1);
+    QCOMPARE(m.value("MemberID").toInt(), 2);
+}
+
+void TestStore::setRowValuesByPosition() {
+    Chapter c;
+    Table& f = c.dm->TableFriends;
+    QVERIFY(f.open());
+    QVERIFY(f.append());
+    f.setRowValues({9, "Mr.", "Sam", "Oak", "Jr.", "Oak Club"});
+    QVERIFY(f.post());
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT FriendID, Organization, Suffix FROM Friends"),
+             QStringList{"9|Oak Club|Jr."});
+}
+
+void TestStore::derivedHours() {
+    Chapter c;
+    fill(c);
+    exec(c, "UPDATE Classes SET ClassHours = 2.5");
+    Table& m = c.dm->TableMembers;
+    Table& p = c.dm->TableClassParticipation;
+    QVERIFY(m.open());
+    QVERIFY(m.locate("MemberID", 1));
+    QVERIFY(p.open());
+    QCOMPARE(p.value("Hours").toDouble(), 2.5);
+    QVERIFY(p.append());
+    p.setValue("Class", "Water 9/8/2020");
+    QVERIFY(p.post());
+    QCOMPARE(p.value("Hours").toDouble(), 2.5);
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
