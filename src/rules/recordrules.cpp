@@ -5,7 +5,9 @@
 namespace qf {
 
 void installRecordRules(TDataModuleQF& dm) {
-    (void)dm;
+    rules::installPersonRules(dm);
+    rules::installActivityRules(dm);
+    rules::installParticipationRules(dm);
 }
 
 } // namespace qf

@@ -1,0 +1,10 @@
+#include "rules/recordrules.h"
+#include "rules/ruleutil.h"
+
+namespace qf::rules {
+
+void installActivityRules(TDataModuleQF& dm) {
+    (void)dm;
+}
+
+} // namespace qf::rules
