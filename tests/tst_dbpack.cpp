@@ -1,0 +1,270 @@
+// Compacting and repairing a database file: the four outcome messages, a
+// real file shrinking with its data kept, damaged files rebuilt or left
+// alone, and files that must not be touched at all.
+
+#include "store/dbpack.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <functional>
+
+using namespace qf;
+
+namespace {
+
+// Runs work on a throw-away connection to path.
+void withDb(const QString& path, const std::function<void(QSqlDatabase&)>& work) {
+    const QString name = "test_" + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void exec(QSqlDatabase& db, const QString& sql, const QVariantList& binds = {}) {
+    QSqlQuery q(db);
+    QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    QVERIFY2(q.exec(), qPrintable(sql + ": " + q.lastError().text()));
+}
+
+// A table of people with an index; most rows deleted again so there is room
+// to give back.
+void makeDatabase(const QString& path) {
+    withDb(path, [](QSqlDatabase& db) {
+        exec(db, "CREATE TABLE People (ID INTEGER PRIMARY KEY, Name TEXT, Notes TEXT)");
+        exec(db, "CREATE INDEX PeopleName ON People (Name)");
+        db.transaction();
+        for (int i = 1; i <= 2000; ++i)
+            exec(db, "INSERT INTO People (ID, Name, Notes) VALUES (?, ?, ?)",
+                 {i, QString("Name %1").arg(i, 5, 10, QChar('0')),
+                  QString(300, QChar('a' + i % 26))});
+        db.commit();
+        exec(db, "DELETE FROM People WHERE ID % 4 <> 0");
+    });
+}
+
+// Every row as one text, to compare before and after.
+QString contents(const QString& path) {
+    QString out;
+    withDb(path, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT ID, Name, Notes FROM People ORDER BY ID"));
+        while (q.next())
+            out += q.value(0).toString() + '|' + q.value(1).toString() + '|' +
+                   q.value(2).toString() + '\n';
+    });
+    return out;
+}
+
+QString integrity(const QString& path) {
+    QString out;
+    withDb(path, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec("PRAGMA integrity_check"))
+            out = q.lastError().text();
+        while (q.next())
+            out += q.value(0).toString() + '\n';
+    });
+    return out.trimmed();
+}
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestDbPack : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messages_data();
+    void messages();
+    void packShrinksAndKeepsData();
+    void untouchableFiles_data();
+    void untouchableFiles();
+    void readOnlyFileIsNotCompacted();
+    void damagedIndexIsRebuilt();
+    void unreadableDamageKeepsOriginal();
+};
+
+void TestDbPack::messages_data() {
+    QTest::addColumn<bool>("repaired");
+    QTest::addColumn<bool>("compacted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("both") << true << true << "Compression and repair successful.";
+    QTest::newRow("repair failed") << false << true << "Repair not successful.";
+    QTest::newRow("compaction failed") << true << false << "Compression not successful.";
+    QTest::newRow("neither") << false << false << "Compression and repair not successful.";
+}
+
+void TestDbPack::messages() {
+    QFETCH(bool, repaired);
+    QFETCH(bool, compacted);
+    QFETCH(QString, message);
+    QCOMPARE(packMessage(PackOutcome{repaired, compacted}), message);
+}
+
+void TestDbPack::packShrinksAndKeepsData() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("chapter data.db"); // a blank in the name
+    makeDatabase(path);
+    const QString before = contents(path);
+    QCOMPARE(before.count('\n'), 500);
+    const qint64 sizeBefore = QFileInfo(path).size();
+    const QStringList connections = QSqlDatabase::connectionNames();
+
+    const PackOutcome out = packDatabaseFile(path);
+    QVERIFY(out.repaired);
+    QVERIFY(out.compacted);
+    QVERIFY2(QFileInfo(path).size() < sizeBefore / 2,
+             qPrintable(QString("%1 -> %2").arg(sizeBefore).arg(QFileInfo(path).size())));
+    QCOMPARE(contents(path), before);
+    QCOMPARE(integrity(path), "ok");
+    QCOMPARE(QSqlDatabase::connectionNames(), connections);
+    QCOMPARE(filesIn(dir.path()), QStringList{"chapter data.db"});
+
+    // Packing a packed file keeps it as it is in size and content.
+    const qint64 packedSize = QFileInfo(path).size();
+    QVERIFY(packDatabaseFile(path).compacted);
+    QVERIFY(QFileInfo(path).size() <= packedSize);
+    QCOMPARE(contents(path), before);
+
+    // A relative path works as well.
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const PackOutcome rel = packDatabaseFile("chapter data.db");
+    QDir::setCurrent(old);
+    QVERIFY(rel.repaired && rel.compacted);
+}
+
+void TestDbPack::untouchableFiles_data() {
+    QTest::addColumn<QByteArray>("content"); // "<none>": no file, "<dir>": a folder
+    QTest::newRow("missing") << QByteArray("<none>");
+    QTest::newRow("folder") << QByteArray("<dir>");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("text file") << QByteArray("Name,Hours\r\nAnn,3\r\n");
+    QTest::newRow("other binary file")
+        << QByteArray("\x00\x01\x00\x00Other database\x00", 19) + QByteArray(4000, 'x');
+    QTest::newRow("header only") << QByteArray("SQLite format 3\0", 16);
+    QTest::newRow("header then garbage")
+        << QByteArray("SQLite format 3\0", 16) + QByteArray(8192, '\xA5');
+}
+
+void TestDbPack::untouchableFiles() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quillfern.db");
+    if (content == "<dir>") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (content != "<none>") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QStringList filesBefore = filesIn(dir.path());
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    const PackOutcome out = packDatabaseFile(path);
+    QVERIFY(!out.repaired);
+    QVERIFY(!out.compacted);
+    QCOMPARE(packMessage(out), "Compression and repair not successful.");
+    QCOMPARE(filesIn(dir.path()), filesBefore);
+    if (content == "<none>")
+        QVERIFY(!QFileInfo::exists(path));
+    else if (content != "<dir>") {
+        QCOMPARE(bytes(path), content);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+    }
+}
+
+void TestDbPack::readOnlyFileIsNotCompacted() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quillfern.db");
+    makeDatabase(path);
+    const QByteArray before = bytes(path);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const PackOutcome out = packDatabaseFile(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(out.repaired); // the file is sound, nothing to repair
+    QVERIFY(!out.compacted);
+    QCOMPARE(packMessage(out), "Compression not successful.");
+    QCOMPARE(bytes(path), before);
+    QCOMPARE(filesIn(dir.path()), QStringList{"quillfern.db"});
+}
+
+void TestDbPack::damagedIndexIsRebuilt() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quillfern.db");
+    makeDatabase(path);
+    const QString before = contents(path);
+    // The index is declared on another column than the one it holds.
+    withDb(path, [](QSqlDatabase& db) {
+        exec(db, "PRAGMA writable_schema = ON");
+        exec(db, "UPDATE sqlite_schema SET sql = ? WHERE name = 'PeopleName'",
+             {"CREATE INDEX PeopleName ON People (Notes)"});
+    });
+    QVERIFY(integrity(path) != "ok");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+    const PackOutcome out = packDatabaseFile(path);
+    QVERIFY(out.repaired);
+    QVERIFY(out.compacted);
+    QCOMPARE(integrity(path), "ok");
+    QCOMPARE(contents(path), before);
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(path) & modeBits,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(filesIn(dir.path()), QStringList{"quillfern.db"});
+}
+
+void TestDbPack::unreadableDamageKeepsOriginal() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quillfern.db");
+    makeDatabase(path);
+    // Overwrite the table's root page and beyond with noise.
+    QByteArray data = bytes(path);
+    int pageSize = (quint8(data[16]) << 8) | quint8(data[17]);
+    if (pageSize == 1)
+        pageSize = 65536;
+    for (int i = pageSize; i < 4 * pageSize && i < data.size(); ++i)
+        data[i] = char((i * 37) & 0xFF);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    QVERIFY(integrity(path) != "ok");
+
+    const PackOutcome out = packDatabaseFile(path);
+    QVERIFY(!out.repaired);
+    QVERIFY(!out.compacted);
+    QCOMPARE(bytes(path), data);
+    QCOMPARE(filesIn(dir.path()), QStringList{"quillfern.db"});
+}
+
+QTEST_GUILESS_MAIN(TestDbPack)
+#include "tst_dbpack.moc"
