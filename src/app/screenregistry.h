@@ -1,0 +1,24 @@
+#pragma once
+// The screens the folder bar can open, by screen class name ("TFormApps").
+// A screen that is not registered is shown disabled in the folder bar.
+
+#include <QString>
+#include <functional>
+
+namespace qf {
+class TDataModuleQF;
+}
+
+namespace qf::gui {
+
+class TChildForm;
+using ScreenFactory = std::function<TChildForm*(TDataModuleQF&, class QWidget* parent)>;
+
+void registerScreen(const QString& className, ScreenFactory factory);
+// The factory of a screen class, or an empty function when not built yet.
+ScreenFactory screenFactory(const QString& className);
+
+// Registers every built screen (screens/screens.cpp).
+void registerAllScreens();
+
+} // namespace qf::gui
