@@ -150,7 +150,14 @@ int Dataset::insertPosition(const Row& r) const {
 }
 
 void Dataset::placeRow(const Row& r, int oldIndex) {
-    if (oldIndex >= 0 && oldIndex < m_rows.size())
+    const bool stored = oldIndex >= 0 && oldIndex < m_rows.size();
+    if (stored && m_orderIdx.isEmpty()) {
+        // Without an order an edited row keeps its place.
+        m_rows[oldIndex] = r;
+        m_cur = oldIndex;
+        return;
+    }
+    if (stored)
         m_rows.removeAt(oldIndex);
     const int pos = insertPosition(r);
     m_rows.insert(pos, r);
