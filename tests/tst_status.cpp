@@ -1,0 +1,679 @@
+// The member status evaluation: activity, graduation, certification windows
+// and milestone levels, the whole run as one unit, and the arithmetic behind
+// them.
+
+#include "testsupport.h"
+
+#include "status/evaluation.h"
+#include "status/standing.h"
+#include "store/dates.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace qf;
+using namespace qf::status;
+using qf::test::rowsOf;
+
+namespace {
+
+QDate d(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+// A chapter with rows written straight into the tables: the evaluation reads
+// whatever is stored, and the fixtures must not depend on the entry rules.
+struct Fixture : qf::test::Chapter {
+    int serial = 0;
+
+    QSqlDatabase db() const { return dm->database(); }
+    void exec(const QString& sql, const QVariantList& binds = {}) {
+        QSqlQuery q(db());
+        q.prepare(sql);
+        for (const QVariant& b : binds)
+            q.addBindValue(b);
+        if (!q.exec())
+            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+    void course(const QString& name, const QVariant& hours) {
+        exec("INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) VALUES "
+             "((SELECT coalesce(max(CourseID), 0) + 1 FROM Courses), ?, '2000-01-01', ?)",
+             {name, hours});
+    }
+    // A member with names as the member rules leave them.
+    void member(int id, const QString& first, const QString& last, const QVariantMap& cols = {}) {
+        QStringList names{"MemberID", "FirstName", "LastName", "WholeName", "ReverseName",
+                          "PrefixName", "Race", "Gender", "Education", "Active", "Graduated",
+                          "Certified", "CurrentWaiver", "MilestoneLevel"};
+        QVariantList values{id, first, last, first + " " + last, last + ", " + first,
+                            first + " " + last, "Unknown", "Unknown", "Unknown", 0, 0, 0, 0, "0"};
+        for (auto it = cols.begin(); it != cols.end(); ++it) {
+            const int i = names.indexOf(it.key());
+            if (i >= 0) {
+                values[i] = it.value();
+            } else {
+                names << it.key();
+                values << it.value();
+            }
+        }
+        exec(QStringLiteral("INSERT INTO Members (%1) VALUES (%2)")
+                 .arg(names.join(", "), QStringList(names.size(), "?").join(", ")),
+             values);
+    }
+    // One participation row in a compact form:
+    //   "vol DATE HOURS [TRAVEL]"   volunteer hours at an event of its own
+    //   "train DATE HOURS|-"        an advanced training ("-": no hours)
+    //   "class DATE HOURS"          a class of course "Basic"
+    //   "trip DATE", "monthly DATE", "board DATE"
+    //   "xfer KIND DATE HOURS"      hours carried over
+    void activity(int id, const QString& spec) {
+        const QStringList p = spec.split(' ');
+        const QString kind = p[0];
+        const QString date = p.value(kind == "xfer" ? 2 : 1);
+        const QString key = QStringLiteral("A%1 %2").arg(++serial).arg(date);
+        if (kind == "vol") {
+            exec("INSERT INTO VolunteerEvents (Event, EventName, EventStart) VALUES (?, ?, ?)",
+                 {key, "A", date});
+            exec("INSERT INTO VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                 "EventHours, TravelHours) VALUES (?, ?, ?, ?, ?)",
+                 {id, key, date, p[2].toDouble(), p.size() > 3 ? p[3].toDouble() : 0.0});
+        } else if (kind == "train") {
+            exec("INSERT INTO AdvancedTraining (Training, TrainingName, TrainingDate, "
+                 "TrainingHours) VALUES (?, 'A', ?, ?)",
+                 {key, date, p[2] == "-" ? QVariant(QMetaType::fromType<double>()) : p[2].toDouble()});
+            exec("INSERT INTO AdvancedTrainingParticipation (MemberID, Training) VALUES (?, ?)",
+                 {id, key});
+        } else if (kind == "class") {
+            if (qf::scalar(db(), "SELECT count(*) FROM Courses WHERE Course = 'Basic'").toInt() == 0)
+                course("Basic", 40);
+            exec("INSERT INTO Classes (Course, Class, ClassName, ClassDate, ClassHours) VALUES "
+                 "('Basic', ?, 'A', ?, ?)",
+                 {key, date, p[2].toDouble()});
+            exec("INSERT INTO ClassParticipation (MemberID, Class) VALUES (?, ?)", {id, key});
+        } else if (kind == "trip") {
+            exec("INSERT INTO FieldTrips (Trip, TripName, TripDate, TripHours) VALUES (?, 'A', ?, 3)",
+                 {key, date});
+            exec("INSERT INTO FieldTripParticipation (MemberID, Trip) VALUES (?, ?)", {id, key});
+        } else if (kind == "monthly" || kind == "board") {
+            const QString table = kind == "monthly" ? "MonthlyMeetings" : "BoardMeetings";
+            exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Meeting) VALUES (?)").arg(table), {date});
+            exec(QStringLiteral("INSERT INTO %1Participation (MemberID, Meeting) VALUES (?, ?)")
+                     .arg(table.chopped(1)),
+                 {id, date});
+        } else if (kind == "xfer") {
+            exec("INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) VALUES "
+                 "(?, 'Transfer', ?, ?, ?)",
+                 {id, p[1], date, p[3].toDouble()});
+        } else {
+            qFatal("unknown activity %s", qPrintable(spec));
+        }
+    }
+    void activities(int id, const QStringList& specs) {
+        for (const QString& s : specs)
+            activity(id, s);
+    }
+    QString memberColumn(int id, const QString& column) const {
+        const QStringList r =
+            rowsOf(db(), QStringLiteral("SELECT %1 FROM Members WHERE MemberID = ?").arg(column), {id});
+        return r.value(0);
+    }
+    QStringList certifications(int id) const {
+        return rowsOf(db(),
+                      "SELECT Year, CertificationDate FROM MemberCertifications WHERE MemberID = ? "
+                      "ORDER BY CertificationDate, Year",
+                      {id});
+    }
+    QStringList milestoneRows(int id) const {
+        return rowsOf(db(),
+                      "SELECT MileStoneLevel, MilestoneDate FROM MemberMilestones WHERE MemberID = ? "
+                      "ORDER BY rowid",
+                      {id});
+    }
+    // Everything the evaluation writes, for before/after comparisons.
+    QStringList snapshot() const {
+        return rowsOf(db(), "SELECT MemberID, LastActive, Active, Graduated, GraduationDate, "
+                            "Certified, MilestoneLevel, DateMilestoneReached FROM Members "
+                            "ORDER BY MemberID") +
+               rowsOf(db(), "SELECT * FROM MemberCertifications ORDER BY rowid") +
+               rowsOf(db(), "SELECT * FROM MemberMilestones ORDER BY rowid");
+    }
+    EvaluationResult evaluate(QStringList* progress = nullptr) {
+        return evaluateMemberStatus(*dm, [&](const QString& t) {
+            if (progress)
+                *progress << t;
+        });
+    }
+};
+
+} // namespace
+
+class TestStatus : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- arithmetic -------------------------------------------------------
+
+    void levels_data() {
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("none") << 0.0 << "None";
+        QTest::newRow("just below bronze") << 249.99 << "None";
+        QTest::newRow("bronze") << 250.0 << "Bronze";
+        QTest::newRow("bsilver") << 500.0 << "BSilver";
+        QTest::newRow("below gold") << 999.5 << "BSilver";
+        QTest::newRow("gold") << 1000.0 << "Gold";
+        QTest::newRow("psilver") << 2500.0 << "PSilver";
+        QTest::newRow("diamond") << 5000.0 << "Diamond";
+        QTest::newRow("far beyond") << 12000.0 << "Diamond";
+    }
+    void levels() {
+        QFETCH(double, hours);
+        QFETCH(QString, level);
+        QCOMPARE(milestoneLevel(hours), level);
+    }
+
+    void limitDate_data() {
+        QTest::addColumn<QDate>("joined");
+        QTest::addColumn<QDate>("graduated");
+        QTest::addColumn<bool>("initial");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QDate>("limit");
+        QTest::newRow("graduation plus a year") << d("2007-03-10") << d("2007-06-01") << false << 15 << d("2008-06-01");
+        QTest::newRow("joining plus 15 months") << d("2007-03-10") << d("2007-06-01") << true << 15 << d("2008-06-10");
+        QTest::newRow("month end, joining") << d("2007-11-30") << d("2008-01-31") << true << 15 << d("2009-02-28");
+        QTest::newRow("month end, leap year") << d("2006-11-30") << d("2008-01-31") << true << 15 << d("2008-02-29");
+        QTest::newRow("leap day graduation") << d("2007-11-30") << d("2008-02-29") << false << 15 << d("2009-02-28");
+        QTest::newRow("zero months") << d("2007-03-10") << d("2007-06-01") << true << 0 << d("2007-03-10");
+    }
+    void limitDate() {
+        QFETCH(QDate, joined);
+        QFETCH(QDate, graduated);
+        QFETCH(bool, initial);
+        QFETCH(int, months);
+        QFETCH(QDate, limit);
+        Options o;
+        o.InitialCertRequired = initial;
+        o.InitialCertMonths = months;
+        QCOMPARE(certificationLimit(joined, graduated, o), limit);
+    }
+
+    void windows_data() {
+        QTest::addColumn<QDate>("limit");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        // Joined 10 March 2007 throughout.
+        const QDate lim2008 = d("2008-06-01"), lim2009 = d("2009-02-28");
+        QTest::newRow("0") << lim2008 << 0 << false << d("2007-03-10") << d("2007-12-31");
+        QTest::newRow("1 after a certification") << lim2008 << 1 << true << d("2008-01-01") << d("2008-12-31");
+        QTest::newRow("1 up to the limit") << lim2008 << 1 << false << d("2007-03-10") << d("2008-06-01");
+        QTest::newRow("1, limit in the third year") << lim2009 << 1 << false << d("2007-03-10") << d("2008-12-31");
+        QTest::newRow("2 after a certification") << lim2008 << 2 << true << d("2009-01-01") << d("2009-12-31");
+        QTest::newRow("2, limit already past") << lim2008 << 2 << false << d("2009-01-01") << d("2009-12-31");
+        QTest::newRow("2 up to the limit") << lim2009 << 2 << false << d("2007-03-10") << d("2009-02-28");
+        QTest::newRow("3 is a calendar year") << lim2009 << 3 << false << d("2010-01-01") << d("2010-12-31");
+        QTest::newRow("5 is a calendar year") << lim2009 << 5 << true << d("2012-01-01") << d("2012-12-31");
+    }
+    void windows() {
+        QFETCH(QDate, limit);
+        QFETCH(int, window);
+        QFETCH(bool, before);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        const Window w = certificationWindow(window, before, d("2007-03-10"), limit);
+        QCOMPARE(w.start, start);
+        QCOMPARE(w.end, end);
+    }
+
+    // ---- pass 1: activity -------------------------------------------------
+
+    void activity_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("graduation");
+        QTest::addColumn<bool>("meetingsCount");
+        QTest::addColumn<QString>("lastActive");
+        QTest::addColumn<bool>("active");
+        // Today is 2026-12-12; 365 days before it is 2025-12-12.
+        QTest::newRow("365 days ago") << QStringList{"vol 2025-12-12 2"} << "" << false << "2025-12-12" << true;
+        QTest::newRow("366 days ago") << QStringList{"vol 2025-12-11 2"} << "" << false << "2025-12-11" << false;
+        QTest::newRow("nothing at all") << QStringList{} << "" << false << "<null>" << false;
+        QTest::newRow("graduation after the last volunteer day")
+            << QStringList{"vol 2026-05-10 3"} << "2026-06-01" << false << "2026-06-01" << true;
+        QTest::newRow("graduation date alone") << QStringList{} << "2025-01-01" << false << "2025-01-01" << false;
+        QTest::newRow("latest of every kind")
+            << QStringList{"vol 2024-01-01 2", "class 2024-03-01 4", "trip 2024-05-01",
+                           "train 2024-04-01 2"}
+            << "" << false << "2024-05-01" << false;
+        QTest::newRow("training latest") << QStringList{"vol 2024-01-01 2", "train 2026-02-01 2"} << "" << false << "2026-02-01" << true;
+        QTest::newRow("class latest") << QStringList{"vol 2024-01-01 2", "class 2025-12-20 4"} << "" << false << "2025-12-20" << true;
+        QTest::newRow("monthly meeting, option off")
+            << QStringList{"vol 2025-06-01 2", "monthly 2026-03-01"} << "" << false << "2025-06-01" << false;
+        QTest::newRow("monthly meeting, option on")
+            << QStringList{"vol 2025-06-01 2", "monthly 2026-03-01"} << "" << true << "2026-03-01" << true;
+        QTest::newRow("board meeting, option on")
+            << QStringList{"vol 2025-06-01 2", "board 2026-01-05"} << "" << true << "2026-01-05" << true;
+        QTest::newRow("transfers do not count")
+            << QStringList{"vol 2025-06-01 2", "xfer Volunteer 2026-06-01 5"} << "" << false << "2025-06-01" << false;
+    }
+    void activity() {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, graduation);
+        QFETCH(bool, meetingsCount);
+        QFETCH(QString, lastActive);
+        QFETCH(bool, active);
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee",
+                 {{"Course", "Basic"},
+                  {"GraduationDate", graduation.isEmpty() ? QVariant() : QVariant(graduation)}});
+        f.activities(1, rows);
+        f.dm->state.options.MeetingsAffectActivity = meetingsCount;
+        QVERIFY(f.evaluate().ok());
+        QCOMPARE(f.memberColumn(1, "LastActive"), lastActive);
+        QCOMPARE(f.memberColumn(1, "Active"), QString(active ? "1" : "0"));
+    }
+
+    // ---- pass 2: graduation -----------------------------------------------
+
+    void graduation_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("graduated");
+        // Course hours 40; the member was certified before.
+        QTest::newRow("38 hours and 2 carried over")
+            << QStringList{"class 2026-01-10 20", "class 2026-01-17 18", "xfer Classes 2025-01-01 2"} << true;
+        QTest::newRow("39.5 hours")
+            << QStringList{"class 2026-01-10 20", "class 2026-01-17 18", "xfer Classes 2025-01-01 1.5"} << false;
+        QTest::newRow("exactly 40") << QStringList{"class 2026-01-10 20", "class 2026-01-17 20"} << true;
+        QTest::newRow("carried over only") << QStringList{"xfer Classes 2025-01-01 40"} << true;
+        QTest::newRow("training is not class hours")
+            << QStringList{"class 2026-01-10 30", "xfer Training 2025-01-01 10", "train 2026-01-01 10"} << false;
+        QTest::newRow("nothing") << QStringList{} << false;
+    }
+    void graduation() {
+        QFETCH(QStringList, rows);
+        QFETCH(bool, graduated);
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee",
+                 {{"Course", "Basic"}, {"DateJoined", "2025-01-01"}, {"GraduationDate", "2026-02-01"},
+                  {"Graduated", 1}, {"Certified", 1}});
+        f.exec("INSERT INTO MemberCertifications (MemberID, Year, CertificationDate) VALUES (1, 2025, '2025-09-01')");
+        f.activities(1, rows);
+        QVERIFY(f.evaluate().ok());
+        QCOMPARE(f.memberColumn(1, "Graduated"), QString(graduated ? "1" : "0"));
+        QCOMPARE(f.memberColumn(1, "GraduationDate"), QString(graduated ? "2026-02-01" : "<null>"));
+        if (!graduated) {
+            QCOMPARE(f.memberColumn(1, "Certified"), QString("0"));
+            QVERIFY(f.certifications(1).isEmpty());
+        }
+    }
+
+    void makeUpAddsNothing() {
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee", {{"Course", "Basic"}, {"DateJoined", "2025-01-01"}});
+        f.activities(1, {"class 2026-01-10 20", "class 2026-01-17 16"});
+        f.exec("INSERT INTO ClassMakeUp (MemberID, MakeUpClass, OriginalClass) "
+               "SELECT 1, Class, Class FROM Classes LIMIT 1");
+        QVERIFY(f.evaluate().ok());
+        QCOMPARE(f.memberColumn(1, "Graduated"), QString("0"));
+    }
+
+    // ---- pass 3: certification --------------------------------------------
+
+    void certification_data() {
+        QTest::addColumn<QString>("joined");
+        QTest::addColumn<QString>("graduated");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<int>("initialMonths"); // -1: option off
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("certifications");
+        QTest::addColumn<bool>("certified");
+
+        QTest::newRow("reached with the training of 20 April")
+            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 20", "vol 2026-03-08 20", "train 2026-04-20 8",
+                           "vol 2026-11-15 5"}
+            << QStringList{"2026|2026-04-20"} << true;
+        QTest::newRow("travel hours count")
+            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 30 10", "train 2026-04-20 8"}
+            << QStringList{"2026|2026-04-20"} << true;
+        QTest::newRow("carried-over hours count")
+            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << QStringList{"xfer Volunteer 2026-03-01 40", "xfer Training 2026-05-02 8"}
+            << QStringList{"2026|2026-05-02"} << true;
+        QTest::newRow("39.75 volunteer hours are not enough")
+            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 39.75", "train 2026-04-20 8"} << QStringList{} << false;
+        QTest::newRow("lifted to the graduation date")
+            << "2026-01-10" << "2026-06-15" << "2026-12-12" << -1
+            << QStringList{"vol 2026-02-01 40", "train 2026-03-01 8"}
+            << QStringList{"2026|2026-06-15"} << true;
+        QTest::newRow("identical rows count once")
+            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 20", "vol 2026-03-01 20", "train 2026-04-20 8"}
+            << QStringList{} << false;
+        QTest::newRow("same day, other hours count both")
+            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 20", "vol 2026-03-01 20.5", "train 2026-04-20 8"}
+            << QStringList{"2026|2026-04-20"} << true;
+        QTest::newRow("identical carried-over and event rows count once")
+            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 20", "xfer Volunteer 2026-03-01 20", "train 2026-04-20 8"}
+            << QStringList{} << false;
+        QTest::newRow("once per calendar year")
+            << "2024-03-10" << "2024-06-01" << "2026-12-12" << -1
+            << QStringList{"vol 2024-07-01 40", "train 2024-08-01 8", "vol 2025-02-01 40",
+                           "train 2025-03-01 8", "vol 2026-05-01 40", "train 2026-05-02 8"}
+            << QStringList{"2024|2024-08-01", "2025|2025-03-01", "2026|2026-05-02"} << true;
+        QTest::newRow("first year counts from joining up to the limit")
+            << "2024-03-10" << "2024-06-01" << "2026-12-12" << -1
+            << QStringList{"vol 2024-09-01 30", "vol 2025-05-01 10", "train 2025-05-30 8"}
+            << QStringList{"2025|2025-05-30"} << false;
+        QTest::newRow("hours after the limit wait for the next window")
+            << "2024-03-10" << "2024-06-01" << "2026-12-12" << -1
+            << QStringList{"vol 2024-09-01 30", "vol 2025-07-01 10", "train 2025-07-01 8"}
+            << QStringList{} << false;
+        QTest::newRow("initial certification within 15 months of joining")
+            << "2024-05-10" << "2024-06-01" << "2026-12-12" << 15
+            << QStringList{"vol 2024-09-01 30", "vol 2025-07-01 10", "train 2025-07-01 8"}
+            << QStringList{"2025|2025-07-01"} << false;
+        QTest::newRow("limit in the third year")
+            << "2024-11-30" << "2024-12-15" << "2026-12-12" << 15
+            << QStringList{"vol 2024-12-20 20", "vol 2025-06-01 10", "vol 2026-02-01 10",
+                           "train 2026-02-27 8"}
+            << QStringList{"2026|2026-02-27"} << true;
+        QTest::newRow("third year stops at the limit")
+            << "2024-11-30" << "2024-12-15" << "2026-12-12" << 15
+            << QStringList{"vol 2024-12-20 20", "vol 2025-06-01 10", "vol 2026-02-01 10",
+                           "train 2026-03-01 8"}
+            << QStringList{} << false;
+        QTest::newRow("early in a year")
+            << "2024-03-10" << "2024-06-01" << "2026-01-15" << -1
+            << QStringList{"vol 2025-02-01 40", "train 2025-03-01 8", "vol 2026-01-05 10"}
+            << QStringList{"2025|2025-03-01"} << false;
+        QTest::newRow("joined after the current year")
+            << "2027-01-10" << "2027-02-01" << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 40", "train 2026-04-20 8"} << QStringList{} << false;
+        QTest::newRow("two rows of one year when the graduation date lifts one")
+            << "2025-03-01" << "2026-02-01" << "2026-12-12" << -1
+            << QStringList{"vol 2025-09-01 40", "train 2025-10-01 8", "vol 2026-05-01 40",
+                           "train 2026-06-01 8"}
+            << QStringList{"2026|2026-02-01", "2026|2026-06-01"} << true;
+        QTest::newRow("training without hours counts nothing")
+            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 40", "train 2026-04-20 -", "train 2026-05-01 8"}
+            << QStringList{"2026|2026-05-01"} << true;
+    }
+    void certification() {
+        QFETCH(QString, joined);
+        QFETCH(QString, graduated);
+        QFETCH(QString, today);
+        QFETCH(int, initialMonths);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, certifications);
+        QFETCH(bool, certified);
+        Fixture f;
+        f.dm->state.fixedToday = QDate::fromString(today, Qt::ISODate);
+        f.dm->state.options.InitialCertRequired = initialMonths >= 0;
+        f.dm->state.options.InitialCertMonths = qMax(initialMonths, 0);
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee",
+                 {{"Course", "Basic"}, {"DateJoined", joined}, {"GraduationDate", graduated}});
+        f.activities(1, rows);
+        f.activities(1, {"xfer Classes 2020-01-01 40"});
+        const EvaluationResult r = f.evaluate();
+        QVERIFY(r.ok());
+        QCOMPARE(f.certifications(1), certifications);
+        QCOMPARE(f.memberColumn(1, "Certified"), QString(certified ? "1" : "0"));
+        QCOMPARE(r.certified, certified ? 1 : 0);
+    }
+
+    void certificationNeedsBothDates_data() {
+        QTest::addColumn<QVariant>("joined");
+        QTest::addColumn<QVariant>("graduated");
+        QTest::newRow("no joining date") << QVariant() << QVariant("2025-02-01");
+        QTest::newRow("no graduation date") << QVariant("2025-01-10") << QVariant();
+    }
+    void certificationNeedsBothDates() {
+        QFETCH(QVariant, joined);
+        QFETCH(QVariant, graduated);
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee",
+                 {{"Course", "Basic"}, {"DateJoined", joined}, {"GraduationDate", graduated},
+                  {"Certified", QVariant()}});
+        f.activities(1, {"xfer Classes 2020-01-01 40", "vol 2026-03-01 40", "train 2026-04-20 8"});
+        QVERIFY(f.evaluate().ok());
+        QVERIFY(f.certifications(1).isEmpty());
+        // Left empty by the passes and stored as false by the member defaults.
+        QCOMPARE(f.memberColumn(1, "Certified"), QString("0"));
+        QCOMPARE(f.memberColumn(1, "Graduated"), QString("1"));
+    }
+
+    // ---- pass 4: milestone levels -----------------------------------------
+
+    void milestones_data() {
+        QTest::addColumn<QString>("storedLevel"); // "null" for none
+        QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("crossings");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("one crossing per change")
+            << "0" << "" << QStringList{"vol 2020-01-01 200", "vol 2020-02-01 100", "vol 2020-03-01 400", "vol 2020-04-01 1"}
+            << QStringList{"Bronze|2020-02-01", "BSilver|2020-03-01"} << "BSilver" << "2020-04-01";
+        QTest::newRow("a jump over a level")
+            << "0" << "" << QStringList{"vol 2020-01-01 200", "vol 2020-02-01 400"}
+            << QStringList{"BSilver|2020-02-01"} << "BSilver" << "2020-02-01";
+        QTest::newRow("same day at two events counts twice")
+            << "0" << "" << QStringList{"vol 2020-01-01 150", "vol 2020-01-01 150"}
+            << QStringList{"Bronze|2020-01-01"} << "Bronze" << "2020-01-01";
+        QTest::newRow("travel hours count")
+            << "0" << "" << QStringList{"vol 2020-01-01 200 50"}
+            << QStringList{"Bronze|2020-01-01"} << "Bronze" << "2020-01-01";
+        QTest::newRow("every level")
+            << "None" << "" << QStringList{"vol 2020-01-01 250", "vol 2020-01-02 250", "vol 2020-01-03 500", "vol 2020-01-04 1500", "vol 2020-01-05 2500"}
+            << QStringList{"Bronze|2020-01-01", "BSilver|2020-01-02", "Gold|2020-01-03", "PSilver|2020-01-04", "Diamond|2020-01-05"}
+            << "Diamond" << "2020-01-05";
+        QTest::newRow("new member without hours") << "0" << "" << QStringList{} << QStringList{} << "None" << "<null>";
+        QTest::newRow("empty level without hours") << "null" << "" << QStringList{} << QStringList{} << "None" << "<null>";
+        QTest::newRow("level kept, date kept")
+            << "Bronze" << "2019-05-05" << QStringList{"vol 2020-01-01 300", "vol 2020-06-01 10"}
+            << QStringList{"Bronze|2020-01-01"} << "Bronze" << "2019-05-05";
+        QTest::newRow("carried-over hours do not count")
+            << "0" << "" << QStringList{"vol 2020-01-01 200", "xfer Volunteer 2020-02-01 100"}
+            << QStringList{} << "None" << "2020-01-01";
+    }
+    void milestones() {
+        QFETCH(QString, storedLevel);
+        QFETCH(QString, storedDate);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, crossings);
+        QFETCH(QString, level);
+        QFETCH(QString, reached);
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee",
+                 {{"Course", "Basic"},
+                  {"MilestoneLevel", storedLevel == "null" ? QVariant() : QVariant(storedLevel)},
+                  {"DateMilestoneReached", storedDate.isEmpty() ? QVariant() : QVariant(storedDate)}});
+        f.activities(1, rows);
+        const EvaluationResult r = f.evaluate();
+        QVERIFY(r.ok());
+        QCOMPARE(f.milestoneRows(1), crossings);
+        QCOMPARE(f.memberColumn(1, "MilestoneLevel"), level);
+        QCOMPARE(f.memberColumn(1, "DateMilestoneReached"), reached);
+        for (const auto& [name, count] : r.levels)
+            QCOMPARE(count, name == level ? 1 : 0);
+    }
+
+    // ---- the run as a whole -----------------------------------------------
+
+    void noMembers() {
+        Fixture f;
+        QStringList progress;
+        const EvaluationResult r = f.evaluate(&progress);
+        QCOMPARE(r.outcome, EvaluationResult::Outcome::NoMembers);
+        QCOMPARE(f.messages.errors, QStringList{"No members found!"});
+        QVERIFY(progress.isEmpty());
+    }
+
+    void progressTexts() {
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(7, "Ann", "Lee", {{"Course", "Basic"}});
+        f.member(3, "Bob", "Day", {{"Course", "Basic"}});
+        QStringList progress;
+        QVERIFY(f.evaluate(&progress).ok());
+        QCOMPARE(progress, (QStringList{"1/4: Checking Activity Status for Member 3",
+                                        "1/4: Checking Activity Status for Member 7",
+                                        "2/4: Checking Graduation Status for Member 3",
+                                        "2/4: Checking Graduation Status for Member 7",
+                                        "3/4: Checking Certification Status for Member 3",
+                                        "3/4: Checking Certification Status for Member 7",
+                                        "4/4: Checking Volunteer Levels for Member 3",
+                                        "4/4: Checking Volunteer Levels for Member 7",
+                                        "Members have been updated"}));
+        QVERIFY(f.messages.errors.isEmpty());
+    }
+
+    void leavesTablesAsFound() {
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee", {{"Course", "Basic"}});
+        f.dm->state.CurrentPersonID = 42;
+        QVERIFY(f.evaluate().ok());
+        QCOMPARE(f.dm->state.CurrentPersonID, 42);
+        QVERIFY(!f.dm->TableMembers.isOpen());
+        QCOMPARE(f.dm->TableMembers.order(), (QStringList{"LastName", "FirstName"}));
+    }
+
+    void courseProblemsSkipGraduation_data() {
+        QTest::addColumn<QVariant>("course");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no course") << QVariant() << "has no course";
+        QTest::newRow("empty text") << QVariant("") << "has no course";
+        QTest::newRow("unknown course") << QVariant("Autumn 1999") << "course \"Autumn 1999\" does not exist";
+    }
+    void courseProblemsSkipGraduation() {
+        QFETCH(QVariant, course);
+        QFETCH(QString, reason);
+        Fixture f;
+        f.course("Basic", 40);
+        // Member 1 has the problem: graduated and certified, kept as they were.
+        f.member(1, "Ann", "Lee",
+                 {{"Course", course}, {"DateJoined", "2020-01-01"}, {"GraduationDate", "2020-03-01"},
+                  {"Graduated", 1}, {"Certified", 1}});
+        f.exec("INSERT INTO MemberCertifications (MemberID, Year, CertificationDate) VALUES (1, 2025, '2025-09-01')");
+        f.activities(1, {"vol 2026-03-01 300"});
+        // Member 2 after it is evaluated in full.
+        f.member(2, "Bob", "Day",
+                 {{"Course", "Basic"}, {"DateJoined", "2025-01-10"}, {"GraduationDate", "2025-02-01"},
+                  {"Graduated", 1}, {"Certified", 1}});
+        f.activities(2, {"class 2025-01-20 30"});
+
+        const EvaluationResult r = f.evaluate();
+        QVERIFY(r.ok());
+        QCOMPARE(r.skipped.size(), 1);
+        QCOMPARE(r.skipped[0].memberId, 1);
+        QCOMPARE(r.skipped[0].name, QString("Ann Lee"));
+        QCOMPARE(r.skipped[0].reason, reason);
+        QCOMPARE(skippedReport(r), "Ann Lee (1): " + reason);
+        QCOMPARE(f.memberColumn(1, "Graduated"), QString("1"));
+        QCOMPARE(f.memberColumn(1, "GraduationDate"), QString("2020-03-01"));
+        QCOMPARE(f.memberColumn(1, "Certified"), QString("1"));
+        QCOMPARE(f.certifications(1), QStringList{"2025|2025-09-01"});
+        // Activity and milestones still run for the skipped member.
+        QCOMPARE(f.memberColumn(1, "LastActive"), QString("2026-03-01"));
+        QCOMPARE(f.memberColumn(1, "MilestoneLevel"), QString("Bronze"));
+        // The next member is evaluated in full.
+        QCOMPARE(f.memberColumn(2, "Graduated"), QString("0"));
+        QCOMPARE(f.memberColumn(2, "Certified"), QString("0"));
+    }
+
+    void courseFoundIgnoringCase() {
+        Fixture f;
+        f.course("Spring Class", 40);
+        f.member(1, "Ann", "Lee", {{"Course", "spring class"}});
+        f.activities(1, {"xfer Classes 2020-01-01 40"});
+        const EvaluationResult r = f.evaluate();
+        QVERIFY(r.ok());
+        QVERIFY(r.skipped.isEmpty());
+        QCOMPARE(f.memberColumn(1, "Graduated"), QString("1"));
+    }
+
+    void refusedWriteUndoesEverything() {
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee", {{"Course", "Basic"}, {"MilestoneLevel", "Gold"}});
+        f.member(2, "Bob", "Day", {{"Course", "Basic"}});
+        f.activities(1, {"vol 2026-03-01 300"});
+        f.activities(2, {"vol 2026-03-01 600"});
+        f.exec("INSERT INTO MemberCertifications (MemberID, Year, CertificationDate) VALUES (1, 2025, '2025-09-01')");
+        f.exec("INSERT INTO MemberMilestones (MemberID, MileStoneLevel, MilestoneDate) VALUES (1, 'Gold', '2024-01-01')");
+        const QStringList before = f.snapshot();
+        f.dm->TableMembers.beforePost.add([&](Dataset& ds) {
+            if (ds.value("MemberID").toInt() == 2) {
+                f.dm->messages()->error("A member with this name already exists.");
+                throw Abort{};
+            }
+        });
+        const EvaluationResult r = f.evaluate();
+        QCOMPARE(r.outcome, EvaluationResult::Outcome::Failed);
+        QCOMPARE(r.failedMemberId, 2);
+        QVERIFY(r.failure.contains("Member 2 (Bob Day)"));
+        QVERIFY(r.failure.contains("A member with this name already exists."));
+        QCOMPARE(f.messages.errors, QStringList{r.failure});
+        QCOMPARE(f.snapshot(), before);
+        QVERIFY(!f.dm->TableMembers.isOpen());
+        // The data module works on: the next run, without the refusal, commits.
+        f.dm->TableMembers.beforePost.clear();
+        QVERIFY(f.evaluate().ok());
+        QCOMPARE(f.memberColumn(2, "MilestoneLevel"), QString("BSilver"));
+    }
+
+    void secondRunWritesNothing() {
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee", {{"Course", "Basic"}, {"DateJoined", "2024-01-10"}, {"GraduationDate", "2024-02-01"}});
+        f.member(2, "Bob", "Day", {{"Course", "Basic"}});
+        f.activities(1, {"xfer Classes 2020-01-01 40", "vol 2026-03-01 300", "train 2026-04-20 8"});
+        const EvaluationResult first = f.evaluate();
+        QVERIFY(first.ok());
+        QCOMPARE(first.membersWritten, 2);
+        const QStringList after = f.snapshot();
+        const EvaluationResult second = f.evaluate();
+        QVERIFY(second.ok());
+        QCOMPARE(second.membersWritten, 0);
+        QCOMPARE(f.snapshot(), after);
+        QCOMPARE(second.certified, 1);
+        QCOMPARE(second.graduated, 1);
+        QCOMPARE(second.active, 1);
+        QCOMPARE(second.evaluated, 2);
+    }
+
+    void summaryCounts() {
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee", {{"Course", "Basic"}, {"DateJoined", "2024-01-10"}, {"GraduationDate", "2024-02-01"}});
+        f.member(2, "Bob", "Day", {{"Course", "Basic"}});
+        f.member(3, "Cy", "Oh", {{"Course", "Nope"}, {"Graduated", 1}});
+        f.activities(1, {"xfer Classes 2020-01-01 40", "vol 2026-03-01 600", "train 2026-04-20 8"});
+        f.activities(2, {"vol 2024-03-01 260"});
+        const EvaluationResult r = f.evaluate();
+        QVERIFY(r.ok());
+        QCOMPARE(r.evaluated, 3);
+        QCOMPARE(r.active, 1);
+        QCOMPARE(r.graduated, 2); // member 3 keeps its stored graduation
+        QCOMPARE(r.certified, 1);
+        QCOMPARE(r.levels, (QList<QPair<QString, int>>{{"None", 1}, {"Bronze", 1}, {"BSilver", 1},
+                                                         {"Gold", 0}, {"PSilver", 0}, {"Diamond", 0}}));
+        QCOMPARE(r.certificationRows, 1);
+        QCOMPARE(r.milestoneRows, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatus)
+#include "tst_status.moc"
