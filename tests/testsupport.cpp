@@ -9,7 +9,7 @@
 
 namespace qf::test {
 
-Chapter::Chapter() {
+Chapter::Chapter(TDataModuleQF::Rules r) : rules(r) {
     path = dir.filePath("chapter.db");
     QString error;
     if (!createChapterDatabase(path, &error))
@@ -19,7 +19,7 @@ Chapter::Chapter() {
 
 void Chapter::reopen() {
     dm.reset();
-    dm = std::make_unique<TDataModuleQF>(&messages);
+    dm = std::make_unique<TDataModuleQF>(&messages, rules);
     dm->state.fixedToday = QDate(2026, 12, 12);
     dm->setDatabasePath(path);
     QString error;

@@ -18,7 +18,8 @@ struct Chapter {
 
     // Creates an empty chapter database and opens a data module on it.
     // Today is fixed to 2026-12-12 unless changed through dm->state.
-    Chapter();
+    explicit Chapter(TDataModuleQF::Rules rules = TDataModuleQF::Rules::Installed);
+    TDataModuleQF::Rules rules;
     // Reopens the data module (a fresh instance on the same file).
     void reopen();
 };

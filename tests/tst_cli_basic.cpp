@@ -203,6 +203,21 @@ private slots:
             QCOMPARE(digest(p), before);
     }
 
+    void defaultLocationCreatedOnFirstUse() {
+        // runProgram points XDG_DATA_HOME at a new folder: nothing is there yet.
+        const auto r = runProgram({"query", "SELECT Version FROM LocalInformation"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("Version\n2.3\n"));
+    }
+
+    void settingsNameTheDatabase() {
+        const QString s = dir.filePath("named.ini");
+        writeFile(s, QString("[Program]\r\nDatabase=%1\r\n").arg(db).toUtf8());
+        const auto r = runProgram({"--settings", s, "query", "SELECT count(*) FROM States"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("count(*)\n57\n"));
+    }
+
     void unreadableSettingsFile() {
         const QString s = dir.filePath("Quillfern.ini");
         writeFile(s, "[Program]\nDatabase=x\n");

@@ -8,7 +8,10 @@
 #include <QtTest>
 
 using namespace qf;
-using qf::test::Chapter;
+// The table objects themselves, without the record rules on them.
+struct Chapter : qf::test::Chapter {
+    Chapter() : qf::test::Chapter(TDataModuleQF::Rules::None) {}
+};
 using qf::test::rowsOf;
 
 class TestStore : public QObject {
@@ -37,6 +40,7 @@ private slots:
     void cancelAndDelete();
     void setRowValuesByPosition();
     void derivedHours();
+    void packThroughDataModule();
 };
 
 void TestStore::schemaMatchesDefinition() {
@@ -492,6 +496,18 @@ void TestStore::derivedHours() {
     p.setValue("Class", "Water 9/8/2020");
     QVERIFY(p.post());
     QCOMPARE(p.value("Hours").toDouble(), 2.5);
+}
+
+void TestStore::packThroughDataModule() {
+    Chapter c;
+    fill(c);
+    QVERIFY(c.dm->TableMembers.open());
+    QCOMPARE(c.dm->DatabasePack(), QString("Compression and repair successful."));
+    QCOMPARE(c.messages.informations, QStringList{"Compression and repair successful."});
+    // The connection is open again and the data is all there.
+    QVERIFY(c.dm->isConnected());
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Members"), QStringList{"2"});
+    QCOMPARE(rowsOf(c.dm->database(), "PRAGMA foreign_keys"), QStringList{"1"});
 }
 
 QTEST_GUILESS_MAIN(TestStore)

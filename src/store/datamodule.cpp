@@ -18,7 +18,7 @@ QString uniqueConnection(const char* prefix) {
 }
 } // namespace
 
-TDataModuleQF::TDataModuleQF(Messages* messages)
+TDataModuleQF::TDataModuleQF(Messages* messages, Rules rules)
     : m_connection(uniqueConnection("qf_main_")), m_synchConnection(uniqueConnection("qf_synch_")),
       m_messages(messages ? messages : &m_silent),
       TableMembers("TableMembers", "Members", m_connection),
@@ -135,7 +135,8 @@ TDataModuleQF::TDataModuleQF(Messages* messages)
     TableFieldTripParticipation.addDerivedField(
         "Hours", FieldType::Real, "(select f.TripHours from FieldTrips f where f.Trip = t.Trip)");
 
-    installRecordRules(*this);
+    if (rules == Rules::Installed)
+        installRecordRules(*this);
 }
 
 TDataModuleQF::~TDataModuleQF() {

@@ -22,7 +22,9 @@ class TDataModuleQF {
     Messages* m_messages;
 
 public:
-    explicit TDataModuleQF(Messages* messages = nullptr);
+    enum class Rules { Installed, None };
+    // Rules::None gives bare table objects (tests of the store itself).
+    explicit TDataModuleQF(Messages* messages = nullptr, Rules rules = Rules::Installed);
     ~TDataModuleQF();
     TDataModuleQF(const TDataModuleQF&) = delete;
     TDataModuleQF& operator=(const TDataModuleQF&) = delete;
