@@ -1,0 +1,140 @@
+#include "rules/lookupactions.h"
+
+#include "store/datamodule.h"
+#include "store/dates.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qf {
+
+bool updateMeetingAttendance(TDataModuleQF& dm, Table& meetings) {
+    const QString participation = &meetings == &dm.TableBoardMeetings ? "BoardMeetingParticipation"
+                                                                      : "MonthlyMeetingParticipation";
+    QHash<QDate, int> attend;
+    {
+        QSqlQuery q(dm.database());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("select Meeting, count(MemberID) as Attend from %1 group by Meeting")
+                        .arg(participation))) {
+            dm.messages()->error(q.lastError().text());
+            return false;
+        }
+        while (q.next())
+            attend.insert(parseStoredDate(q.value(0).toString()), q.value(1).toInt());
+    }
+    if (!meetings.isOpen() && !meetings.open())
+        return false;
+    if (!meetings.checkBrowseMode())
+        return false;
+    // Writing a meeting can move it in the table's order: walk a list of
+    // the meetings taken before the first write.
+    QList<qint64> ids;
+    for (const Row& r : meetings.rows())
+        ids << r.rowid;
+    for (qint64 id : ids) {
+        if (!meetings.locateRowid(id) || !meetings.edit())
+            return false;
+        meetings.setValue("Attendance", attend.value(meetings.value("Meeting").toDate(), 0));
+        if (!meetings.post())
+            return false;
+    }
+    meetings.first();
+    dm.messages()->information("Attendance has been updated.");
+    return true;
+}
+
+namespace {
+
+struct LevelSpec {
+    Table* people;
+    Table* list;
+    Table* levels;
+    QString idColumn, nameColumn, levelColumn;
+    bool* allowInsert;
+};
+
+int addLevelRows(TDataModuleQF& dm, const LevelSpec& s) {
+    QStringList names;
+    {
+        QSqlQuery q(dm.database());
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("select \"%1\" from \"%2\" where \"%1\" is not null order by \"%1\"")
+                   .arg(s.nameColumn, s.list->tableName()));
+        while (q.next())
+            names << q.value(0).toString();
+    }
+    QSet<QPair<int, QString>> have;
+    {
+        QSqlQuery q(dm.database());
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("select \"%1\", \"%2\" from \"%3\"")
+                   .arg(s.idColumn, s.nameColumn, s.levels->tableName()));
+        while (q.next())
+            have.insert({q.value(0).toInt(), q.value(1).toString()});
+    }
+    const bool wasAllowed = *s.allowInsert;
+    const bool peopleWereOpen = s.people->isOpen();
+    *s.allowInsert = true;
+    int added = 0;
+    bool ok = s.people->isOpen() || s.people->open();
+    if (ok && !s.levels->isOpen())
+        ok = s.levels->open();
+    // One member (contact) at a time, so its level rows are fetched once.
+    for (bool more = ok && s.people->first(); ok && more; more = s.people->next()) {
+        const int id = s.people->value(s.idColumn).toInt();
+        for (const QString& name : names) {
+            if (have.contains({id, name}))
+                continue;
+            ok = s.levels->append();
+            if (ok) {
+                s.levels->setValue(s.idColumn, id);
+                s.levels->setValue(s.nameColumn, name);
+                ok = s.levels->post();
+                if (!ok)
+                    s.levels->cancel();
+            }
+            if (!ok)
+                break;
+            have.insert({id, name});
+            ++added;
+        }
+    }
+    *s.allowInsert = wasAllowed;
+    s.levels->close();
+    if (!peopleWereOpen)
+        s.people->close();
+    return ok ? added : -1;
+}
+
+} // namespace
+
+int updateInterestLevels(TDataModuleQF& dm) {
+    return addLevelRows(dm, {&dm.TableMembers, &dm.TableInterests, &dm.TableInterestLevels,
+                             "MemberID", "Interest", "InterestLevel",
+                             &dm.state.AllowInterestLevelInsert});
+}
+
+int updateExpertiseLevels(TDataModuleQF& dm) {
+    return addLevelRows(dm, {&dm.TableContacts, &dm.TableContactExpertise,
+                             &dm.TableContactExpertiseLevels, "ContactID", "Expertise",
+                             "ExpertiseLevel", &dm.state.AllowExpertiseLevelInsert});
+}
+
+bool deleteEventType(TDataModuleQF& dm) {
+    Table& types = dm.TableVolunteerEventsType;
+    if (!types.isOpen() || types.isEmpty())
+        return false;
+    const QVariant type = types.value("EventType");
+    if (!dm.beginTransaction())
+        return false;
+    if (!dm.QueryCommand.exec("update VolunteerEvents set EventType = null where EventType = ?", {type}) ||
+        !types.remove()) {
+        dm.rollback();
+        return false;
+    }
+    return dm.commit();
+}
+
+} // namespace qf
