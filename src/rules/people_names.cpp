@@ -1,0 +1,174 @@
+// The person name block: numbering, required names, derived fields, the
+// duplicate-name look-up and rename propagation. Every statement binds its
+// values, so names with apostrophes, quotes or any other character work.
+
+#include "rules/names.h"
+#include "rules/ruleutil.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qf::rules {
+
+namespace {
+
+QString quoted(const QString& name) {
+    return QStringLiteral("\"%1\"").arg(name);
+}
+
+QString engineText(const QSqlQuery& q) {
+    const QSqlError e = q.lastError();
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+// Runs a read of the rules; a failure is reported and abandons the write.
+void execOrRefuse(TDataModuleQF& dm, QSqlQuery& q, const QString& sql, const QVariantList& binds) {
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const auto& b : binds)
+            q.addBindValue(b);
+        ok = q.exec();
+    }
+    if (!ok)
+        refuse(dm, engineText(q));
+}
+
+QString orUnknown(const QVariant& v) {
+    return blank(v) ? QStringLiteral("Unknown") : v.toString();
+}
+
+} // namespace
+
+bool present(const QVariant& v) {
+    return !v.isNull() && !v.toString().trimmed().isEmpty();
+}
+
+int nextIdentifier(TDataModuleQF& dm, const QString& table, const QString& column) {
+    QString error;
+    const QVariant last = scalar(
+        dm.database(),
+        QStringLiteral("select max(%1) as LastID from %2").arg(quoted(column), quoted(table)), {},
+        &error);
+    if (!error.isEmpty())
+        refuse(dm, error);
+    return last.isNull() ? 1 : last.toInt() + 1;
+}
+
+int nextApplicantOrMemberId(TDataModuleQF& dm) {
+    return std::max(nextIdentifier(dm, "Applications", "ApplicationID"),
+                    nextIdentifier(dm, "Members", "MemberID"));
+}
+
+void requireNames(TDataModuleQF& dm, Dataset& row) {
+    if (!present(row.value("FirstName")) || !present(row.value("LastName")))
+        refuse(dm, "First and Last Names must be filled in!");
+}
+
+DerivedNames deriveNames(const QString& first, const QString& last, const QVariant& prefix,
+                         const QVariant& suffix, bool commaBeforeSuffix) {
+    DerivedNames n;
+    n.reverseName = last + ", " + first;
+    n.wholeName = first + " " + last;
+    if (present(suffix)) {
+        n.wholeName += (commaBeforeSuffix ? ", " : " ") + suffix.toString();
+        n.reverseName += " " + suffix.toString();
+    }
+    n.prefixName = present(prefix) ? prefix.toString() + " " + n.wholeName : n.wholeName;
+    return n;
+}
+
+void setDerivedNames(Dataset& row, bool commaBeforeSuffix) {
+    const DerivedNames n = deriveNames(row.text("FirstName"), row.text("LastName"),
+                                       row.value("Prefix"), row.value("Suffix"), commaBeforeSuffix);
+    row.setValue("ReverseName", n.reverseName);
+    row.setValue("WholeName", n.wholeName);
+    row.setValue("PrefixName", n.prefixName);
+}
+
+QVariant cityStateZip(const QVariant& city, const QVariant& state, const QVariant& zip) {
+    if (!present(city) || !present(state) || !present(zip))
+        return {};
+    return city.toString() + ", " + state.toString() + " " + zip.toString();
+}
+
+void setAddressLine(TDataModuleQF& dm, Dataset& row) {
+    if (!present(row.value("State")) && !dm.state.options.ChapterState.isEmpty())
+        row.setValue("State", dm.state.options.ChapterState);
+    row.setValue("CityStateZip",
+                 cityStateZip(row.value("City"), row.value("State"), row.value("ZipCode")));
+}
+
+void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVariant& ownId,
+                        const QString& table, const QString& idColumn, const QString& prefix) {
+    // The whole table, not the rows of a master; compared here rather than in
+    // SQL so that letter case is ignored beyond ASCII too (José, JOSÉ).
+    QSqlQuery q(dm.database());
+    execOrRefuse(dm, q,
+                 QStringLiteral("select %1, WholeName, Address, CityStateZip from %2 "
+                                "where WholeName is not null order by %1")
+                     .arg(quoted(idColumn), quoted(table)),
+                 {});
+    while (q.next()) {
+        if (q.value(1).toString().compare(wholeName, Qt::CaseInsensitive) != 0)
+            continue;
+        const QVariant foundId = q.value(0);
+        if (!foundId.isNull() && !ownId.isNull() && foundId.toInt() == ownId.toInt())
+            return;
+        refuse(dm, prefix + q.value(1).toString() + ", Address = " + orUnknown(q.value(2)) +
+                       ", CityStateZip = " + orUnknown(q.value(3)));
+    }
+}
+
+const QList<NameReference>& memberNameReferences() {
+    static const QList<NameReference> refs = {
+        {"AdvancedTraining", "Committee1"}, {"AdvancedTraining", "Committee2"},
+        {"VolunteerEvents", "Committee1"},  {"VolunteerEvents", "Committee2"},
+        {"FieldTrips", "Committee1"},       {"FieldTrips", "Committee2"},
+        {"Classes", "Committee1"},          {"Classes", "Committee2"},
+        {"Courses", "Committee1"},          {"Courses", "Committee2"},
+        {"Committees", "Member"},           {"Officers", "Member"},
+    };
+    return refs;
+}
+
+const QList<NameReference>& contactNameReferences() {
+    static const QList<NameReference> refs = {
+        {"AdvancedTraining", "Contact1"}, {"AdvancedTraining", "Contact2"},
+        {"AdvancedTraining", "Contact3"}, {"AdvancedTraining", "Contact4"},
+        {"FieldTrips", "Contact1"},       {"FieldTrips", "Contact2"},
+        {"FieldTrips", "Contact3"},       {"FieldTrips", "Contact4"},
+        {"Classes", "Contact1"},          {"Classes", "Contact2"},
+        {"Classes", "Contact3"},          {"Classes", "Contact4"},
+        {"VolunteerEvents", "Contact"},   {"MonthlyMeetings", "Speaker"},
+    };
+    return refs;
+}
+
+void carryRename(TDataModuleQF& dm, const QList<NameReference>& refs, const QString& oldName,
+                 const QString& newName) {
+    for (const auto& ref : refs) {
+        const QString table = quoted(ref.table), column = quoted(ref.column);
+        // The spellings of the old name present in this column; usually just
+        // the one the person's row had.
+        QStringList spellings;
+        {
+            QSqlQuery q(dm.database());
+            execOrRefuse(dm, q,
+                         QStringLiteral("select distinct %1 from %2 where %1 is not null")
+                             .arg(column, table),
+                         {});
+            while (q.next()) {
+                const QString v = q.value(0).toString();
+                if (v != newName && v.compare(oldName, Qt::CaseInsensitive) == 0)
+                    spellings << v;
+            }
+        }
+        for (const auto& s : spellings)
+            dm.QueryCommand.execOrAbort(
+                QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(table, column),
+                {newName, s});
+    }
+}
+
+} // namespace qf::rules
