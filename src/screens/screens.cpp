@@ -1,10 +1,20 @@
 // Every screen the folder bar can open. Each screen family registers its
 // screens here.
 
+#include "app/childform.h" // QWidget first: the registry header only names it
 #include "app/screenregistry.h"
+#include "screens/formapps.h"
+#include "screens/formmembermain.h"
 
 namespace qf::gui {
 
-void registerAllScreens() {}
+void registerAllScreens() {
+    registerScreen("TFormApps", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormApps(dm, parent);
+    });
+    registerScreen("TFormMemberMain", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormMemberMain(dm, parent);
+    });
+}
 
 } // namespace qf::gui

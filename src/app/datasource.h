@@ -1,0 +1,48 @@
+#pragma once
+// The link between one dataset and the widgets that show it. Every widget
+// that shows a dataset (grids, bound form controls, navigators, footers)
+// listens to the one DataSource of that dataset; it learns of every move,
+// write, insert and cancel through the dataset's own hooks, and of changes
+// a widget makes itself through notify().
+
+#include "store/dataset.h"
+
+#include <QObject>
+#include <memory>
+
+namespace qf::gui {
+
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    // The one source of a dataset, made on first use. It lives exactly as long
+    // as the dataset: the dataset's hooks own it.
+    static DataSource* of(Dataset& ds);
+
+    Dataset& dataset() const { return *m_ds; }
+
+    // Tells every listener that rows, the current row or the state may have
+    // changed (called by widgets after an action of their own).
+    void notify();
+    // Tells listeners that one value of the current row was assigned.
+    void notifyValue(const QString& field) { emit valueChanged(field); }
+
+    // Starts editing the current row; an empty dataset begins a new row when
+    // allowInsert is true. False when a hook refused or there is no row.
+    bool beginEdit(bool allowInsert = true);
+
+    ~DataSource() override;
+
+signals:
+    // The rows, the current row, the values or the state may have changed.
+    void changed();
+    // A value of the current row was assigned from a widget.
+    void valueChanged(const QString& field);
+
+private:
+    explicit DataSource(Dataset& ds);
+    Dataset* m_ds;
+    bool m_notifying = false, m_again = false;
+};
+
+} // namespace qf::gui

@@ -1,0 +1,55 @@
+#pragma once
+// The navigator: a row of buttons acting on one dataset, always in the order
+// First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh. A
+// screen may show only some of them and may put its insert and delete hooks
+// in place of the plain Insert and Delete.
+
+#include "app/datasource.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QToolButton;
+
+namespace qf {
+class Messages;
+}
+
+namespace qf::gui {
+
+enum class NavButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+
+class DbNavigator : public QWidget {
+    Q_OBJECT
+public:
+    // Shows the listed buttons (all ten when the list is empty).
+    DbNavigator(Dataset& ds, QList<NavButton> visible = {}, QWidget* parent = nullptr);
+
+    Dataset& dataset() const { return *m_ds; }
+    void setMessages(Messages* m) { m_messages = m; }
+    // Replace the plain Insert and Delete (the plain Delete asks "Delete
+    // record?" with OK and Cancel).
+    void setInsertHook(std::function<void()> hook) { m_insertHook = std::move(hook); }
+    void setDeleteHook(std::function<void()> hook) { m_deleteHook = std::move(hook); }
+
+    QToolButton* button(NavButton b) const;
+    // Performs a button's action as a click would, then signals clicked().
+    void click(NavButton b);
+    void updateButtons();
+
+signals:
+    // After a button's action (remember on navigation, footer totals).
+    void clicked(NavButton b);
+
+private:
+    void act(NavButton b);
+
+    Dataset* m_ds;
+    QPointer<DataSource> m_src;
+    Messages* m_messages = nullptr;
+    std::function<void()> m_insertHook, m_deleteHook;
+    QList<QToolButton*> m_buttons; // indexed by NavButton
+};
+
+} // namespace qf::gui
