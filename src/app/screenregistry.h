@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace qf {
 class TDataModuleQF;
 }
@@ -12,7 +14,7 @@ class TDataModuleQF;
 namespace qf::gui {
 
 class TChildForm;
-using ScreenFactory = std::function<TChildForm*(TDataModuleQF&, class QWidget* parent)>;
+using ScreenFactory = std::function<TChildForm*(TDataModuleQF&, QWidget* parent)>;
 
 void registerScreen(const QString& className, ScreenFactory factory);
 // The factory of a screen class, or an empty function when not built yet.
