@@ -1,0 +1,31 @@
+#pragma once
+// Messages for the window: modal message boxes with the error, information
+// or question icon over the main window.
+
+#include "store/messages.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace qf::gui {
+
+// The title of the program's message boxes.
+inline constexpr const char* ApplicationTitle = "Quillfern Database System";
+
+class BoxMessages : public Messages {
+public:
+    explicit BoxMessages(QWidget* parent = nullptr) : m_parent(parent) {}
+    // The window the boxes are centred on (the active window when none).
+    void setParentWidget(QWidget* parent) { m_parent = parent; }
+
+    void error(const QString& text) override;
+    void information(const QString& text) override;
+    // Yes/No or OK/Cancel; true only for Yes or OK.
+    bool confirm(const QString& text, ConfirmButtons buttons = ConfirmButtons::YesNo) override;
+
+private:
+    QWidget* parentWidget() const;
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace qf::gui
