@@ -1,10 +1,70 @@
+// The participation rules: a member's classes, make-up classes, advanced
+// trainings, field trips, volunteer hours, meetings and hours carried over.
+// All but the carried-over hours stand aside while an upgrade copies rows
+// as they were.
+
+#include "rules/activityrules.h"
 #include "rules/recordrules.h"
+#include "rules/rulelookup.h"
 #include "rules/ruleutil.h"
 
 namespace qf::rules {
 
+namespace {
+
+void meetingAttendanceBeforePost(TDataModuleQF& dm, Dataset& ds, const QString& meetingTable) {
+    if (dm.state.UpgradeRunning)
+        return;
+    // An empty meeting counts as earlier than any date, so a member with a
+    // joining date cannot leave it empty.
+    const QVariant joined = memberValue(dm, ds, "DateJoined");
+    if (!joined.isNull() && isLater(joined, ds.value("Meeting")))
+        emptyAndRefuse(dm, ds, "Meeting",
+                       "Cannot attend a meeting that occurred before they became a member. "
+                       "Please reselect meeting.");
+    // The row names its meeting by date; say plainly when there is none
+    // rather than leave it to the database's link.
+    if (ds.isNull("Meeting"))
+        refuse(dm, "A meeting must be selected before posting the record!");
+    if (!findFirst(dm, meetingTable, "Meeting", ds.value("Meeting"), Qt::CaseSensitive, {}))
+        emptyAndRefuse(dm, ds, "Meeting", "Meeting entered does not match any known meeting!");
+}
+
+void TableMonthlyMeetingParticipationBeforePost(TDataModuleQF& dm, Dataset& ds) {
+    meetingAttendanceBeforePost(dm, ds, "MonthlyMeetings");
+}
+
+void TableBoardMeetingParticipationBeforePost(TDataModuleQF& dm, Dataset& ds) {
+    meetingAttendanceBeforePost(dm, ds, "BoardMeetings");
+}
+
+// Also while an upgrade runs.
+void TableTransferBeforePost(TDataModuleQF& dm, Dataset& ds) {
+    if (blank(ds.value("Type")) || blank(ds.value("Event")) || ds.isNull("Date") ||
+        ds.isNull("Hours"))
+        refuse(dm, "Type, Event, Date, and Hours cannot be null. Please enter a value or cancel "
+                   "the edit.");
+}
+
+} // namespace
+
+void installMeetingAttendanceRules(TDataModuleQF& dm) {
+    dm.TableMonthlyMeetingParticipation.beforePost.add(
+        [&dm](Dataset& ds) { TableMonthlyMeetingParticipationBeforePost(dm, ds); });
+    dm.TableBoardMeetingParticipation.beforePost.add(
+        [&dm](Dataset& ds) { TableBoardMeetingParticipationBeforePost(dm, ds); });
+}
+
+void installTransferRules(TDataModuleQF& dm) {
+    dm.TableTransfer.beforePost.add([&dm](Dataset& ds) { TableTransferBeforePost(dm, ds); });
+}
+
 void installParticipationRules(TDataModuleQF& dm) {
-    (void)dm;
+    installAttendanceRules(dm);
+    installMakeUpRules(dm);
+    installVolunteerHoursRules(dm);
+    installMeetingAttendanceRules(dm);
+    installTransferRules(dm);
 }
 
 } // namespace qf::rules

@@ -1,0 +1,147 @@
+#include "rules/rulelookup.h"
+
+#include "rules/ruleutil.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qf::rules {
+
+namespace {
+
+QString quoted(const QString& name) {
+    return QStringLiteral("\"%1\"").arg(name);
+}
+
+bool isAscii(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() > 0x7f)
+            return false;
+    return true;
+}
+
+[[noreturn]] void engineFailure(TDataModuleQF& dm, const QSqlQuery& q) {
+    const QSqlError e = q.lastError();
+    refuse(dm, e.databaseText().isEmpty() ? e.text() : e.databaseText());
+}
+
+} // namespace
+
+QString capitalised(const QString& text, int n) {
+    QString s = text;
+    if (!s.isEmpty() && s[0] >= QLatin1Char('a') && s[0] <= QLatin1Char('z'))
+        s[0] = QChar(s[0].unicode() - 'a' + 'A');
+    if (s.size() > n)
+        s.truncate(n);
+    return s;
+}
+
+void capitalise(Dataset& ds, const QString& column, int n) {
+    const QVariant v = ds.value(column);
+    if (!blank(v))
+        ds.setValue(column, capitalised(v.toString(), n));
+}
+
+std::optional<QVariantList> findFirst(TDataModuleQF& dm, const QString& table,
+                                      const QString& keyColumn, const QVariant& value,
+                                      Qt::CaseSensitivity cs, const QStringList& columns) {
+    const TableDef* def = schemaTable(table);
+    const FieldDef* key = def ? def->field(keyColumn) : nullptr;
+    if (!key)
+        refuse(dm, QStringLiteral("%1 has no column %2.").arg(table, keyColumn));
+    const bool isText = key->type == FieldType::Text || key->type == FieldType::Memo;
+    // Text is bound whole: cutting it to the column's width could make a
+    // longer value match a shorter stored one.
+    const QVariant bound = isText ? (value.isNull() ? QVariant() : QVariant(value.toString()))
+                                  : toSqlValue(*key, value);
+    if (bound.isNull())
+        return std::nullopt;
+
+    QStringList select{quoted(key->name)};
+    QList<const FieldDef*> wanted;
+    for (const QString& c : columns) {
+        const FieldDef* f = def->field(c);
+        if (!f)
+            refuse(dm, QStringLiteral("%1 has no column %2.").arg(table, c));
+        select << quoted(f->name);
+        wanted << f;
+    }
+    // SQLite folds the letter case of ASCII letters only; a value with other
+    // letters is compared here, row by row in stored order.
+    const bool scan = isText && cs == Qt::CaseInsensitive && !isAscii(bound.toString());
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(", "), quoted(def->name));
+    if (!scan)
+        sql += QStringLiteral(" WHERE %1 = ?%2")
+                   .arg(quoted(key->name), cs == Qt::CaseInsensitive && isText
+                                               ? QStringLiteral(" COLLATE NOCASE")
+                                               : QString());
+    sql += QStringLiteral(" ORDER BY rowid");
+    if (!scan)
+        sql += QStringLiteral(" LIMIT 1");
+
+    QSqlQuery q(dm.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        engineFailure(dm, q);
+    if (!scan)
+        q.addBindValue(bound);
+    if (!q.exec())
+        engineFailure(dm, q);
+    const QString wantText = bound.toString();
+    while (q.next()) {
+        if (scan && QString::compare(q.value(0).toString(), wantText, cs) != 0)
+            continue;
+        QVariantList out;
+        for (int i = 0; i < wanted.size(); ++i)
+            out << fromSqlValue(*wanted[i], q.value(i + 1));
+        return out;
+    }
+    return std::nullopt;
+}
+
+bool personLookup(TDataModuleQF& dm, Dataset& ds, const QString& column, const QString& lookupTable,
+                  const QString& message) {
+    const QVariant v = ds.value(column);
+    if (blank(v))
+        return true;
+    const auto found =
+        findFirst(dm, lookupTable, "WholeName", v, Qt::CaseInsensitive, {"WholeName"});
+    if (found) {
+        ds.setValue(column, found->at(0));
+        return true;
+    }
+    ds.setNull(column);
+    dm.messages()->error(message);
+    return false;
+}
+
+int nextNumber(TDataModuleQF& dm, const QString& table, const QString& column) {
+    QSqlQuery q(dm.database());
+    if (!q.exec(
+            QStringLiteral("SELECT max(%1) AS LastID FROM %2").arg(quoted(column), quoted(table))))
+        engineFailure(dm, q);
+    if (!q.next() || q.value(0).isNull())
+        return 1;
+    return q.value(0).toInt() + 1;
+}
+
+QVariant memberValue(TDataModuleQF& dm, const Dataset& row, const QString& column) {
+    const QVariant id = row.value("MemberID");
+    const Table& members = dm.TableMembers;
+    if (members.isOpen() && (members.isEditing() || members.recNo() >= 0) && !id.isNull() &&
+        compareValues(members.value("MemberID"), id, Qt::CaseSensitive) == 0)
+        return members.value(column);
+    const auto found = findFirst(dm, "Members", "MemberID", id, Qt::CaseSensitive, {column});
+    return found ? found->at(0) : QVariant();
+}
+
+bool isLater(const QVariant& a, const QVariant& b) {
+    return compareValues(a, b, Qt::CaseSensitive) > 0;
+}
+
+void emptyAndRefuse(TDataModuleQF& dm, Dataset& ds, const QString& column, const QString& message) {
+    ds.setNull(column);
+    refuse(dm, message);
+}
+
+} // namespace qf::rules
