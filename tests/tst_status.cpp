@@ -4,10 +4,12 @@
 
 #include "testsupport.h"
 
+#include "status/demo.h"
 #include "status/evaluation.h"
 #include "status/standing.h"
 #include "store/dates.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -18,7 +20,9 @@ using qf::test::rowsOf;
 
 namespace {
 
-QDate d(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+QDate d(const char* iso) {
+    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
+}
 
 // A chapter with rows written straight into the tables: the evaluation reads
 // whatever is stored, and the fixtures must not depend on the entry rules.
@@ -41,11 +45,24 @@ struct Fixture : qf::test::Chapter {
     }
     // A member with names as the member rules leave them.
     void member(int id, const QString& first, const QString& last, const QVariantMap& cols = {}) {
-        QStringList names{"MemberID", "FirstName", "LastName", "WholeName", "ReverseName",
-                          "PrefixName", "Race", "Gender", "Education", "Active", "Graduated",
-                          "Certified", "CurrentWaiver", "MilestoneLevel"};
-        QVariantList values{id, first, last, first + " " + last, last + ", " + first,
-                            first + " " + last, "Unknown", "Unknown", "Unknown", 0, 0, 0, 0, "0"};
+        QStringList names{"MemberID",      "FirstName",     "LastName",  "WholeName",
+                          "ReverseName",   "PrefixName",    "Race",      "Gender",
+                          "Education",     "Active",        "Graduated", "Certified",
+                          "CurrentWaiver", "MilestoneLevel"};
+        QVariantList values{id,
+                            first,
+                            last,
+                            first + " " + last,
+                            last + ", " + first,
+                            first + " " + last,
+                            "Unknown",
+                            "Unknown",
+                            "Unknown",
+                            0,
+                            0,
+                            0,
+                            0,
+                            "0"};
         for (auto it = cols.begin(); it != cols.end(); ++it) {
             const int i = names.indexOf(it.key());
             if (i >= 0) {
@@ -79,23 +96,27 @@ struct Fixture : qf::test::Chapter {
         } else if (kind == "train") {
             exec("INSERT INTO AdvancedTraining (Training, TrainingName, TrainingDate, "
                  "TrainingHours) VALUES (?, 'A', ?, ?)",
-                 {key, date, p[2] == "-" ? QVariant(QMetaType::fromType<double>()) : p[2].toDouble()});
+                 {key, date,
+                  p[2] == "-" ? QVariant(QMetaType::fromType<double>()) : p[2].toDouble()});
             exec("INSERT INTO AdvancedTrainingParticipation (MemberID, Training) VALUES (?, ?)",
                  {id, key});
         } else if (kind == "class") {
-            if (qf::scalar(db(), "SELECT count(*) FROM Courses WHERE Course = 'Basic'").toInt() == 0)
+            if (qf::scalar(db(), "SELECT count(*) FROM Courses WHERE Course = 'Basic'").toInt() ==
+                0)
                 course("Basic", 40);
             exec("INSERT INTO Classes (Course, Class, ClassName, ClassDate, ClassHours) VALUES "
                  "('Basic', ?, 'A', ?, ?)",
                  {key, date, p[2].toDouble()});
             exec("INSERT INTO ClassParticipation (MemberID, Class) VALUES (?, ?)", {id, key});
         } else if (kind == "trip") {
-            exec("INSERT INTO FieldTrips (Trip, TripName, TripDate, TripHours) VALUES (?, 'A', ?, 3)",
+            exec("INSERT INTO FieldTrips (Trip, TripName, TripDate, TripHours) VALUES (?, 'A', ?, "
+                 "3)",
                  {key, date});
             exec("INSERT INTO FieldTripParticipation (MemberID, Trip) VALUES (?, ?)", {id, key});
         } else if (kind == "monthly" || kind == "board") {
             const QString table = kind == "monthly" ? "MonthlyMeetings" : "BoardMeetings";
-            exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Meeting) VALUES (?)").arg(table), {date});
+            exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Meeting) VALUES (?)").arg(table),
+                 {date});
             exec(QStringLiteral("INSERT INTO %1Participation (MemberID, Meeting) VALUES (?, ?)")
                      .arg(table.chopped(1)),
                  {id, date});
@@ -112,8 +133,8 @@ struct Fixture : qf::test::Chapter {
             activity(id, s);
     }
     QString memberColumn(int id, const QString& column) const {
-        const QStringList r =
-            rowsOf(db(), QStringLiteral("SELECT %1 FROM Members WHERE MemberID = ?").arg(column), {id});
+        const QStringList r = rowsOf(
+            db(), QStringLiteral("SELECT %1 FROM Members WHERE MemberID = ?").arg(column), {id});
         return r.value(0);
     }
     QStringList certifications(int id) const {
@@ -123,10 +144,11 @@ struct Fixture : qf::test::Chapter {
                       {id});
     }
     QStringList milestoneRows(int id) const {
-        return rowsOf(db(),
-                      "SELECT MileStoneLevel, MilestoneDate FROM MemberMilestones WHERE MemberID = ? "
-                      "ORDER BY rowid",
-                      {id});
+        return rowsOf(
+            db(),
+            "SELECT MileStoneLevel, MilestoneDate FROM MemberMilestones WHERE MemberID = ? "
+            "ORDER BY rowid",
+            {id});
     }
     // Everything the evaluation writes, for before/after comparisons.
     QStringList snapshot() const {
@@ -142,6 +164,202 @@ struct Fixture : qf::test::Chapter {
                 *progress << t;
         });
     }
+};
+
+// The passes as a chapter has always run them: statements per member, with
+// the union and the sums left to the database, results written straight
+// into the tables. Used to check that the bulk evaluation gives the same.
+class ReferenceEvaluation {
+public:
+    ReferenceEvaluation(QSqlDatabase db, const QDate& today, const Options& o)
+        : m_db(std::move(db)), m_today(today), m_o(o) {}
+
+    void run() {
+        QSqlQuery members(m_db);
+        members.exec("SELECT MemberID, GraduationDate, Course, DateJoined, MilestoneLevel "
+                     "FROM Members ORDER BY MemberID");
+        struct M {
+            int id;
+            QDate graduation, joined;
+            QString course, level;
+        };
+        QList<M> all;
+        while (members.next())
+            all.append({members.value(0).toInt(), date(members.value(1)), date(members.value(3)),
+                        members.value(2).toString(),
+                        members.value(4).isNull() ? QString("0") : members.value(4).toString()});
+        // Pass 1
+        for (const M& m : all) {
+            QDate last = m.graduation;
+            QStringList queries = {
+                "select max(EventDate) from VolunteerEventsParticipation where MemberID=?",
+                "select max(TripDate) from FieldTrips,FieldTripParticipation where "
+                "FieldTrips.Trip=FieldTripParticipation.Trip and MemberID=?",
+                "select max(ClassDate) from Classes,ClassParticipation where "
+                "Classes.Class=ClassParticipation.Class and MemberID=?",
+                "select max(TrainingDate) from AdvancedTraining,AdvancedTrainingParticipation "
+                "where "
+                "AdvancedTraining.Training=AdvancedTrainingParticipation.Training and MemberID=?"};
+            if (m_o.MeetingsAffectActivity)
+                queries << "select max(Meeting) from BoardMeetingParticipation where MemberID=?"
+                        << "select max(Meeting) from MonthlyMeetingParticipation where MemberID=?";
+            for (const QString& q : queries) {
+                const QDate d = date(value(q, {m.id}));
+                if (d.isValid() && (!last.isValid() || d > last))
+                    last = d;
+            }
+            write("update Members set LastActive=?, Active=? where MemberID=?",
+                  {last.isValid() ? QVariant(isoDate(last)) : QVariant(),
+                   last.isValid() && last.daysTo(m_today) <= 365, m.id});
+        }
+        // Pass 2
+        QHash<int, QDate> graduation;
+        for (const M& m : all) {
+            const double required =
+                value("select ClassHours from Courses where Course=?", {m.course}).toDouble();
+            double hours = value("select sum(ClassHours) from Classes,ClassParticipation where "
+                                 "Classes.Class=ClassParticipation.Class and MemberID=?",
+                                 {m.id})
+                               .toDouble();
+            const QVariant t = value(
+                "select sum(Hours) from Transfer where Event='Classes' and MemberID=?", {m.id});
+            if (!t.isNull())
+                hours += t.toDouble();
+            if (required > hours) {
+                write("update Members set Graduated=0, GraduationDate=NULL, Certified=0 where "
+                      "MemberID=?",
+                      {m.id});
+            } else {
+                graduation[m.id] = m.graduation;
+                write("update Members set Graduated=1, Certified=0 where MemberID=?", {m.id});
+            }
+        }
+        // Pass 3
+        write("delete from MemberCertifications where MemberID>0", {});
+        for (const M& m : all) {
+            const QDate grad = graduation.value(m.id);
+            if (!m.joined.isValid() || !grad.isValid())
+                continue;
+            const QDate limit = m_o.InitialCertRequired ? m.joined.addMonths(m_o.InitialCertMonths)
+                                                        : grad.addMonths(12);
+            const int y = m.joined.year();
+            bool before = false;
+            for (int i = 0; i <= m_today.year() - y; ++i) {
+                QDate s(y + i, 1, 1), e(y + i, 12, 31);
+                if (i == 0)
+                    s = m.joined;
+                else if (i <= 2 && !before && limit.year() == y + i)
+                    s = m.joined, e = limit;
+                else if (i == 1 && !before)
+                    s = m.joined;
+                before = window(m.id, s, e, grad);
+            }
+            write("update Members set Certified=? where MemberID=?", {before, m.id});
+        }
+        // Pass 4
+        write("delete from MemberMilestones where MemberID>0", {});
+        for (const M& m : all) {
+            QSqlQuery q(m_db);
+            q.prepare("select EventDate, sum(EventHours+TravelHours) as Event from "
+                      "VolunteerEventsParticipation where MemberID=? group by EventDate order by "
+                      "EventDate");
+            q.addBindValue(m.id);
+            q.exec();
+            double total = 0;
+            QString level = "None", previous = "None";
+            QVariant lastDay;
+            while (q.next()) {
+                total += q.value(1).toDouble();
+                level = milestoneOf(total);
+                lastDay = q.value(0);
+                if (level != previous) {
+                    write("insert into MemberMilestones (MemberID, MileStoneLevel, MilestoneDate) "
+                          "values (?, ?, ?)",
+                          {m.id, level, q.value(0)});
+                    previous = level;
+                }
+            }
+            if (m.level != level)
+                write(
+                    "update Members set MilestoneLevel=?, DateMilestoneReached=? where MemberID=?",
+                    {level, lastDay, m.id});
+        }
+    }
+
+private:
+    static QDate date(const QVariant& v) {
+        return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+    }
+    static QString milestoneOf(double h) {
+        return h >= 5000   ? "Diamond"
+               : h >= 2500 ? "PSilver"
+               : h >= 1000 ? "Gold"
+               : h >= 500  ? "BSilver"
+               : h >= 250  ? "Bronze"
+                           : "None";
+    }
+    QVariant value(const QString& sql, const QVariantList& binds) {
+        QSqlQuery q(m_db);
+        q.prepare(sql);
+        for (const QVariant& b : binds)
+            q.addBindValue(b);
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        return q.next() ? q.value(0) : QVariant();
+    }
+    void write(const QString& sql, const QVariantList& binds) {
+        QSqlQuery q(m_db);
+        q.prepare(sql);
+        for (const QVariant& b : binds)
+            q.addBindValue(b);
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+    }
+    bool window(int id, const QDate& s, const QDate& e, const QDate& grad) {
+        const QString S = isoDate(s), E = isoDate(e);
+        QSqlQuery q(m_db);
+        q.prepare("select 1 as ActivityType,EventDate as ActivityDate,(EventHours+TravelHours) as "
+                  "ActivityHours "
+                  "from VolunteerEventsParticipation where MemberID=? and EventDate>=? and "
+                  "EventDate<=? union "
+                  "select 2 as ActivityType,TrainingDate as ActivityDate,TrainingHours as "
+                  "ActivityHours from "
+                  "AdvancedTraining,AdvancedTrainingParticipation where MemberID=? and "
+                  "AdvancedTraining.Training=AdvancedTrainingParticipation.Training and "
+                  "TrainingDate>=? and TrainingDate<=? "
+                  "union select 2 as ActivityType,Date as ActivityDate,Hours as ActivityHours from "
+                  "Transfer where "
+                  "MemberID=? and Date>=? and Date<=? and Event='Training' union select 1 as "
+                  "ActivityType,Date as "
+                  "ActivityDate,Hours as ActivityHours from Transfer where MemberID=? and Date>=? "
+                  "and Date<=? and "
+                  "Event='Volunteer' order by ActivityDate");
+        for (int k = 0; k < 4; ++k) {
+            q.addBindValue(id);
+            q.addBindValue(S);
+            q.addBindValue(E);
+        }
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        double volunteer = 0, training = 0;
+        while (q.next()) {
+            (q.value(0).toInt() == 1 ? volunteer : training) += q.value(2).toDouble();
+            if (volunteer >= 40 && training >= 8) {
+                QDate d = date(q.value(1));
+                if (grad > d)
+                    d = grad;
+                write("insert into MemberCertifications (MemberID, Year, CertificationDate) values "
+                      "(?, ?, ?)",
+                      {id, d.year(), isoDate(d)});
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QSqlDatabase m_db;
+    QDate m_today;
+    Options m_o;
 };
 
 } // namespace
@@ -177,12 +395,18 @@ private slots:
         QTest::addColumn<bool>("initial");
         QTest::addColumn<int>("months");
         QTest::addColumn<QDate>("limit");
-        QTest::newRow("graduation plus a year") << d("2007-03-10") << d("2007-06-01") << false << 15 << d("2008-06-01");
-        QTest::newRow("joining plus 15 months") << d("2007-03-10") << d("2007-06-01") << true << 15 << d("2008-06-10");
-        QTest::newRow("month end, joining") << d("2007-11-30") << d("2008-01-31") << true << 15 << d("2009-02-28");
-        QTest::newRow("month end, leap year") << d("2006-11-30") << d("2008-01-31") << true << 15 << d("2008-02-29");
-        QTest::newRow("leap day graduation") << d("2007-11-30") << d("2008-02-29") << false << 15 << d("2009-02-28");
-        QTest::newRow("zero months") << d("2007-03-10") << d("2007-06-01") << true << 0 << d("2007-03-10");
+        QTest::newRow("graduation plus a year")
+            << d("2007-03-10") << d("2007-06-01") << false << 15 << d("2008-06-01");
+        QTest::newRow("joining plus 15 months")
+            << d("2007-03-10") << d("2007-06-01") << true << 15 << d("2008-06-10");
+        QTest::newRow("month end, joining")
+            << d("2007-11-30") << d("2008-01-31") << true << 15 << d("2009-02-28");
+        QTest::newRow("month end, leap year")
+            << d("2006-11-30") << d("2008-01-31") << true << 15 << d("2008-02-29");
+        QTest::newRow("leap day graduation")
+            << d("2007-11-30") << d("2008-02-29") << false << 15 << d("2009-02-28");
+        QTest::newRow("zero months")
+            << d("2007-03-10") << d("2007-06-01") << true << 0 << d("2007-03-10");
     }
     void limitDate() {
         QFETCH(QDate, joined);
@@ -205,14 +429,22 @@ private slots:
         // Joined 10 March 2007 throughout.
         const QDate lim2008 = d("2008-06-01"), lim2009 = d("2009-02-28");
         QTest::newRow("0") << lim2008 << 0 << false << d("2007-03-10") << d("2007-12-31");
-        QTest::newRow("1 after a certification") << lim2008 << 1 << true << d("2008-01-01") << d("2008-12-31");
-        QTest::newRow("1 up to the limit") << lim2008 << 1 << false << d("2007-03-10") << d("2008-06-01");
-        QTest::newRow("1, limit in the third year") << lim2009 << 1 << false << d("2007-03-10") << d("2008-12-31");
-        QTest::newRow("2 after a certification") << lim2008 << 2 << true << d("2009-01-01") << d("2009-12-31");
-        QTest::newRow("2, limit already past") << lim2008 << 2 << false << d("2009-01-01") << d("2009-12-31");
-        QTest::newRow("2 up to the limit") << lim2009 << 2 << false << d("2007-03-10") << d("2009-02-28");
-        QTest::newRow("3 is a calendar year") << lim2009 << 3 << false << d("2010-01-01") << d("2010-12-31");
-        QTest::newRow("5 is a calendar year") << lim2009 << 5 << true << d("2012-01-01") << d("2012-12-31");
+        QTest::newRow("1 after a certification")
+            << lim2008 << 1 << true << d("2008-01-01") << d("2008-12-31");
+        QTest::newRow("1 up to the limit")
+            << lim2008 << 1 << false << d("2007-03-10") << d("2008-06-01");
+        QTest::newRow("1, limit in the third year")
+            << lim2009 << 1 << false << d("2007-03-10") << d("2008-12-31");
+        QTest::newRow("2 after a certification")
+            << lim2008 << 2 << true << d("2009-01-01") << d("2009-12-31");
+        QTest::newRow("2, limit already past")
+            << lim2008 << 2 << false << d("2009-01-01") << d("2009-12-31");
+        QTest::newRow("2 up to the limit")
+            << lim2009 << 2 << false << d("2007-03-10") << d("2009-02-28");
+        QTest::newRow("3 is a calendar year")
+            << lim2009 << 3 << false << d("2010-01-01") << d("2010-12-31");
+        QTest::newRow("5 is a calendar year")
+            << lim2009 << 5 << true << d("2012-01-01") << d("2012-12-31");
     }
     void windows() {
         QFETCH(QDate, limit);
@@ -234,26 +466,35 @@ private slots:
         QTest::addColumn<QString>("lastActive");
         QTest::addColumn<bool>("active");
         // Today is 2026-12-12; 365 days before it is 2025-12-12.
-        QTest::newRow("365 days ago") << QStringList{"vol 2025-12-12 2"} << "" << false << "2025-12-12" << true;
-        QTest::newRow("366 days ago") << QStringList{"vol 2025-12-11 2"} << "" << false << "2025-12-11" << false;
+        QTest::newRow("365 days ago")
+            << QStringList{"vol 2025-12-12 2"} << "" << false << "2025-12-12" << true;
+        QTest::newRow("366 days ago")
+            << QStringList{"vol 2025-12-11 2"} << "" << false << "2025-12-11" << false;
         QTest::newRow("nothing at all") << QStringList{} << "" << false << "<null>" << false;
         QTest::newRow("graduation after the last volunteer day")
             << QStringList{"vol 2026-05-10 3"} << "2026-06-01" << false << "2026-06-01" << true;
-        QTest::newRow("graduation date alone") << QStringList{} << "2025-01-01" << false << "2025-01-01" << false;
+        QTest::newRow("graduation date alone")
+            << QStringList{} << "2025-01-01" << false << "2025-01-01" << false;
         QTest::newRow("latest of every kind")
             << QStringList{"vol 2024-01-01 2", "class 2024-03-01 4", "trip 2024-05-01",
                            "train 2024-04-01 2"}
             << "" << false << "2024-05-01" << false;
-        QTest::newRow("training latest") << QStringList{"vol 2024-01-01 2", "train 2026-02-01 2"} << "" << false << "2026-02-01" << true;
-        QTest::newRow("class latest") << QStringList{"vol 2024-01-01 2", "class 2025-12-20 4"} << "" << false << "2025-12-20" << true;
+        QTest::newRow("training latest") << QStringList{"vol 2024-01-01 2", "train 2026-02-01 2"}
+                                         << "" << false << "2026-02-01" << true;
+        QTest::newRow("class latest") << QStringList{"vol 2024-01-01 2", "class 2025-12-20 4"} << ""
+                                      << false << "2025-12-20" << true;
         QTest::newRow("monthly meeting, option off")
-            << QStringList{"vol 2025-06-01 2", "monthly 2026-03-01"} << "" << false << "2025-06-01" << false;
+            << QStringList{"vol 2025-06-01 2", "monthly 2026-03-01"} << "" << false << "2025-06-01"
+            << false;
         QTest::newRow("monthly meeting, option on")
-            << QStringList{"vol 2025-06-01 2", "monthly 2026-03-01"} << "" << true << "2026-03-01" << true;
+            << QStringList{"vol 2025-06-01 2", "monthly 2026-03-01"} << "" << true << "2026-03-01"
+            << true;
         QTest::newRow("board meeting, option on")
-            << QStringList{"vol 2025-06-01 2", "board 2026-01-05"} << "" << true << "2026-01-05" << true;
+            << QStringList{"vol 2025-06-01 2", "board 2026-01-05"} << "" << true << "2026-01-05"
+            << true;
         QTest::newRow("transfers do not count")
-            << QStringList{"vol 2025-06-01 2", "xfer Volunteer 2026-06-01 5"} << "" << false << "2025-06-01" << false;
+            << QStringList{"vol 2025-06-01 2", "xfer Volunteer 2026-06-01 5"} << "" << false
+            << "2025-06-01" << false;
     }
     void activity() {
         QFETCH(QStringList, rows);
@@ -280,13 +521,19 @@ private slots:
         QTest::addColumn<bool>("graduated");
         // Course hours 40; the member was certified before.
         QTest::newRow("38 hours and 2 carried over")
-            << QStringList{"class 2026-01-10 20", "class 2026-01-17 18", "xfer Classes 2025-01-01 2"} << true;
-        QTest::newRow("39.5 hours")
-            << QStringList{"class 2026-01-10 20", "class 2026-01-17 18", "xfer Classes 2025-01-01 1.5"} << false;
-        QTest::newRow("exactly 40") << QStringList{"class 2026-01-10 20", "class 2026-01-17 20"} << true;
+            << QStringList{"class 2026-01-10 20", "class 2026-01-17 18",
+                           "xfer Classes 2025-01-01 2"}
+            << true;
+        QTest::newRow("39.5 hours") << QStringList{"class 2026-01-10 20", "class 2026-01-17 18",
+                                                   "xfer Classes 2025-01-01 1.5"}
+                                    << false;
+        QTest::newRow("exactly 40")
+            << QStringList{"class 2026-01-10 20", "class 2026-01-17 20"} << true;
         QTest::newRow("carried over only") << QStringList{"xfer Classes 2025-01-01 40"} << true;
         QTest::newRow("training is not class hours")
-            << QStringList{"class 2026-01-10 30", "xfer Training 2025-01-01 10", "train 2026-01-01 10"} << false;
+            << QStringList{"class 2026-01-10 30", "xfer Training 2025-01-01 10",
+                           "train 2026-01-01 10"}
+            << false;
         QTest::newRow("nothing") << QStringList{} << false;
     }
     void graduation() {
@@ -295,9 +542,13 @@ private slots:
         Fixture f;
         f.course("Basic", 40);
         f.member(1, "Ann", "Lee",
-                 {{"Course", "Basic"}, {"DateJoined", "2025-01-01"}, {"GraduationDate", "2026-02-01"},
-                  {"Graduated", 1}, {"Certified", 1}});
-        f.exec("INSERT INTO MemberCertifications (MemberID, Year, CertificationDate) VALUES (1, 2025, '2025-09-01')");
+                 {{"Course", "Basic"},
+                  {"DateJoined", "2025-01-01"},
+                  {"GraduationDate", "2026-02-01"},
+                  {"Graduated", 1},
+                  {"Certified", 1}});
+        f.exec("INSERT INTO MemberCertifications (MemberID, Year, CertificationDate) VALUES (1, "
+               "2025, '2025-09-01')");
         f.activities(1, rows);
         QVERIFY(f.evaluate().ok());
         QCOMPARE(f.memberColumn(1, "Graduated"), QString(graduated ? "1" : "0"));
@@ -331,78 +582,113 @@ private slots:
         QTest::addColumn<bool>("certified");
 
         QTest::newRow("reached with the training of 20 April")
-            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1
             << QStringList{"vol 2026-03-01 20", "vol 2026-03-08 20", "train 2026-04-20 8",
                            "vol 2026-11-15 5"}
             << QStringList{"2026|2026-04-20"} << true;
         QTest::newRow("travel hours count")
-            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
-            << QStringList{"vol 2026-03-01 30 10", "train 2026-04-20 8"}
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1 << QStringList{"vol 2026-03-01 30 10", "train 2026-04-20 8"}
             << QStringList{"2026|2026-04-20"} << true;
         QTest::newRow("carried-over hours count")
-            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1
             << QStringList{"xfer Volunteer 2026-03-01 40", "xfer Training 2026-05-02 8"}
             << QStringList{"2026|2026-05-02"} << true;
         QTest::newRow("39.75 volunteer hours are not enough")
-            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
-            << QStringList{"vol 2026-03-01 39.75", "train 2026-04-20 8"} << QStringList{} << false;
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1 << QStringList{"vol 2026-03-01 39.75", "train 2026-04-20 8"}
+            << QStringList{} << false;
         QTest::newRow("lifted to the graduation date")
-            << "2026-01-10" << "2026-06-15" << "2026-12-12" << -1
-            << QStringList{"vol 2026-02-01 40", "train 2026-03-01 8"}
+            << "2026-01-10"
+            << "2026-06-15"
+            << "2026-12-12" << -1 << QStringList{"vol 2026-02-01 40", "train 2026-03-01 8"}
             << QStringList{"2026|2026-06-15"} << true;
         QTest::newRow("identical rows count once")
-            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1
             << QStringList{"vol 2026-03-01 20", "vol 2026-03-01 20", "train 2026-04-20 8"}
             << QStringList{} << false;
         QTest::newRow("same day, other hours count both")
-            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1
             << QStringList{"vol 2026-03-01 20", "vol 2026-03-01 20.5", "train 2026-04-20 8"}
             << QStringList{"2026|2026-04-20"} << true;
         QTest::newRow("identical carried-over and event rows count once")
-            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
-            << QStringList{"vol 2026-03-01 20", "xfer Volunteer 2026-03-01 20", "train 2026-04-20 8"}
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 20", "xfer Volunteer 2026-03-01 20",
+                           "train 2026-04-20 8"}
             << QStringList{} << false;
         QTest::newRow("once per calendar year")
-            << "2024-03-10" << "2024-06-01" << "2026-12-12" << -1
-            << QStringList{"vol 2024-07-01 40", "train 2024-08-01 8", "vol 2025-02-01 40",
-                           "train 2025-03-01 8", "vol 2026-05-01 40", "train 2026-05-02 8"}
+            << "2024-03-10"
+            << "2024-06-01"
+            << "2026-12-12" << -1
+            << QStringList{"vol 2024-07-01 40",  "train 2024-08-01 8", "vol 2025-02-01 40",
+                           "train 2025-03-01 8", "vol 2026-05-01 40",  "train 2026-05-02 8"}
             << QStringList{"2024|2024-08-01", "2025|2025-03-01", "2026|2026-05-02"} << true;
         QTest::newRow("first year counts from joining up to the limit")
-            << "2024-03-10" << "2024-06-01" << "2026-12-12" << -1
+            << "2024-03-10"
+            << "2024-06-01"
+            << "2026-12-12" << -1
             << QStringList{"vol 2024-09-01 30", "vol 2025-05-01 10", "train 2025-05-30 8"}
             << QStringList{"2025|2025-05-30"} << false;
         QTest::newRow("hours after the limit wait for the next window")
-            << "2024-03-10" << "2024-06-01" << "2026-12-12" << -1
+            << "2024-03-10"
+            << "2024-06-01"
+            << "2026-12-12" << -1
             << QStringList{"vol 2024-09-01 30", "vol 2025-07-01 10", "train 2025-07-01 8"}
             << QStringList{} << false;
         QTest::newRow("initial certification within 15 months of joining")
-            << "2024-05-10" << "2024-06-01" << "2026-12-12" << 15
+            << "2024-05-10"
+            << "2024-06-01"
+            << "2026-12-12" << 15
             << QStringList{"vol 2024-09-01 30", "vol 2025-07-01 10", "train 2025-07-01 8"}
             << QStringList{"2025|2025-07-01"} << false;
         QTest::newRow("limit in the third year")
-            << "2024-11-30" << "2024-12-15" << "2026-12-12" << 15
+            << "2024-11-30"
+            << "2024-12-15"
+            << "2026-12-12" << 15
             << QStringList{"vol 2024-12-20 20", "vol 2025-06-01 10", "vol 2026-02-01 10",
                            "train 2026-02-27 8"}
             << QStringList{"2026|2026-02-27"} << true;
         QTest::newRow("third year stops at the limit")
-            << "2024-11-30" << "2024-12-15" << "2026-12-12" << 15
+            << "2024-11-30"
+            << "2024-12-15"
+            << "2026-12-12" << 15
             << QStringList{"vol 2024-12-20 20", "vol 2025-06-01 10", "vol 2026-02-01 10",
                            "train 2026-03-01 8"}
             << QStringList{} << false;
         QTest::newRow("early in a year")
-            << "2024-03-10" << "2024-06-01" << "2026-01-15" << -1
+            << "2024-03-10"
+            << "2024-06-01"
+            << "2026-01-15" << -1
             << QStringList{"vol 2025-02-01 40", "train 2025-03-01 8", "vol 2026-01-05 10"}
             << QStringList{"2025|2025-03-01"} << false;
         QTest::newRow("joined after the current year")
-            << "2027-01-10" << "2027-02-01" << "2026-12-12" << -1
-            << QStringList{"vol 2026-03-01 40", "train 2026-04-20 8"} << QStringList{} << false;
+            << "2027-01-10"
+            << "2027-02-01"
+            << "2026-12-12" << -1 << QStringList{"vol 2026-03-01 40", "train 2026-04-20 8"}
+            << QStringList{} << false;
         QTest::newRow("two rows of one year when the graduation date lifts one")
-            << "2025-03-01" << "2026-02-01" << "2026-12-12" << -1
+            << "2025-03-01"
+            << "2026-02-01"
+            << "2026-12-12" << -1
             << QStringList{"vol 2025-09-01 40", "train 2025-10-01 8", "vol 2026-05-01 40",
                            "train 2026-06-01 8"}
             << QStringList{"2026|2026-02-01", "2026|2026-06-01"} << true;
         QTest::newRow("training without hours counts nothing")
-            << "2024-01-10" << "2024-02-01" << "2026-12-12" << -1
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1
             << QStringList{"vol 2026-03-01 40", "train 2026-04-20 -", "train 2026-05-01 8"}
             << QStringList{"2026|2026-05-01"} << true;
     }
@@ -442,7 +728,9 @@ private slots:
         Fixture f;
         f.course("Basic", 40);
         f.member(1, "Ann", "Lee",
-                 {{"Course", "Basic"}, {"DateJoined", joined}, {"GraduationDate", graduated},
+                 {{"Course", "Basic"},
+                  {"DateJoined", joined},
+                  {"GraduationDate", graduated},
                   {"Certified", QVariant()}});
         f.activities(1, {"xfer Classes 2020-01-01 40", "vol 2026-03-01 40", "train 2026-04-20 8"});
         QVERIFY(f.evaluate().ok());
@@ -462,29 +750,51 @@ private slots:
         QTest::addColumn<QString>("level");
         QTest::addColumn<QString>("reached");
         QTest::newRow("one crossing per change")
-            << "0" << "" << QStringList{"vol 2020-01-01 200", "vol 2020-02-01 100", "vol 2020-03-01 400", "vol 2020-04-01 1"}
-            << QStringList{"Bronze|2020-02-01", "BSilver|2020-03-01"} << "BSilver" << "2020-04-01";
+            << "0"
+            << ""
+            << QStringList{"vol 2020-01-01 200", "vol 2020-02-01 100", "vol 2020-03-01 400",
+                           "vol 2020-04-01 1"}
+            << QStringList{"Bronze|2020-02-01", "BSilver|2020-03-01"} << "BSilver"
+            << "2020-04-01";
         QTest::newRow("a jump over a level")
-            << "0" << "" << QStringList{"vol 2020-01-01 200", "vol 2020-02-01 400"}
-            << QStringList{"BSilver|2020-02-01"} << "BSilver" << "2020-02-01";
+            << "0"
+            << "" << QStringList{"vol 2020-01-01 200", "vol 2020-02-01 400"}
+            << QStringList{"BSilver|2020-02-01"} << "BSilver"
+            << "2020-02-01";
         QTest::newRow("same day at two events counts twice")
-            << "0" << "" << QStringList{"vol 2020-01-01 150", "vol 2020-01-01 150"}
-            << QStringList{"Bronze|2020-01-01"} << "Bronze" << "2020-01-01";
-        QTest::newRow("travel hours count")
-            << "0" << "" << QStringList{"vol 2020-01-01 200 50"}
-            << QStringList{"Bronze|2020-01-01"} << "Bronze" << "2020-01-01";
+            << "0"
+            << "" << QStringList{"vol 2020-01-01 150", "vol 2020-01-01 150"}
+            << QStringList{"Bronze|2020-01-01"} << "Bronze"
+            << "2020-01-01";
+        QTest::newRow("travel hours count") << "0"
+                                            << "" << QStringList{"vol 2020-01-01 200 50"}
+                                            << QStringList{"Bronze|2020-01-01"} << "Bronze"
+                                            << "2020-01-01";
         QTest::newRow("every level")
-            << "None" << "" << QStringList{"vol 2020-01-01 250", "vol 2020-01-02 250", "vol 2020-01-03 500", "vol 2020-01-04 1500", "vol 2020-01-05 2500"}
-            << QStringList{"Bronze|2020-01-01", "BSilver|2020-01-02", "Gold|2020-01-03", "PSilver|2020-01-04", "Diamond|2020-01-05"}
-            << "Diamond" << "2020-01-05";
-        QTest::newRow("new member without hours") << "0" << "" << QStringList{} << QStringList{} << "None" << "<null>";
-        QTest::newRow("empty level without hours") << "null" << "" << QStringList{} << QStringList{} << "None" << "<null>";
+            << "None"
+            << ""
+            << QStringList{"vol 2020-01-01 250", "vol 2020-01-02 250", "vol 2020-01-03 500",
+                           "vol 2020-01-04 1500", "vol 2020-01-05 2500"}
+            << QStringList{"Bronze|2020-01-01", "BSilver|2020-01-02", "Gold|2020-01-03",
+                           "PSilver|2020-01-04", "Diamond|2020-01-05"}
+            << "Diamond"
+            << "2020-01-05";
+        QTest::newRow("new member without hours") << "0"
+                                                  << "" << QStringList{} << QStringList{} << "None"
+                                                  << "<null>";
+        QTest::newRow("empty level without hours") << "null"
+                                                   << "" << QStringList{} << QStringList{} << "None"
+                                                   << "<null>";
         QTest::newRow("level kept, date kept")
-            << "Bronze" << "2019-05-05" << QStringList{"vol 2020-01-01 300", "vol 2020-06-01 10"}
-            << QStringList{"Bronze|2020-01-01"} << "Bronze" << "2019-05-05";
+            << "Bronze"
+            << "2019-05-05" << QStringList{"vol 2020-01-01 300", "vol 2020-06-01 10"}
+            << QStringList{"Bronze|2020-01-01"} << "Bronze"
+            << "2019-05-05";
         QTest::newRow("carried-over hours do not count")
-            << "0" << "" << QStringList{"vol 2020-01-01 200", "xfer Volunteer 2020-02-01 100"}
-            << QStringList{} << "None" << "2020-01-01";
+            << "0"
+            << "" << QStringList{"vol 2020-01-01 200", "xfer Volunteer 2020-02-01 100"}
+            << QStringList{} << "None"
+            << "2020-01-01";
     }
     void milestones() {
         QFETCH(QString, storedLevel);
@@ -495,10 +805,11 @@ private slots:
         QFETCH(QString, reached);
         Fixture f;
         f.course("Basic", 40);
-        f.member(1, "Ann", "Lee",
-                 {{"Course", "Basic"},
-                  {"MilestoneLevel", storedLevel == "null" ? QVariant() : QVariant(storedLevel)},
-                  {"DateMilestoneReached", storedDate.isEmpty() ? QVariant() : QVariant(storedDate)}});
+        f.member(
+            1, "Ann", "Lee",
+            {{"Course", "Basic"},
+             {"MilestoneLevel", storedLevel == "null" ? QVariant() : QVariant(storedLevel)},
+             {"DateMilestoneReached", storedDate.isEmpty() ? QVariant() : QVariant(storedDate)}});
         f.activities(1, rows);
         const EvaluationResult r = f.evaluate();
         QVERIFY(r.ok());
@@ -555,7 +866,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("no course") << QVariant() << "has no course";
         QTest::newRow("empty text") << QVariant("") << "has no course";
-        QTest::newRow("unknown course") << QVariant("Autumn 1999") << "course \"Autumn 1999\" does not exist";
+        QTest::newRow("unknown course")
+            << QVariant("Autumn 1999") << "course \"Autumn 1999\" does not exist";
     }
     void courseProblemsSkipGraduation() {
         QFETCH(QVariant, course);
@@ -564,14 +876,21 @@ private slots:
         f.course("Basic", 40);
         // Member 1 has the problem: graduated and certified, kept as they were.
         f.member(1, "Ann", "Lee",
-                 {{"Course", course}, {"DateJoined", "2020-01-01"}, {"GraduationDate", "2020-03-01"},
-                  {"Graduated", 1}, {"Certified", 1}});
-        f.exec("INSERT INTO MemberCertifications (MemberID, Year, CertificationDate) VALUES (1, 2025, '2025-09-01')");
+                 {{"Course", course},
+                  {"DateJoined", "2020-01-01"},
+                  {"GraduationDate", "2020-03-01"},
+                  {"Graduated", 1},
+                  {"Certified", 1}});
+        f.exec("INSERT INTO MemberCertifications (MemberID, Year, CertificationDate) VALUES (1, "
+               "2025, '2025-09-01')");
         f.activities(1, {"vol 2026-03-01 300"});
         // Member 2 after it is evaluated in full.
         f.member(2, "Bob", "Day",
-                 {{"Course", "Basic"}, {"DateJoined", "2025-01-10"}, {"GraduationDate", "2025-02-01"},
-                  {"Graduated", 1}, {"Certified", 1}});
+                 {{"Course", "Basic"},
+                  {"DateJoined", "2025-01-10"},
+                  {"GraduationDate", "2025-02-01"},
+                  {"Graduated", 1},
+                  {"Certified", 1}});
         f.activities(2, {"class 2025-01-20 30"});
 
         const EvaluationResult r = f.evaluate();
@@ -611,8 +930,10 @@ private slots:
         f.member(2, "Bob", "Day", {{"Course", "Basic"}});
         f.activities(1, {"vol 2026-03-01 300"});
         f.activities(2, {"vol 2026-03-01 600"});
-        f.exec("INSERT INTO MemberCertifications (MemberID, Year, CertificationDate) VALUES (1, 2025, '2025-09-01')");
-        f.exec("INSERT INTO MemberMilestones (MemberID, MileStoneLevel, MilestoneDate) VALUES (1, 'Gold', '2024-01-01')");
+        f.exec("INSERT INTO MemberCertifications (MemberID, Year, CertificationDate) VALUES (1, "
+               "2025, '2025-09-01')");
+        f.exec("INSERT INTO MemberMilestones (MemberID, MileStoneLevel, MilestoneDate) VALUES (1, "
+               "'Gold', '2024-01-01')");
         const QStringList before = f.snapshot();
         f.dm->TableMembers.beforePost.add([&](Dataset& ds) {
             if (ds.value("MemberID").toInt() == 2) {
@@ -637,7 +958,9 @@ private slots:
     void secondRunWritesNothing() {
         Fixture f;
         f.course("Basic", 40);
-        f.member(1, "Ann", "Lee", {{"Course", "Basic"}, {"DateJoined", "2024-01-10"}, {"GraduationDate", "2024-02-01"}});
+        f.member(
+            1, "Ann", "Lee",
+            {{"Course", "Basic"}, {"DateJoined", "2024-01-10"}, {"GraduationDate", "2024-02-01"}});
         f.member(2, "Bob", "Day", {{"Course", "Basic"}});
         f.activities(1, {"xfer Classes 2020-01-01 40", "vol 2026-03-01 300", "train 2026-04-20 8"});
         const EvaluationResult first = f.evaluate();
@@ -657,7 +980,9 @@ private slots:
     void summaryCounts() {
         Fixture f;
         f.course("Basic", 40);
-        f.member(1, "Ann", "Lee", {{"Course", "Basic"}, {"DateJoined", "2024-01-10"}, {"GraduationDate", "2024-02-01"}});
+        f.member(
+            1, "Ann", "Lee",
+            {{"Course", "Basic"}, {"DateJoined", "2024-01-10"}, {"GraduationDate", "2024-02-01"}});
         f.member(2, "Bob", "Day", {{"Course", "Basic"}});
         f.member(3, "Cy", "Oh", {{"Course", "Nope"}, {"Graduated", 1}});
         f.activities(1, {"xfer Classes 2020-01-01 40", "vol 2026-03-01 600", "train 2026-04-20 8"});
@@ -668,10 +993,82 @@ private slots:
         QCOMPARE(r.active, 1);
         QCOMPARE(r.graduated, 2); // member 3 keeps its stored graduation
         QCOMPARE(r.certified, 1);
-        QCOMPARE(r.levels, (QList<QPair<QString, int>>{{"None", 1}, {"Bronze", 1}, {"BSilver", 1},
-                                                         {"Gold", 0}, {"PSilver", 0}, {"Diamond", 0}}));
+        QCOMPARE(r.levels, (QList<QPair<QString, int>>{{"None", 1},
+                                                       {"Bronze", 1},
+                                                       {"BSilver", 1},
+                                                       {"Gold", 0},
+                                                       {"PSilver", 0},
+                                                       {"Diamond", 0}}));
         QCOMPARE(r.certificationRows, 1);
         QCOMPARE(r.milestoneRows, 2);
+    }
+    // ---- the bulk evaluation against the passes run member by member ----
+
+    void sameAsMemberByMember_data() {
+        QTest::addColumn<uint>("seed");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("meetings");
+        QTest::addColumn<int>("initialMonths"); // -1: off
+        QTest::newRow("year end") << 3u << d("2026-12-12") << false << -1;
+        QTest::newRow("mid-year, meetings count") << 4u << d("2026-06-15") << true << -1;
+        QTest::newRow("early in a year, initial certification")
+            << 5u << d("2026-01-20") << false << 15;
+        QTest::newRow("initial certification within 6 months")
+            << 6u << d("2025-09-30") << true << 6;
+    }
+    void sameAsMemberByMember() {
+        QFETCH(uint, seed);
+        QFETCH(QDate, today);
+        QFETCH(bool, meetings);
+        QFETCH(int, initialMonths);
+        Fixture f;
+        f.dm->state.fixedToday = today;
+        QString error;
+        QVERIFY2(demo::buildDemoChapter(*f.dm, {90, 5, seed}, &error), qPrintable(error));
+        // Some rows the sample chapter does not have: carried-over hours and
+        // identical volunteer rows on one day.
+        QVERIFY(f.db().transaction());
+        f.activities(3, {"xfer Volunteer " + isoDate(today.addDays(-30)) + " 12",
+                         "xfer Training " + isoDate(today.addDays(-20)) + " 4"});
+        f.exec("INSERT INTO VolunteerEventsParticipation (MemberID, Event, EventDate, EventHours, "
+               "TravelHours) "
+               "SELECT MemberID, Event, EventDate, EventHours, TravelHours FROM "
+               "VolunteerEventsParticipation "
+               "WHERE MemberID IN (1, 2, 4) AND rowid % 3 = 0");
+        QVERIFY(f.db().commit());
+        f.dm->closeDatabase();
+        const QString copy = f.dir.filePath("reference.db");
+        QVERIFY(QFile::copy(f.path, copy));
+        f.reopen();
+        f.dm->state.fixedToday = today;
+        Options o;
+        o.MeetingsAffectActivity = meetings;
+        o.InitialCertRequired = initialMonths >= 0;
+        o.InitialCertMonths = qMax(0, initialMonths);
+        f.dm->state.options = o;
+        const EvaluationResult r = f.evaluate();
+        QVERIFY2(r.ok(), qPrintable(r.failure));
+
+        TDataModuleQF other;
+        other.setDatabasePath(copy);
+        QVERIFY(other.openDatabase(&error));
+        QVERIFY(other.database().transaction());
+        ReferenceEvaluation(other.database(), today, o).run();
+        QVERIFY(other.database().commit());
+
+        const QString members =
+            "SELECT MemberID, LastActive, Active, Graduated, GraduationDate, Certified, "
+            "MilestoneLevel, DateMilestoneReached FROM Members ORDER BY MemberID";
+        const QString certs = "SELECT MemberID, Year, CertificationDate FROM MemberCertifications "
+                              "ORDER BY MemberID, CertificationDate, Year";
+        const QString miles =
+            "SELECT MemberID, MileStoneLevel, MilestoneDate FROM MemberMilestones "
+            "ORDER BY MemberID, MilestoneDate";
+        QCOMPARE(rowsOf(f.db(), members), rowsOf(other.database(), members));
+        QCOMPARE(rowsOf(f.db(), certs), rowsOf(other.database(), certs));
+        QCOMPARE(rowsOf(f.db(), miles), rowsOf(other.database(), miles));
+        QVERIFY(r.certificationRows > 0);
+        QVERIFY(r.milestoneRows > 0);
     }
 };
 

@@ -4,10 +4,12 @@ namespace qf::cli {
 
 void registerDatabaseCommands(); // init, query
 void registerRowCommands();      // add, import, export, edit, delete
+void registerStatusCommands();   // evaluate, demo
 
 void registerAll() {
     registerDatabaseCommands();
     registerRowCommands();
+    registerStatusCommands();
 }
 
 } // namespace qf::cli

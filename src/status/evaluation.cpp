@@ -49,7 +49,9 @@ struct Outcome {
 bool differs(const QVariant& stored, const QDate& d) {
     return stored.isNull() ? d.isValid() : stored.toDate() != d;
 }
-bool differs(const QVariant& stored, bool b) { return stored.isNull() || stored.toBool() != b; }
+bool differs(const QVariant& stored, bool b) {
+    return stored.isNull() || stored.toBool() != b;
+}
 
 // Rows of MemberCertifications or MemberMilestones written many at a time.
 class RowInserter {
@@ -210,8 +212,9 @@ void Evaluation::milestonePass() {
         say(3, m.id);
         const MilestoneOutcome ms = milestones(m.volunteerDays);
         for (const Crossing& c : ms.crossings)
-            rows.add({m.id, c.level, c.date.isValid() ? QVariant(isoDate(c.date))
-                                                       : QVariant(QMetaType::fromType<QString>())});
+            rows.add({m.id, c.level,
+                      c.date.isValid() ? QVariant(isoDate(c.date))
+                                       : QVariant(QMetaType::fromType<QString>())});
         o.level = ms.level;
         o.lastVolunteerDay = ms.lastDay;
         writeMember(m, o);
@@ -356,9 +359,9 @@ EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progres
         result = {};
         result.outcome = EvaluationResult::Outcome::Failed;
         result.failedMemberId = failure.memberId;
-        result.failure =
-            (failure.message.isEmpty() ? QStringLiteral("The evaluation failed.") : failure.message) +
-            QStringLiteral(" The evaluation was undone; nothing was changed.");
+        result.failure = (failure.message.isEmpty() ? QStringLiteral("The evaluation failed.")
+                                                    : failure.message) +
+                         QStringLiteral(" The evaluation was undone; nothing was changed.");
         userMessages->error(result.failure);
     } else if (progress) {
         progress(QString::fromLatin1(DoneMessage));

@@ -17,11 +17,13 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql) {
     q.setForwardOnly(true);
     if (!q.exec(sql))
         throw EngineError{q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                  : q.lastError().databaseText()};
+                                                                 : q.lastError().databaseText()};
     return q;
 }
 
-int digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1; }
+int digit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
+}
 
 void later(QDate& current, const QDate& candidate) {
     if (candidate.isValid() && (!current.isValid() || candidate > current))
@@ -29,7 +31,9 @@ void later(QDate& current, const QDate& candidate) {
 }
 
 // Hours as a number; an empty value counts nothing.
-double hoursOf(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+double hoursOf(const QVariant& v) {
+    return v.isNull() ? 0.0 : v.toDouble();
+}
 
 } // namespace
 
@@ -61,12 +65,12 @@ void MemberFacts::readMembers(const Table& t) {
     auto col = [&](const char* name) { return t.fieldIndex(QLatin1String(name)); };
     const int id = col("MemberID"), whole = col("WholeName"), first = col("FirstName"),
               last = col("LastName"), course = col("Course"), joined = col("DateJoined"),
-              grad = col("GraduationDate"), lastActive = col("LastActive"),
-              active = col("Active"), graduated = col("Graduated"), certified = col("Certified"),
+              grad = col("GraduationDate"), lastActive = col("LastActive"), active = col("Active"),
+              graduated = col("Graduated"), certified = col("Certified"),
               level = col("MilestoneLevel");
-    const int defaults[] = {col("Race"),      col("Gender"),    col("Education"),
-                            col("MilestoneLevel"), col("Active"), col("Graduated"),
-                            col("Certified"), col("CurrentWaiver")};
+    const int defaults[] = {col("Race"),           col("Gender"),       col("Education"),
+                            col("MilestoneLevel"), col("Active"),       col("Graduated"),
+                            col("Certified"),      col("CurrentWaiver")};
     m_slot.assign(2 * SlotOffset, -1);
     members.clear();
     members.reserve(t.rows().size());

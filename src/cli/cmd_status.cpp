@@ -1,0 +1,183 @@
+// evaluate and demo: the member status evaluation, and a sample chapter to
+// try it (and the rest of the program) on.
+
+#include "cli/cli.h"
+#include "status/demo.h"
+#include "status/evaluation.h"
+#include "store/chapterdb.h"
+#include "store/dates.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
+
+namespace qf::cli {
+
+namespace {
+
+// Progress on one rewritten line of a terminal; nothing when stderr is a
+// file or a pipe. At most a few updates a second reach the terminal.
+class ProgressLine {
+public:
+    ProgressLine() : m_tty(isatty(fileno(stderr)) == 1) { m_clock.start(); }
+    ~ProgressLine() { finish(); }
+    bool active() const { return m_tty; }
+    void show(const QString& text, bool force = false) {
+        if (!m_tty || (!force && m_shown && m_clock.elapsed() < 100))
+            return;
+        m_clock.restart();
+        m_shown = true;
+        err() << '\r' << text << "\x1b[K" << Qt::flush;
+    }
+    void finish() {
+        if (m_tty && m_shown)
+            err() << '\r' << "\x1b[K" << Qt::flush;
+        m_shown = false;
+    }
+
+private:
+    bool m_tty;
+    bool m_shown = false;
+    QElapsedTimer m_clock;
+};
+
+QString number(int n) {
+    return programLocale().toString(n);
+}
+
+int cmdEvaluate(Context& ctx, const QStringList& args) {
+    if (!args.isEmpty())
+        return usage(QStringLiteral("evaluate takes no arguments, not %1.").arg(args[0]));
+    if (!ctx.open())
+        return 1;
+    ProgressLine line;
+    status::Progress progress;
+    if (line.active())
+        progress = [&](const QString& t) { line.show(t); };
+    const status::EvaluationResult r = status::evaluateMemberStatus(ctx.dm, progress);
+    line.finish();
+    // The reason ("No members found!" or the failure) has been printed.
+    if (!r.ok())
+        return 1;
+    QTextStream& o = out();
+    o << "Members evaluated: " << number(r.evaluated) << '\n'
+      << "Active: " << number(r.active) << '\n'
+      << "Graduated: " << number(r.graduated) << '\n'
+      << "Certified: " << number(r.certified) << '\n'
+      << "Milestone levels:\n";
+    for (const auto& [level, count] : r.levels)
+        o << "  " << level << ": " << number(count) << '\n';
+    o << "Members written: " << number(r.membersWritten) << '\n'
+      << "Certification rows: " << number(r.certificationRows) << '\n'
+      << "Milestone rows: " << number(r.milestoneRows) << '\n';
+    if (!r.skipped.isEmpty()) {
+        o << "Skipped (graduation and certification left as they were): "
+          << number(int(r.skipped.size())) << '\n';
+        for (const QString& l : status::skippedReport(r).split('\n'))
+            o << "  " << l << '\n';
+    }
+    o.flush();
+    return 0;
+}
+
+bool numberOption(const QStringList& args, int* i, const QString& name, qint64 lo, qint64 hi,
+                  qint64* value, int* status) {
+    const QString& a = args[*i];
+    QString text;
+    if (a == name) {
+        if (*i + 1 >= args.size()) {
+            *status = usage(name + " needs a number.");
+            return true;
+        }
+        text = args[++*i];
+    } else if (a.startsWith(name + "=")) {
+        text = a.mid(name.size() + 1);
+    } else {
+        return false;
+    }
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok || v < lo || v > hi)
+        *status = usage(QStringLiteral("%1 wants a whole number from %2 to %3, not \"%4\".")
+                            .arg(name)
+                            .arg(lo)
+                            .arg(hi)
+                            .arg(text));
+    else
+        *value = v;
+    return true;
+}
+
+int cmdDemo(Context& ctx, const QStringList& args) {
+    demo::DemoOptions o;
+    qint64 members = o.members, years = o.years, seed = o.seed;
+    for (int i = 0; i < args.size(); ++i) {
+        int status = 0;
+        if (numberOption(args, &i, "--members", 0, 25000, &members, &status) ||
+            numberOption(args, &i, "--years", 1, 50, &years, &status) ||
+            numberOption(args, &i, "--seed", 0, 4294967295LL, &seed, &status)) {
+            if (status != 0)
+                return status;
+            continue;
+        }
+        return usage(QStringLiteral("unknown demo option %1.").arg(args[i]));
+    }
+    if (ctx.opts.db.isEmpty())
+        return usage("demo needs --db FILE, the new database to create.");
+    o.members = int(members);
+    o.years = int(years);
+    o.seed = std::uint32_t(seed);
+
+    if (!ctx.loadSettings())
+        return 1;
+    const QString path = ctx.dm.databasePath();
+    QString error;
+    if (!createChapterDatabase(path, &error))
+        return fail(error);
+    if (!ctx.open()) {
+        QFile::remove(path);
+        return 1;
+    }
+    ProgressLine line;
+    demo::DemoStats stats;
+    const bool ok = demo::buildDemoChapter(ctx.dm, o, &error, &stats,
+                                           [&](const QString& t) { line.show(t, true); });
+    line.finish();
+    if (!ok) {
+        ctx.dm.closeDatabase();
+        QFile::remove(path);
+        return fail("the sample chapter could not be written: " + error +
+                    " No file was left behind.");
+    }
+    QTextStream& s = out();
+    s << QStringLiteral(
+             "Created %1: a sample chapter of %2 members over %3 years (seed %4), %5 rows.")
+             .arg(ctx.opts.db, number(o.members))
+             .arg(o.years)
+             .arg(o.seed)
+             .arg(number(stats.total()))
+      << '\n';
+    for (const auto& [table, count] : stats.rows)
+        s << "  " << table << ": " << number(count) << '\n';
+    s << "Evaluate the members' standing with: quillfern --db " << ctx.opts.db << " evaluate\n";
+    s.flush();
+    return 0;
+}
+
+} // namespace
+
+void registerStatusCommands() {
+    registerSubcommand({"evaluate", "",
+                        "recompute every member's activity, graduation, certification and "
+                        "milestone level (progress on a terminal, a summary at the end)",
+                        cmdEvaluate});
+    registerSubcommand({"demo", "[--members N] [--years Y] [--seed S]",
+                        "create the --db file (which must not exist) with a sample chapter; the "
+                        "same seed and --today give the same database (default 150 members, 8 "
+                        "years, seed 1)",
+                        cmdDemo});
+}
+
+} // namespace qf::cli
