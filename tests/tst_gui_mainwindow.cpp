@@ -4,6 +4,7 @@
 // folder, the About box, the Help menu, and the screenshot command.
 
 #include "app/aboutbox.h"
+#include "app/boxmessages.h"
 #include "app/childform.h"
 #include "app/contentarea.h"
 #include "app/folderbar.h"
@@ -17,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
@@ -657,6 +659,47 @@ private slots:
         QVERIFY(help.out.contains("screenshot DIR"));
         const test::RunResult bad = test::runProgram({"--db", ch.path, "screenshot"});
         QCOMPARE(bad.exitCode, 2);
+    }
+
+    void messageBoxes_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("press"); // the button pressed, or 0 for Escape
+        QTest::addColumn<bool>("answer");
+        const int yesNo = int(ConfirmButtons::YesNo), okCancel = int(ConfirmButtons::OkCancel);
+        QTest::newRow("yes") << yesNo << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << yesNo << int(QMessageBox::No) << false;
+        QTest::newRow("escape on yes/no") << yesNo << 0 << false;
+        QTest::newRow("ok") << okCancel << int(QMessageBox::Ok) << true;
+        QTest::newRow("cancel") << okCancel << int(QMessageBox::Cancel) << false;
+        QTest::newRow("escape on ok/cancel") << okCancel << 0 << false;
+    }
+    void messageBoxes() {
+        QFETCH(int, buttons);
+        QFETCH(int, press);
+        QFETCH(bool, answer);
+        // The box is answered as soon as it shows.
+        QStringList seen;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen << box->windowTitle() << box->text();
+            if (press)
+                box->button(QMessageBox::StandardButton(press))->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        BoxMessages m;
+        QCOMPARE(m.confirm("Delete this row?", ConfirmButtons(buttons)), answer);
+        QCOMPARE(seen, (QStringList{"Quillfern Database System", "Delete this row?"}));
+
+        // Errors and information wait for OK.
+        QTimer::singleShot(0, this, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            box->button(QMessageBox::Ok)->click();
+        });
+        m.error("Email was not sent");
     }
 
     void screenSlugs() {

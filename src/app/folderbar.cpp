@@ -7,22 +7,46 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QStyleOptionFocusRect>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace qf::gui {
 
 namespace {
 constexpr int IconSize = 32;
-constexpr int PadTop = 7;
-constexpr int Gap = 4;
-constexpr int PadBottom = 8;
-constexpr int PadSide = 5;
-constexpr int TextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+constexpr int PadTop = 5;
+constexpr int Gap = 3;
+constexpr int PadBottom = 6;
+constexpr int PadSide = 3;
 
 QFont boldOf(QFont f) {
     f.setBold(true);
     return f;
+}
+
+// Captions wrap between words, and inside a word only when the word alone
+// is wider than the item, so no caption is ever cut off.
+QTextOption captionOption() {
+    QTextOption o(Qt::AlignHCenter | Qt::AlignTop);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+int captionHeight(const QFont& font, const QString& text, qreal width) {
+    const QFontMetricsF fm(font);
+    int lines = 0;
+    for (const QString& paragraph : text.split('\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(captionOption());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return qCeil(qMax(1, lines) * fm.lineSpacing());
 }
 } // namespace
 
@@ -38,21 +62,24 @@ FolderItemButton::FolderItemButton(const QString& caption, const QIcon& icon, QW
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
     setAccessibleName(QString(caption).replace('\n', ' '));
+    // Captions a little smaller than the body text keep the bar narrow.
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 0.92);
+    setFont(f);
 }
 
 void FolderItemButton::setSelected(bool selected) {
     if (m_selected == selected)
         return;
     m_selected = selected;
-    updateGeometry();
     update();
 }
 
 int FolderItemButton::textHeight(int width) const {
-    // Measured in bold, so the height stays the same when the item is selected.
-    const QFontMetrics fm(boldOf(font()));
-    return fm.boundingRect(QRect(0, 0, qMax(10, width - 2 * PadSide), 1000), TextFlags, text())
-        .height();
+    // Room for the bold caption too, so that selecting an item never moves
+    // the items below it.
+    const qreal w = qMax(10, width - 2 * PadSide);
+    return qMax(captionHeight(font(), text(), w), captionHeight(boldOf(font()), text(), w));
 }
 
 int FolderItemButton::heightForWidth(int width) const {
@@ -85,7 +112,7 @@ void FolderItemButton::leaveEvent(QEvent* e) {
 void FolderItemButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(3, 2, -3, -2);
+    const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
     if (m_selected) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme::ItemSelected);
@@ -101,9 +128,9 @@ void FolderItemButton::paintEvent(QPaintEvent*) {
 
     p.setFont(m_selected ? boldOf(font()) : font());
     p.setPen(isEnabled() ? QColor(255, 255, 255) : QColor(0x8d, 0x9c, 0xa0));
-    const QRect textRect(PadSide, PadTop + IconSize + Gap, width() - 2 * PadSide,
-                         height() - PadTop - IconSize - Gap);
-    p.drawText(textRect, TextFlags, text());
+    const QRectF textRect(PadSide, PadTop + IconSize + Gap, width() - 2 * PadSide,
+                          height() - PadTop - IconSize - Gap);
+    p.drawText(textRect, text(), captionOption());
 
     if (hasFocus()) {
         p.setPen(QPen(QColor(255, 255, 255, 160), 1, Qt::DotLine));
@@ -153,7 +180,7 @@ int FolderBar::addFolder(const QString& caption) {
     inner->setAutoFillBackground(true);
     inner->setPalette(palette());
     f.items = new QVBoxLayout(inner);
-    f.items->setContentsMargins(2, 4, 2, 4);
+    f.items->setContentsMargins(1, 4, 1, 4);
     f.items->setSpacing(2);
     f.items->addStretch(1);
     f.page->setWidget(inner);
@@ -177,7 +204,7 @@ FolderItemButton* FolderBar::addItem(int folder, const QString& caption, const Q
     connect(b, &QAbstractButton::clicked, this,
             [this, folder, index] { emit itemClicked(folder, index); });
     // Wide enough for every word of every caption.
-    setMinimumWidth(qMax(minimumWidth(), b->minimumSizeHint().width() + 8));
+    setMinimumWidth(qMax(minimumWidth(), b->minimumSizeHint().width() + 2));
     return b;
 }
 
