@@ -359,9 +359,11 @@ EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progres
         result = {};
         result.outcome = EvaluationResult::Outcome::Failed;
         result.failedMemberId = failure.memberId;
-        result.failure = (failure.message.isEmpty() ? QStringLiteral("The evaluation failed.")
-                                                    : failure.message) +
-                         QStringLiteral(" The evaluation was undone; nothing was changed.");
+        QString why = failure.message.isEmpty() ? QStringLiteral("The evaluation failed.")
+                                                : failure.message.trimmed();
+        if (!why.endsWith('.') && !why.endsWith('!'))
+            why += '.';
+        result.failure = why + QStringLiteral(" The evaluation was undone; nothing was changed.");
         userMessages->error(result.failure);
     } else if (progress) {
         progress(QString::fromLatin1(DoneMessage));
