@@ -24,6 +24,7 @@ namespace qf::gui {
 class GridView : public QTableView {
 public:
     explicit GridView(DataGrid* grid) : QTableView(grid), m_grid(grid) {}
+    using QTableView::edit;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -36,7 +37,7 @@ protected:
         QTableView::keyReleaseEvent(e);
     }
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-        if (trigger == CurrentChanged && !hasFocus())
+        if (trigger == CurrentChanged && (!hasFocus() || m_grid->m_resetting))
             return false;
         if (!m_grid->dataset().isOpen())
             return false;
@@ -44,7 +45,7 @@ protected:
     }
     void focusInEvent(QFocusEvent* e) override {
         QTableView::focusInEvent(e);
-        if (state() != EditingState && currentIndex().isValid() &&
+        if (!m_grid->m_resetting && state() != EditingState && currentIndex().isValid() &&
             (model()->flags(currentIndex()) & Qt::ItemIsEditable))
             QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
     }
@@ -109,17 +110,28 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (m_grid->model()->isWriting())
+            return; // the editor itself is being written from
+        // The editor is left alone while it holds the cell's value already:
+        // rewriting it would move the text cursor under the user's hands.
+        const QVariant value = index.data(DatasetModel::ValueRole);
+        const int fi = m_grid->model()->fieldIndex(index.column());
+        const FieldDef f = fi >= 0 ? m_grid->dataset().fields()[fi] : FieldDef{};
+        auto same = [&](const QString& shown) {
+            bool ok = false;
+            const QVariant v = toFieldValue(f, parseTyped(f, shown, &ok));
+            return ok && v.isNull() == value.isNull() && (v.isNull() || v == value);
+        };
         const QString text = index.data(Qt::EditRole).toString();
         if (auto* db = qobject_cast<DateBox*>(editor)) {
-            const QDate d = parseTypedDate(text);
-            if (db->date() != d || db->text().trimmed().isEmpty() != !d.isValid())
+            const QDate d = value.toDate();
+            if (db->date() != d || db->isEmpty() == d.isValid())
                 db->setDate(d);
         } else if (auto* cb = qobject_cast<QComboBox*>(editor)) {
-            if (cb->currentText() != text)
+            if (!same(cb->currentText()))
                 cb->setEditText(text);
         } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
-            // Rewriting the same text would move the text cursor while typing.
-            if (le->text() != text)
+            if (!same(le->text()))
                 le->setText(text);
         }
     }
@@ -131,8 +143,9 @@ public:
         } else if (auto* cb = qobject_cast<QComboBox*>(editor)) {
             model->setData(index, cb->currentText());
         } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
-            if (!model->setData(index, le->text()))
-                setEditorData(editor, index); // not a value of this field: show the old one
+            // Text that is not (yet) a value of the field ("7." on the way to
+            // "7.25") stays in the editor; the row keeps its last value.
+            model->setData(index, le->text());
         }
     }
 
@@ -151,12 +164,6 @@ protected:
     }
 
 private:
-    static QDate parseTypedDate(const QString& t) {
-        bool ok = false;
-        const QVariant v = parseTyped(FieldDef{{}, FieldType::Date}, t, &ok);
-        return ok ? v.toDate() : QDate();
-    }
-
     DataGrid* m_grid;
     mutable QPointer<QWidget> m_editor;
 };
@@ -308,6 +315,13 @@ void DataGrid::setFooterText(int column, const QString& text) { m_footer->setTex
 
 QString DataGrid::footerText(int column) const { return m_footer->text(column); }
 
+void DataGrid::setStretchColumn(int column) {
+    QHeaderView* h = m_view->horizontalHeader();
+    h->setStretchLastSection(false);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        h->setSectionResizeMode(c, c == column ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
 void DataGrid::setRowLines(int lines) {
     const int h = std::max(1, lines) * m_view->fontMetrics().lineSpacing() + 8;
     m_view->verticalHeader()->setMinimumSectionSize(std::min(h, 20));
@@ -340,14 +354,28 @@ void DataGrid::onFocusChanged(QWidget* old, QWidget* now) {
 }
 
 void DataGrid::onSourceChanged() {
+    // A reset releases the open editor; an editor that has the focus would
+    // hand it on (Qt turns that into a Tab). So the view takes the focus
+    // first, and no editor opens until the view shows the new rows.
+    const bool reset = m_model->needsReset();
+    const bool focused = contains(QApplication::focusWidget());
+    m_resetting = reset;
+    if (reset && focused && QApplication::focusWidget() != m_view)
+        m_view->setFocus(Qt::OtherFocusReason);
     m_model->sync();
     syncFromDataset();
+    m_resetting = false;
     if (m_model->isWriting())
         return;
-    // An editor left open shows the row as it now is (after a cancel, say).
     auto* d = static_cast<GridDelegate*>(m_view->itemDelegate());
-    if (QWidget* ed = d->currentEditor(); ed && m_view->currentIndex().isValid())
+    if (QWidget* ed = d->currentEditor();
+        ed && ed->isVisible() && m_view->currentIndex().isValid()) {
+        // An editor left open shows the row as it now is (after a cancel).
         d->setEditorData(ed, m_view->currentIndex());
+    } else if (focused && m_view->hasFocus() && m_view->currentIndex().isValid() &&
+               (m_model->flags(m_view->currentIndex()) & Qt::ItemIsEditable)) {
+        m_view->edit(m_view->currentIndex());
+    }
     m_view->viewport()->update();
 }
 
@@ -453,9 +481,10 @@ void DataGrid::titleSort(int column) {
     }
     QStringList order = *m_sortPrefix;
     order << m_model->columns()[column].field;
-    ds.close();
+    // The table is read again in the new order, the cursor on its first row
+    // (of the master's rows, for a detail).
     ds.setOrder(order);
-    ds.open();
+    ds.first();
     source()->notify();
     emit titleSorted(column);
 }

@@ -62,6 +62,8 @@ public:
     void setFooterVisible(bool on);
     void setFooterText(int column, const QString& text);
     QString footerText(int column) const;
+    // The column that takes the width left over (by default the last one).
+    void setStretchColumn(int column);
     // Row height in lines of text (wrapped cell text shows that many lines).
     void setRowLines(int lines);
 
@@ -100,6 +102,7 @@ private:
     Messages* m_messages = nullptr;
     int m_col = 0;
     bool m_syncing = false;
+    bool m_resetting = false;
     bool m_keyboard = true;
     int m_wrap = -1;
     QList<int> m_dateColumns;

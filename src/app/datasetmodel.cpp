@@ -118,7 +118,7 @@ void DatasetModel::sync() {
     if (m_ds->state() != DataSetState::Insert)
         m_touched = false;
     const QList<qint64> ids = currentIds();
-    if (ids.size() != m_ids.size() || ids.indexOf(-2) != m_ids.indexOf(-2)) {
+    if (needsReset()) {
         beginResetModel();
         m_ids = ids;
         endResetModel();
@@ -175,6 +175,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
         return int((c.numericTitle ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case ValueRole:
+        return cellValue(index.row(), index.column());
     default:
         return {};
     }
@@ -222,7 +224,14 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    if (index.row() != currentRow())
+    // Only the current row is written, and only while the view's picture of
+    // the rows is the dataset's: an editor closing after the rows changed
+    // must not write its text into another row.
+    const int row = index.row();
+    if (row != currentRow() || row >= m_ids.size())
+        return false;
+    const qint64 expected = newRow() >= 0 ? -2 : m_ds->rows().value(m_ds->recNo()).rowid;
+    if (m_ids[row] != expected)
         return false;
     const int fi = fieldIndex(index.column());
     const FieldDef& f = m_ds->fields()[fi];
@@ -235,11 +244,10 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     } else {
         v = value;
     }
-    if (toFieldValue(f, v) == m_ds->value(fi) && m_ds->isEditing()) {
-        if (m_ds->state() == DataSetState::Insert)
-            m_touched = true;
-        return true;
-    }
+    const QVariant now = m_ds->value(fi);
+    const QVariant want = toFieldValue(f, v);
+    if (want.isNull() == now.isNull() && (want.isNull() || want == now))
+        return true; // nothing changes: the row does not enter editing for it
     m_writing = true;
     const DataSetState before = m_ds->state();
     bool ok = m_src ? m_src->beginEdit(false) : m_ds->edit();
@@ -256,6 +264,11 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     }
     m_writing = false;
     return ok;
+}
+
+bool DatasetModel::needsReset() const {
+    const QList<qint64> ids = currentIds();
+    return ids.size() != m_ids.size() || ids.indexOf(-2) != m_ids.indexOf(-2);
 }
 
 bool DatasetModel::moveToRow(int viewRow) {

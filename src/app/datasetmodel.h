@@ -31,6 +31,9 @@ struct GridColumn {
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The field value of a cell (null kept apart from the empty text).
+    static constexpr int ValueRole = Qt::UserRole + 1;
+
     DatasetModel(Dataset& ds, QList<GridColumn> columns, QObject* parent = nullptr);
 
     Dataset& dataset() const { return *m_ds; }
@@ -62,6 +65,8 @@ public:
     // when left. False when a pending row was refused.
     bool moveToRow(int viewRow);
 
+    // True when the rows the view knows differ in number from the dataset's.
+    bool needsReset() const;
     // Brings the model in line with the dataset: rows added or removed reset
     // it, anything else repaints it.
     void sync();

@@ -1,0 +1,79 @@
+#pragma once
+// Helpers of the widget tests: rows written straight into the chapter
+// database (no record rules), a screen shown in a window of the size the
+// main window gives it, and pictures of it when QF_SHOT_DIR is set.
+
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QWidget>
+#include <QtTest>
+
+namespace qf::test {
+
+inline void sql(Chapter& c, const QString& statement, const QVariantList& binds = {}) {
+    QSqlQuery q(c.dm->database());
+    q.prepare(statement);
+    for (const auto& b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+}
+
+inline void addMember(Chapter& c, int id, const QString& first, const QString& last,
+                      const QString& extra = {}) {
+    sql(c,
+        "INSERT INTO Members (MemberID, FirstName, LastName, ReverseName, WholeName, Race, "
+        "Gender, Education, Active, Graduated, Certified, CurrentWaiver) VALUES (?, ?, ?, ?, ?, "
+        "'Unknown', 'Unknown', 'Unknown', 0, 0, 0, 0)",
+        {id, first, last, last + ", " + first, first + " " + last});
+    if (!extra.isEmpty())
+        sql(c, "UPDATE Members SET " + extra + " WHERE MemberID = ?", {id});
+}
+
+inline void addApplicant(Chapter& c, int id, const QString& first, const QString& last,
+                         const QVariant& course = {}) {
+    sql(c,
+        "INSERT INTO Applications (ApplicationID, FirstName, LastName, ReverseName, WholeName, "
+        "PrefixName, Course) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {id, first, last, last + ", " + first, first + " " + last, first + " " + last,
+         course.isNull() ? QVariant(QMetaType::fromType<QString>()) : course});
+}
+
+inline void addInterest(Chapter& c, int id, const QString& name) {
+    sql(c, "INSERT INTO Interests (InterestID, Interest) VALUES (?, ?)", {id, name});
+}
+
+inline void addCourse(Chapter& c, int id, const QString& name, const QString& isoDate) {
+    sql(c, "INSERT INTO Courses (CourseID, Course, CourseDate) VALUES (?, ?, ?)",
+        {id, name, isoDate});
+}
+
+// Shows a widget as the main window's content area would (about 905 x 685),
+// active, so that focus and keys work.
+inline bool showActive(QWidget* w, QSize size = {905, 685}) {
+    w->resize(size);
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
+// Saves a picture of the widget under QF_SHOT_DIR (when set).
+inline void saveShot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("QF_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + "/" + name + ".png");
+}
+
+// Moves the focus as a click would and lets focus events run.
+inline void focusOn(QWidget* w) {
+    w->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
+} // namespace qf::test

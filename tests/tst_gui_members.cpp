@@ -1,0 +1,357 @@
+// The Members screen driven through its widgets: positioning on the
+// current person, the find box, field clearing, Enter in the notes box, the
+// interests grid and Reset Interests, the delete question.
+
+#include "guisupport.h"
+
+#include "app/datagrid.h"
+#include "app/widgets/datebox.h"
+#include "app/widgets/findbox.h"
+#include "app/widgets/maskedbox.h"
+#include "app/widgets/navigator.h"
+#include "screens/formmembermain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace qf;
+using namespace qf::gui;
+using namespace qf::test;
+
+class TestGuiMembers : public QObject {
+    Q_OBJECT
+private:
+    static void seed(Chapter& c) {
+        addMember(c, 3, "Ann", "Lee",
+                  "Email = 'ann@example.org', HomePhone = '(503)555-1234', ZipCode = "
+                  "'97201-    ', City = 'Riverton', State = 'OR', Course = 'Fall 2006', "
+                  "DateJoined = '2006-09-14', Active = 1, LastActive = '2026-11-02', "
+                  "MilestoneLevel = 'Bronze'");
+        addMember(c, 5, "Bob", "Adams");
+        addMember(c, 9, "Cy", "Young");
+        addInterest(c, 1, "Birds");
+        addInterest(c, 2, "Plants");
+        addInterest(c, 3, "Trails");
+        sql(c, "INSERT INTO InterestLevels VALUES (3, 'Birds', 4), (3, 'Trails', 2), "
+               "(5, 'Plants', 1)");
+    }
+
+private slots:
+    void init() { }
+    void opensOnCurrentPerson_data();
+    void opensOnCurrentPerson();
+    void showsMemberFields();
+    void findBox();
+    void fieldClearingInLists();
+    void fieldClearingInPhoneAndZip();
+    void enterAdvanceAndNotes();
+    void interestsGrid();
+    void resetInterests_data();
+    void resetInterests();
+    void deleteAsksFirst();
+    void navigatorRemembersMember();
+};
+
+void TestGuiMembers::opensOnCurrentPerson_data() {
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("none: first in last-name order") << 0 << 5;
+    QTest::newRow("a member") << 9 << 9;
+    QTest::newRow("no such member") << 42 << 5;
+}
+
+void TestGuiMembers::opensOnCurrentPerson() {
+    QFETCH(int, current);
+    QFETCH(int, shown);
+    Chapter c;
+    seed(c);
+    c.dm->state.CurrentPersonID = current;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), shown);
+    QCOMPARE(form.idLabel()->text(), QString::number(shown));
+    QVERIFY(form.closeForm());
+    QVERIFY(!c.dm->TableMembers.isOpen());
+    QVERIFY(!c.dm->TableInterestLevels.isOpen());
+}
+
+void TestGuiMembers::showsMemberFields() {
+    Chapter c;
+    seed(c);
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QCOMPARE(form.person().firstName->text(), QString("Ann"));
+    QCOMPARE(form.person().homePhone->storedValue().toString(), QString("(503)555-1234"));
+    QCOMPARE(form.person().zipCode->storedValue().toString(), QString("97201-    "));
+    QCOMPARE(form.person().state->currentText(), QString("Oregon"));
+    QCOMPARE(form.dateJoined()->text(), QString("9/14/2006"));
+    QCOMPARE(form.dateOfBirth()->text(), QString());
+    QCOMPARE(form.race()->currentText(), QString("Unknown"));
+    QCOMPARE(form.findChild<QLabel*>("DisplayActive")->text(), QString("True"));
+    QCOMPARE(form.findChild<QLabel*>("DisplayCertified")->text(), QString("False"));
+    QCOMPARE(form.findChild<QLabel*>("DisplayLastActive")->text(), QString("11/2/2026"));
+    QCOMPARE(form.findChild<QLabel*>("DisplayCourse")->text(), QString("Fall 2006"));
+    QCOMPARE(form.interestsGrid()->model()->rowCount(), 2);
+    QCOMPARE(form.interestsGrid()->model()->displayText(0, 0), QString("Birds"));
+    QCOMPARE(form.interestsGrid()->model()->displayText(0, 1), QString("4"));
+    QVERIFY(!form.transferButton()->isEnabled());
+    QVERIFY(!form.memberNavigator()->button(NavButton::Insert)->isVisible());
+    saveShot(&form, "people-members");
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiMembers::findBox() {
+    Chapter c;
+    seed(c);
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    FindBox* find = form.findBox();
+    QCOMPARE(find->count(), 3);
+    QCOMPARE(find->itemText(0), QString("Adams, Bob"));
+
+    // Letter case does not matter; the number becomes the current person and
+    // the focus goes to Prefix.
+    focusOn(find);
+    QTest::keyClicks(find, "young, CY");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 9);
+    QCOMPARE(c.dm->state.CurrentPersonID, 9);
+    QCOMPARE(find->currentText(), QString());
+    QCOMPARE(QApplication::focusWidget(), form.person().prefix);
+    QCOMPARE(form.person().firstName->text(), QString("Cy"));
+    QVERIFY(c.messages.errors.isEmpty());
+
+    // The beginning of a name is not a name.
+    focusOn(find);
+    QTest::keyClicks(find, "Lee");
+    focusOn(form.person().city);
+    QCOMPARE(c.messages.errors, QStringList{"Lee was not found!"});
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 9);
+    QCOMPARE(find->currentText(), QString());
+    QCOMPARE(QApplication::focusWidget(), find);
+
+    // Leaving an empty box says nothing.
+    c.messages.clear();
+    focusOn(form.person().city);
+    QVERIFY(c.messages.errors.isEmpty());
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiMembers::fieldClearingInLists() {
+    Chapter c;
+    seed(c);
+    c.dm->state.CurrentPersonID = 5;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QComboBox* race = form.race();
+    focusOn(race);
+    QCOMPARE(race->currentText(), QString("Unknown"));
+    QTest::keyClick(race, Qt::Key_Backspace);
+    QCOMPARE(c.dm->TableMembers.state(), DataSetState::Edit);
+    QVERIFY(c.dm->TableMembers.isNull("Race"));
+    QCOMPARE(race->currentIndex(), -1);
+    // Picking from the list writes the item.
+    race->setCurrentIndex(race->findText("Hispanic"));
+    emit race->activated(race->currentIndex());
+    QCOMPARE(c.dm->TableMembers.text("Race"), QString("Hispanic"));
+    QTest::keyClick(form.gender(), Qt::Key_Delete);
+    QVERIFY(c.dm->TableMembers.isNull("Gender"));
+    // Written, the empty list gets the rules' default.
+    form.memberNavigator()->click(NavButton::Post);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT Race, Gender FROM Members WHERE MemberID = 5"),
+             QStringList{"Hispanic|Unknown"});
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiMembers::fieldClearingInPhoneAndZip() {
+    Chapter c;
+    seed(c);
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    MaskedBox* phone = form.person().homePhone;
+    focusOn(phone);
+    phone->setCursorPosition(8);
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    QCOMPARE(phone->storedValue(), QVariant());
+    QVERIFY(c.dm->TableMembers.isNull("HomePhone"));
+    QCOMPARE(c.dm->TableMembers.state(), DataSetState::Edit);
+    MaskedBox* zip = form.person().zipCode;
+    focusOn(zip);
+    QTest::keyClick(zip, Qt::Key_Delete);
+    QVERIFY(c.dm->TableMembers.isNull("ZipCode"));
+    // Typing digits fills the pattern; the stored text keeps its literals.
+    zip->setCursorPosition(0);
+    QTest::keyClicks(zip, "97006");
+    QCOMPARE(c.dm->TableMembers.text("ZipCode"), QString("97006-    "));
+    focusOn(phone);
+    phone->setCursorPosition(0);
+    QTest::keyClicks(phone, "5035550199");
+    QCOMPARE(c.dm->TableMembers.text("HomePhone"), QString("(503)555-0199"));
+    form.memberNavigator()->click(NavButton::Post);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT ZipCode, HomePhone FROM Members WHERE MemberID = 3"),
+             QStringList{"97006-    |(503)555-0199"});
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiMembers::enterAdvanceAndNotes() {
+    Chapter c;
+    seed(c);
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    focusOn(form.person().prefix);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form.person().firstName);
+    focusOn(form.person().email);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(QApplication::focusWidget(), form.dateOfBirth());
+    focusOn(form.education());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form.dateJoined());
+
+    // Enter in the notes box moves on instead of starting a new line.
+    focusOn(form.notes());
+    QTest::keyClicks(form.notes(), "first line");
+    QTest::keyClick(form.notes(), Qt::Key_Return);
+    QCOMPARE(form.notes()->toPlainText(), QString("first line"));
+    QCOMPARE(QApplication::focusWidget(), form.interestsGrid()->view());
+    QCOMPARE(c.dm->TableMembers.text("Notes"), QString("first line"));
+    QVERIFY(form.closeForm()); // posts the pending member
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT Notes FROM Members WHERE MemberID = 3"),
+             QStringList{"first line"});
+}
+
+void TestGuiMembers::interestsGrid() {
+    Chapter c;
+    seed(c);
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    DataGrid* grid = form.interestsGrid();
+    QTableView* view = grid->view();
+    focusOn(view);
+    grid->selectColumn(1);
+    // Type a level into the editor of the first row, then Down writes it.
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != view);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "5");
+    QCOMPARE(c.dm->TableInterestLevels.state(), DataSetState::Edit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(c.dm->TableInterestLevels.state(), DataSetState::Browse);
+    QCOMPARE(rowsOf(c.dm->database(),
+                    "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 3 AND "
+                    "Interest = 'Birds'"),
+             QStringList{"5"});
+    // Down on the last interest row adds nothing: interest rows are not
+    // added here.
+    QCOMPARE(c.dm->TableInterestLevels.recNo(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(c.dm->TableInterestLevels.state(), DataSetState::Browse);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QVERIFY(c.messages.errors.isEmpty());
+    // Ctrl+Delete asks the generic question; the rule then refuses.
+    c.messages.answers = {true};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(c.messages.confirmations, QStringList{"Delete record?"});
+    QCOMPARE(c.messages.errors,
+             QStringList{"Individual member interests levels cannot be deleted!"});
+    QCOMPARE(grid->model()->rowCount(), 2);
+    // Title sort by level, kept under the member.
+    grid->titleSort(1);
+    QCOMPARE(c.dm->TableInterestLevels.order(), (QStringList{"MemberID", "InterestLevel"}));
+    QCOMPARE(grid->model()->displayText(0, 0), QString("Trails"));
+    QVERIFY(form.closeForm());
+    QCOMPARE(c.dm->TableInterestLevels.order(), (QStringList{"MemberID", "Interest"}));
+}
+
+void TestGuiMembers::resetInterests_data() {
+    QTest::addColumn<int>("member");
+    QTest::addColumn<bool>("withInterests");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("member with levels") << 3 << true
+                                        << QStringList{"3|Birds|<null>", "3|Plants|<null>", "3|Trails|<null>"};
+    QTest::newRow("member without levels") << 9 << true
+                                           << QStringList{"9|Birds|<null>", "9|Plants|<null>", "9|Trails|<null>"};
+    QTest::newRow("no interests defined") << 3 << false << QStringList{};
+}
+
+void TestGuiMembers::resetInterests() {
+    QFETCH(int, member);
+    QFETCH(bool, withInterests);
+    QFETCH(QStringList, expected);
+    Chapter c;
+    seed(c);
+    if (!withInterests) {
+        sql(c, "DELETE FROM InterestLevels");
+        sql(c, "DELETE FROM Interests");
+    }
+    c.dm->state.CurrentPersonID = member;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QTest::mouseClick(form.resetInterestsButton(), Qt::LeftButton);
+    QVERIFY(c.messages.confirmations.isEmpty());
+    QVERIFY(c.messages.errors.isEmpty());
+    QCOMPARE(rowsOf(c.dm->database(),
+                    "SELECT MemberID, Interest, InterestLevel FROM InterestLevels WHERE "
+                    "MemberID = ? ORDER BY Interest",
+                    {member}),
+             expected);
+    QCOMPARE(form.interestsGrid()->model()->rowCount(), expected.size());
+    // Other members keep theirs; the permissions are lowered again.
+    if (withInterests)
+        QCOMPARE(rowsOf(c.dm->database(), "SELECT Interest FROM InterestLevels WHERE MemberID = 5"),
+                 QStringList{"Plants"});
+    QVERIFY(!c.dm->state.AllowInterestLevelInsert);
+    QVERIFY(!c.dm->state.AllowInterestLevelDelete);
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiMembers::deleteAsksFirst() {
+    Chapter c;
+    seed(c);
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    const QString question =
+        "Deleting member will delete all associated attendance records! Delete now?";
+    c.messages.answers = {false};
+    QTest::mouseClick(form.memberNavigator()->button(NavButton::Delete), Qt::LeftButton);
+    QCOMPARE(c.messages.confirmations, QStringList{question});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Members"), QStringList{"3"});
+    c.messages.answers = {true};
+    QTest::mouseClick(form.memberNavigator()->button(NavButton::Delete), Qt::LeftButton);
+    QCOMPARE(c.messages.confirmations, (QStringList{question, question})); // no second question
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT MemberID FROM Members ORDER BY MemberID"),
+             (QStringList{"5", "9"}));
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM InterestLevels WHERE MemberID = 3"),
+             QStringList{"0"});
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiMembers::navigatorRemembersMember() {
+    Chapter c;
+    seed(c);
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 5); // Adams
+    QTest::mouseClick(form.memberNavigator()->button(NavButton::Next), Qt::LeftButton);
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 3); // Lee
+    QCOMPARE(c.dm->state.CurrentPersonID, 3);
+    QCOMPARE(form.interestsGrid()->model()->rowCount(), 2);
+    QTest::mouseClick(form.memberNavigator()->button(NavButton::Last), Qt::LeftButton);
+    QCOMPARE(c.dm->state.CurrentPersonID, 9);
+    QCOMPARE(form.interestsGrid()->model()->rowCount(), 0);
+    QVERIFY(!form.memberNavigator()->button(NavButton::Next)->isEnabled());
+    QVERIFY(form.closeForm());
+}
+
+QTEST_MAIN(TestGuiMembers)
+#include "tst_gui_members.moc"
