@@ -5,6 +5,7 @@
 #include "guisupport.h"
 
 #include "app/datagrid.h"
+#include "app/utilities.h"
 #include "app/widgets/datebox.h"
 #include "app/widgets/findbox.h"
 #include "app/widgets/maskedbox.h"
@@ -55,7 +56,39 @@ private slots:
     void resetInterests();
     void deleteAsksFirst();
     void navigatorRemembersMember();
+    void mailToOnDoubleClick();
 };
+
+namespace {
+struct CapturedMail : MailSender {
+    QStringList sent;
+    int send(const QString& subject, const QString& body, const QString& attachment,
+             const QString& address, const QString& displayName) override {
+        sent << QStringList{subject, body, attachment, address, displayName}.join('|');
+        return 0;
+    }
+};
+} // namespace
+
+void TestGuiMembers::mailToOnDoubleClick() {
+    Chapter c;
+    seed(c);
+    c.dm->state.CurrentPersonID = 3;
+    CapturedMail capture;
+    MailSender* previous = setMailSender(&capture);
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QTest::mouseDClick(form.person().email, Qt::LeftButton);
+    QCOMPARE(capture.sent, QStringList{"Quillfern: |||ann@example.org|ann@example.org"});
+    // An empty box does nothing.
+    QTest::mouseClick(form.memberNavigator()->button(NavButton::First), Qt::LeftButton);
+    QCOMPARE(form.person().email->text(), QString());
+    QTest::mouseDClick(form.person().email, Qt::LeftButton);
+    QCOMPARE(capture.sent.size(), 1);
+    QVERIFY(c.messages.errors.isEmpty());
+    setMailSender(previous);
+    QVERIFY(form.closeForm());
+}
 
 void TestGuiMembers::opensOnCurrentPerson_data() {
     QTest::addColumn<int>("current");

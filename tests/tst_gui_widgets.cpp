@@ -8,6 +8,8 @@
 #include "app/enteradvance.h"
 #include "app/fieldbinding.h"
 #include "app/footertotals.h"
+#include "app/behaviours.h"
+#include "app/keyupkeep.h"
 #include "app/widgets/datebox.h"
 #include "app/widgets/maskedbox.h"
 #include "app/widgets/navigator.h"
@@ -43,6 +45,7 @@ struct GridWindow {
         ds.addField("Name", FieldType::Text, 20);
         ds.addField("Day", FieldType::Date);
         ds.addField("Hours", FieldType::Real);
+        ds.addField("Key", FieldType::Text, 100);
         ds.createDataSet();
         int day = 1;
         for (const QString& n : names) {
@@ -107,6 +110,8 @@ private slots:
     void gridEditAndEscape();
     void gridRequiredFieldOnDown();
     void titleSort();
+    void keyUpkeep();
+    void gridEnterAndExitRules();
     void footerTotalText_data();
     void footerTotalText();
     void footerTotals();
@@ -519,6 +524,90 @@ void TestGuiWidgets::titleSort() {
     clickTitle(0);
     QCOMPARE(g.ds.state(), DataSetState::Browse);
     QCOMPARE(g.grid->model()->displayText(0, 0), QString("Abe"));
+}
+
+void TestGuiWidgets::keyUpkeep() {
+    GridWindow g;
+    g.ds.moveTo(1);
+    g.ds.edit();
+    g.ds.setNull("Day");
+    g.ds.post();
+    g.ds.first();
+    auto* upkeep = new KeyUpkeep(g.grid, "Name", "Day", "Key");
+    QVERIFY(g.show());
+    focusOn(g.view());
+    // A change of cell writes the key of the row.
+    g.key(Qt::Key_Right);
+    QCOMPARE(g.ds.state(), DataSetState::Edit);
+    QCOMPARE(g.ds.text("Key"), QString("Ann 3/1/2026"));
+    QCOMPARE(upkeep->rememberedKey(), QString("Ann 3/1/2026"));
+    // Down writes the row and looks after the next one, which has no date:
+    // nothing is written and the remembered key stays.
+    g.key(Qt::Key_Down);
+    QCOMPARE(g.name(), QString("Bob"));
+    QCOMPARE(g.ds.state(), DataSetState::Browse);
+    QVERIFY(g.ds.isNull("Key"));
+    QCOMPARE(upkeep->rememberedKey(), QString("Ann 3/1/2026"));
+    // A typed name changes the key on the next change of cell.
+    g.key(Qt::Key_Down);
+    g.grid->selectColumn(0);
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.type("Cyd");
+    g.key(Qt::Key_Tab);
+    QCOMPARE(g.ds.text("Key"), QString("Cyd 3/3/2026"));
+    g.ds.post();
+    // Any move of the cursor is a change of cell: the row now current is
+    // looked after and its key remembered.
+    g.ds.setOrder({"Hours"});
+    g.ds.first();
+    QCOMPARE(upkeep->rememberedKey(), QString("Ann 3/1/2026"));
+    // The remembered key finds its row again.
+    upkeep->setRememberedKey("Cyd 3/3/2026");
+    QVERIFY(upkeep->findAgain());
+    QCOMPARE(g.name(), QString("Cyd"));
+    upkeep->setRememberedKey("Nobody 1/1/2000");
+    QVERIFY(!upkeep->findAgain());
+    QCOMPARE(g.name(), QString("Cyd"));
+    QCOMPARE(KeyUpkeep::keyOf("Walk", QDate(2007, 3, 9)), QString("Walk 3/9/2007"));
+    QCOMPARE(KeyUpkeep::keyOf("Walk", QVariant()), QString());
+}
+
+void TestGuiWidgets::gridEnterAndExitRules() {
+    {
+        GridWindow g;
+        installEditOnEnter(g.grid);
+        installPostOnExit(g.grid, true);
+        QVERIFY(g.show());
+        focusOn(g.view());
+        QCOMPARE(g.ds.state(), DataSetState::Edit);
+        focusOn(g.after);
+        QCOMPARE(g.ds.state(), DataSetState::Browse);
+    }
+    {
+        GridWindow g(QStringList{});
+        installEditOnEnter(g.grid);
+        installPostOnExit(g.grid, true);
+        QVERIFY(g.show());
+        focusOn(g.view()); // an empty table begins a new row
+        QCOMPARE(g.ds.state(), DataSetState::Insert);
+        g.type("Dee");
+        focusOn(g.after);
+        QCOMPARE(g.ds.state(), DataSetState::Browse);
+        QCOMPARE(g.ds.recordCount(), 1);
+    }
+    {
+        GridWindow g;
+        installPostOnExit(g.grid, false);
+        installColumnZeroOnExit(g.grid);
+        QVERIFY(g.show());
+        focusOn(g.view());
+        g.grid->selectColumn(2);
+        g.key(Qt::Key_Insert);
+        g.type("5");
+        focusOn(g.after);
+        QCOMPARE(g.ds.state(), DataSetState::Insert); // new rows are left alone
+        QCOMPARE(g.grid->currentColumn(), 0);
+    }
 }
 
 void TestGuiWidgets::footerTotalText_data() {

@@ -135,4 +135,23 @@ void installCommentsExit(QWidget* comments, DataGrid* grid, std::function<void()
     });
 }
 
+void installEditOnEnter(DataGrid* grid) {
+    QObject::connect(grid, &DataGrid::entered, grid, [grid] { grid->source()->beginEdit(true); });
+}
+
+void installPostOnExit(DataGrid* grid, bool alsoNewRows) {
+    QObject::connect(grid, &DataGrid::exited, grid, [grid, alsoNewRows] {
+        Dataset& ds = grid->dataset();
+        const DataSetState st = ds.state();
+        if (st == DataSetState::Edit || (alsoNewRows && st == DataSetState::Insert)) {
+            ds.post();
+            grid->source()->notify();
+        }
+    });
+}
+
+void installColumnZeroOnExit(DataGrid* grid) {
+    QObject::connect(grid, &DataGrid::exited, grid, [grid] { grid->selectColumn(0); });
+}
+
 } // namespace qf::gui

@@ -49,4 +49,13 @@ void installNotesExit(QWidget* notes, Dataset& table, QWidget* findBox);
 // focuses it and finds the remembered row again. Failures are ignored.
 void installCommentsExit(QWidget* comments, DataGrid* grid, std::function<void()> findAgain);
 
+// Grid enter and exit rules.
+// Entering the grid puts its table in editing (an empty table begins a new
+// row).
+void installEditOnEnter(DataGrid* grid);
+// Leaving the grid writes a pending row (edited only, or also a new one).
+void installPostOnExit(DataGrid* grid, bool alsoNewRows);
+// Leaving the grid selects its column 0.
+void installColumnZeroOnExit(DataGrid* grid);
+
 } // namespace qf::gui

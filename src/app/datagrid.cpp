@@ -581,15 +581,16 @@ bool DataGrid::gridKey(QKeyEvent* e, QWidget* editor) {
         QLineEdit* le = qobject_cast<QLineEdit*>(editor);
         if (auto* cb = qobject_cast<QComboBox*>(editor))
             le = cb->lineEdit();
-        if (le && !le->hasSelectedText()) {
-            // Inside the text the arrows move the text cursor; at its ends they
-            // move to the next cell.
+        // Inside the text the arrows move the text cursor; at its ends, or
+        // when the whole text is selected (as a cell is entered), they move
+        // to the next cell.
+        if (le && le->selectedText() != le->text()) {
+            if (le->hasSelectedText())
+                return false;
             if (key == Qt::Key_Left && le->cursorPosition() > 0)
                 return false;
             if (key == Qt::Key_Right && le->cursorPosition() < le->text().size())
                 return false;
-        } else if (le) {
-            return false;
         }
         if (key == Qt::Key_Left && col > 0)
             selectColumn(col - 1);
