@@ -89,6 +89,7 @@ void TFormMemberMain::build() {
     m_interests->setObjectName("GridInterests");
     m_interests->setMessages(d.messages());
     m_interests->setWrapColumn(1);
+    m_interests->setStretchColumn(0);
     m_interests->setSortPrefix(QStringList{"MemberID"});
     m_interestsNav = new DbNavigator(d.TableInterestLevels,
                                      {NavButton::First, NavButton::Prior, NavButton::Next,
