@@ -127,6 +127,10 @@ void installCommentsExit(QWidget* comments, DataGrid* grid, std::function<void()
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
             !comments->isVisible())
             return false;
+        // A mouse click elsewhere (a cell of another grid) is honoured; the
+        // keyboard leaving the box goes back to the first grid.
+        if (!isKeyboardExit(reason))
+            return false;
         grid->selectColumn(0);
         grid->view()->setFocus(Qt::OtherFocusReason);
         if (findAgain)

@@ -46,7 +46,9 @@ void installMailTo(QLineEdit* email, Messages* messages);
 void installNotesExit(QWidget* notes, Dataset& table, QWidget* findBox);
 
 // Leaving the Comments box selects column 0 of the screen's first grid,
-// focuses it and finds the remembered row again. Failures are ignored.
+// focuses it and finds the remembered row again. Failures are ignored. A
+// mouse click elsewhere is honoured: only a keyboard exit (Tab, Shift+Tab)
+// goes back to the first grid.
 void installCommentsExit(QWidget* comments, DataGrid* grid, std::function<void()> findAgain);
 
 // Grid enter and exit rules.

@@ -22,11 +22,15 @@ void BoxMessages::information(const QString& text) {
 }
 
 bool BoxMessages::confirm(const QString& text, ConfirmButtons buttons) {
+    return confirm(text, buttons, ConfirmIcon::Question);
+}
+
+bool BoxMessages::confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon) {
     const bool yesNo = buttons == ConfirmButtons::YesNo;
     const QMessageBox::StandardButton accept = yesNo ? QMessageBox::Yes : QMessageBox::Ok;
     const QMessageBox::StandardButton refuse = yesNo ? QMessageBox::No : QMessageBox::Cancel;
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(ApplicationTitle), text,
-                    accept | refuse, parentWidget());
+    QMessageBox box(icon == ConfirmIcon::Error ? QMessageBox::Critical : QMessageBox::Question,
+                    QString::fromLatin1(ApplicationTitle), text, accept | refuse, parentWidget());
     box.setDefaultButton(accept);
     box.setEscapeButton(refuse);
     // Closing the box any other way is not an answer of Yes or OK.

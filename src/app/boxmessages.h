@@ -20,8 +20,10 @@ public:
 
     void error(const QString& text) override;
     void information(const QString& text) override;
-    // Yes/No or OK/Cancel; true only for Yes or OK.
+    // Yes/No or OK/Cancel; true only for Yes or OK. The question icon
+    // unless another is given.
     bool confirm(const QString& text, ConfirmButtons buttons = ConfirmButtons::YesNo) override;
+    bool confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon) override;
 
 private:
     QWidget* parentWidget() const;

@@ -343,12 +343,14 @@ void DataGrid::onFocusChanged(QWidget* old, QWidget* now) {
         return;
     }
     if (wasIn && !isIn && now) {
-        // Leaving the grid drops a new row that nothing was typed into.
-        if (m_model->newRow() >= 0 && !m_model->newRowTouched()) {
-            dataset().cancel();
-            if (DataSource* s = source())
-                s->notify();
-        }
+        // Leaving the grid drops a new row that nothing was typed into,
+        // unless the focus goes on to another grid over the same table: the
+        // row is still the one being worked on there.
+        DataGrid* next = nullptr;
+        for (QWidget* p = now; p && !next; p = p->parentWidget())
+            next = qobject_cast<DataGrid*>(p);
+        if (!next || &next->dataset() != &dataset())
+            dropUntouchedNewRow();
         emit exited();
     }
 }
@@ -377,6 +379,15 @@ void DataGrid::onSourceChanged() {
         m_view->edit(m_view->currentIndex());
     }
     m_view->viewport()->update();
+}
+
+bool DataGrid::dropUntouchedNewRow() {
+    if (m_model->newRow() < 0 || m_model->newRowTouched())
+        return false;
+    dataset().cancel();
+    if (DataSource* s = source())
+        s->notify();
+    return true;
 }
 
 void DataGrid::syncFromDataset() {
@@ -443,11 +454,12 @@ void DataGrid::moveRows(int delta, bool newRowAtEnd) {
 }
 
 void DataGrid::insertHook() {
-    selectColumn(0);
-    m_view->setFocus(Qt::OtherFocusReason);
+    DataGrid* g = m_insertTarget ? m_insertTarget.data() : this;
+    g->selectColumn(0);
+    g->m_view->setFocus(Qt::OtherFocusReason);
     dataset().append();
     source()->notify();
-    selectColumn(0);
+    g->selectColumn(0);
 }
 
 void DataGrid::genericDelete() {
@@ -610,10 +622,16 @@ void DataGrid::keyReleased(QKeyEvent* e) {
     // New row on Down: the row now current lacks its required field.
     if (e->key() == Qt::Key_Down && !m_requiredField.isEmpty() && dataset().isOpen() &&
         dataset().isNull(m_requiredField)) {
-        if (m_model->newRow() >= 0)
-            selectColumn(0); // already a clean new row: start it at column 0
-        else
+        if (m_model->newRow() >= 0) {
+            // Already a clean new row: start it at column 0 (of the grid
+            // where new rows begin).
+            DataGrid* g = m_insertTarget ? m_insertTarget.data() : this;
+            g->selectColumn(0);
+            if (g != this)
+                g->m_view->setFocus(Qt::OtherFocusReason);
+        } else {
             insertHook();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/datasetmodel.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -47,6 +48,10 @@ public:
     // Insert key and navigator Insert run the insert hook.
     void setInsertHookEnabled(bool on) { m_insertHook = on; }
     bool insertHookEnabled() const { return m_insertHook; }
+    // The grid where the insert hook and new row on Down begin the new row
+    // (by default this one): on a screen whose grids show one table, every
+    // new row starts in column 0 of its first grid.
+    void setInsertTarget(DataGrid* grid) { m_insertTarget = grid; }
     // Ctrl+Delete runs this instead of the generic delete.
     void setDeleteHook(std::function<void()> hook) { m_deleteHook = std::move(hook); }
     // New row on Down: when Down is released and this field of the row now
@@ -78,6 +83,10 @@ public:
     void moveRows(int delta, bool newRowAtEnd = true);
     // Shows the dataset's current row and the remembered column.
     void syncFromDataset();
+    // Cancels a new row that nothing was typed into, as leaving the grid
+    // does (an action run from a button beside the grid need not wait for
+    // the focus to move). True when such a row was dropped.
+    bool dropUntouchedNewRow();
 
 signals:
     void entered(); // the focus came into the grid
@@ -109,6 +118,7 @@ private:
     bool m_editOnlyInDateColumns = false;
     std::function<void()> m_tabTarget;
     bool m_insertHook = false;
+    QPointer<DataGrid> m_insertTarget;
     std::function<void()> m_deleteHook;
     QString m_requiredField;
     std::optional<QStringList> m_sortPrefix;

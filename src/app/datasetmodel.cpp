@@ -253,8 +253,11 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     bool ok = m_src ? m_src->beginEdit(false) : m_ds->edit();
     if (ok) {
         m_ds->setValue(fi, v);
-        if (m_ds->state() == DataSetState::Insert)
+        if (m_ds->state() == DataSetState::Insert) {
             m_touched = true;
+            if (m_src)
+                m_src->markTouched();
+        }
         emit dataChanged(index, index);
         if (m_src) {
             if (before != m_ds->state())
@@ -278,7 +281,7 @@ bool DatasetModel::moveToRow(int viewRow) {
     const int nr = newRow();
     bool ok = true;
     if (nr >= 0) {
-        if (!m_touched) {
+        if (!newRowTouched()) {
             m_ds->cancel();
         } else if (!m_ds->post()) {
             ok = false;

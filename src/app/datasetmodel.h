@@ -55,7 +55,8 @@ public:
     // The view row of the row being inserted, or -1.
     int newRow() const;
     // True once something was typed into the row being inserted.
-    bool newRowTouched() const { return m_touched; }
+    // (by any grid or control over the same dataset).
+    bool newRowTouched() const { return m_src ? m_src->newRowTouched() : m_touched; }
     // True while the model itself writes a cell (its own notifications).
     bool isWriting() const { return m_writing; }
 

@@ -28,7 +28,10 @@ DataSource* DataSource::of(Dataset& ds) {
     // successful delete; insert and cancel change the state without moving.
     const Hook h = [src](Dataset&) { src->notify(); };
     ds.afterScroll.add(h);
-    ds.afterInsert.add(h);
+    ds.afterInsert.add([src](Dataset&) {
+        src->m_touched = false; // a new row starts empty
+        src->notify();
+    });
     ds.afterCancel.add(h);
     return src.get();
 }
@@ -41,6 +44,8 @@ void DataSource::notify() {
         m_again = true;
         return;
     }
+    if (m_ds->state() != DataSetState::Insert)
+        m_touched = false;
     m_notifying = true;
     for (int round = 0; round < 4; ++round) {
         m_again = false;

@@ -31,6 +31,12 @@ public:
     // allowInsert is true. False when a hook refused or there is no row.
     bool beginEdit(bool allowInsert = true);
 
+    // Whether something was typed into the row being inserted, by any grid
+    // or control over this dataset: a new row begun in one grid and filled
+    // in another is not an empty row to be dropped.
+    bool newRowTouched() const { return m_touched && m_ds->state() == DataSetState::Insert; }
+    void markTouched() { m_touched = m_ds->state() == DataSetState::Insert; }
+
     ~DataSource() override;
 
 signals:
@@ -43,6 +49,7 @@ private:
     explicit DataSource(Dataset& ds);
     Dataset* m_ds;
     bool m_notifying = false, m_again = false;
+    bool m_touched = false;
 };
 
 } // namespace qf::gui

@@ -73,8 +73,11 @@ bool FieldBinding::write(const QString& field, const QVariant& value) {
     ++m_writing;
     const DataSetState before = m_ds->state();
     bool ok = m_src ? m_src->beginEdit(m_allowInsert) : m_ds->edit();
-    if (ok)
+    if (ok) {
         m_ds->setValue(field, value);
+        if (m_src)
+            m_src->markTouched();
+    }
     --m_writing;
     if (!ok) {
         load(); // the row cannot be edited: show what it holds

@@ -53,6 +53,10 @@ bool KeyUpkeep::findAgain() {
     if (!m_grid || m_key.isEmpty())
         return false;
     Dataset& ds = m_grid->dataset();
+    // A row being edited is the row of the key itself: there is nothing to
+    // find, and finding must not write it on the way.
+    if (ds.isEditing())
+        return true;
     bool found;
     if (!m_extraField.isEmpty())
         found = ds.locate(QStringList{m_keyField, m_extraField}, QVariantList{m_key, m_extra});

@@ -31,6 +31,7 @@ public:
     const QVariant& rememberedExtra() const { return m_extra; }
     void setRememberedKey(const QString& key, const QVariant& extra = {});
     // Finds the row of the remembered key again; false when there is none.
+    // A row being edited stays where it is (it is the row of the key).
     bool findAgain();
 
     // The key of a name and a date ("Bird Walk 3/9/2007"); empty when either

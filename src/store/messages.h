@@ -9,6 +9,9 @@
 namespace qf {
 
 enum class ConfirmButtons { YesNo, OkCancel };
+// The icon of a question: the plain question mark, or the error icon for a
+// question whose Yes takes more with it than the row itself.
+enum class ConfirmIcon { Question, Error };
 
 class Messages {
 public:
@@ -17,6 +20,12 @@ public:
     virtual void information(const QString& text) = 0;
     // True only when the user answers Yes (or OK).
     virtual bool confirm(const QString& text, ConfirmButtons buttons = ConfirmButtons::YesNo) = 0;
+    // The same question under the given icon. Where no icon can be shown
+    // (the command line, headless passes) it is the plain question.
+    virtual bool confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon) {
+        (void)icon;
+        return confirm(text, buttons);
+    }
 };
 
 // Says nothing and answers every confirmation with a fixed answer. Used where
@@ -27,6 +36,7 @@ public:
     void error(const QString&) override {}
     void information(const QString&) override {}
     bool confirm(const QString&, ConfirmButtons) override { return m_answer; }
+    bool confirm(const QString&, ConfirmButtons, ConfirmIcon) override { return m_answer; }
 
 private:
     bool m_answer;
@@ -36,19 +46,29 @@ private:
 class RecordingMessages : public Messages {
 public:
     QStringList errors, informations, confirmations;
+    // The buttons and icon of each confirmation, in the same order.
+    QList<ConfirmButtons> confirmButtons;
+    QList<ConfirmIcon> confirmIcons;
     QList<bool> answers; // consumed front first; empty -> defaultAnswer
     bool defaultAnswer = true;
 
     void error(const QString& t) override { errors << t; }
     void information(const QString& t) override { informations << t; }
-    bool confirm(const QString& t, ConfirmButtons) override {
+    bool confirm(const QString& t, ConfirmButtons b) override {
+        return confirm(t, b, ConfirmIcon::Question);
+    }
+    bool confirm(const QString& t, ConfirmButtons b, ConfirmIcon icon) override {
         confirmations << t;
+        confirmButtons << b;
+        confirmIcons << icon;
         return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
     }
     void clear() {
         errors.clear();
         informations.clear();
         confirmations.clear();
+        confirmButtons.clear();
+        confirmIcons.clear();
     }
     QString last() const {
         return !errors.isEmpty() ? errors.last() : !informations.isEmpty() ? informations.last() : QString();

@@ -130,6 +130,8 @@ void DbNavigator::act(NavButton b) {
     Dataset& ds = *m_ds;
     if (!ds.isOpen())
         return;
+    if (m_before && !m_before(b))
+        return;
     switch (b) {
     case NavButton::First:
         ds.first();

@@ -32,6 +32,10 @@ public:
     // record?" with OK and Cancel).
     void setInsertHook(std::function<void()> hook) { m_insertHook = std::move(hook); }
     void setDeleteHook(std::function<void()> hook) { m_deleteHook = std::move(hook); }
+    // Runs before each button's action; false leaves the action out (a
+    // screen writes a pending row of a detail table before its master
+    // moves, and stays put when that row is refused).
+    void setBeforeAction(std::function<bool(NavButton)> check) { m_before = std::move(check); }
 
     QToolButton* button(NavButton b) const;
     // Performs a button's action as a click would, then signals clicked().
@@ -49,6 +53,7 @@ private:
     QPointer<DataSource> m_src;
     Messages* m_messages = nullptr;
     std::function<void()> m_insertHook, m_deleteHook;
+    std::function<bool(NavButton)> m_before;
     QList<QToolButton*> m_buttons; // indexed by NavButton
 };
 
