@@ -3,6 +3,8 @@
 
 #include "status/demobuilder.h"
 
+#include <QSqlQuery>
+
 namespace qf::demo {
 
 namespace {
@@ -214,6 +216,10 @@ bool buildDemoChapter(TDataModuleQF& dm, const DemoOptions& options, QString* er
     dm.setMessages(&messages);
     const int person = dm.state.CurrentPersonID;
     const int officerYear = dm.state.SelectedOfficerYear;
+    // The whole chapter is one transaction; a larger page cache keeps it
+    // from spilling to the file before the end.
+    const QVariant cacheSize = scalar(dm.database(), "PRAGMA cache_size");
+    QSqlQuery(dm.database()).exec("PRAGMA cache_size = -131072");
     QString failure;
     if (!dm.beginTransaction()) {
         failure = messages.errors.join(" ");
@@ -234,6 +240,8 @@ bool buildDemoChapter(TDataModuleQF& dm, const DemoOptions& options, QString* er
         }
     }
     dm.closeAllTables();
+    if (!cacheSize.isNull())
+        QSqlQuery(dm.database()).exec(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize.toInt()));
     dm.setMessages(user);
     dm.state.CurrentPersonID = person;
     dm.state.SelectedOfficerYear = officerYear;

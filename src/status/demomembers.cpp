@@ -261,8 +261,10 @@ void Builder::writePendingApplicants() {
     for (int k = 0; k < count; ++k) {
         Person p = m_names.person(m_random, NameSpace::MembersAndApplicants);
         put(m_dm.TableApplicants, {{"ApplicationID", m_nextId++},
+                                   {"Prefix", p.prefix.isEmpty() ? QVariant() : QVariant(p.prefix)},
                                    {"FirstName", p.first},
                                    {"LastName", p.last},
+                                   {"Suffix", p.suffix.isEmpty() ? QVariant() : QVariant(p.suffix)},
                                    {"Address", p.address},
                                    {"City", p.city},
                                    {"State", p.state},

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the status benchmark and prints its figures for sample chapters of
+# 500, 2,000 and 5,000 members over 10 years.
+#
+#   bench/run.sh [BUILD_DIR]          (default: build)
+#
+# QF_BENCH_MEMBERS="500 2000" picks other sizes. The sample chapters are
+# kept in $QF_BENCH_DIR (default /tmp/quillfern-bench), named after the
+# sample generator's sources, so a second run skips building them.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$here/build}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target status_bench >/dev/null
+cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
+mkdir -p "$cache"
+version="$(cat "$here"/src/status/demo*.cpp "$here"/src/status/demo*.h | sha1sum | cut -c1-10)"
+for n in ${QF_BENCH_MEMBERS:-500 2000 5000}; do
+  echo "== $n members, 10 years"
+  "$build/bench/status_bench" --members "$n" --years 10 --runs 5 \
+    --db "$cache/sample-$n-10-$version.db"
+done
