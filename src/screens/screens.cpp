@@ -4,6 +4,7 @@
 #include "app/childform.h" // QWidget first: the registry header only names it
 #include "app/screenregistry.h"
 #include "screens/formapps.h"
+#include "screens/formcourse.h"
 #include "screens/formmembermain.h"
 
 namespace qf::gui {
@@ -14,6 +15,9 @@ void registerAllScreens() {
     });
     registerScreen("TFormMemberMain", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberMain(dm, parent);
+    });
+    registerScreen("TFormCourse", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormCourse(dm, parent);
     });
 }
 
