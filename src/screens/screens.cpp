@@ -5,6 +5,9 @@
 #include "app/screenregistry.h"
 #include "screens/formapps.h"
 #include "screens/formcourse.h"
+#include "screens/formeventtype.h"
+#include "screens/formexpertise.h"
+#include "screens/forminterests.h"
 #include "screens/formmembermain.h"
 
 namespace qf::gui {
@@ -18,6 +21,15 @@ void registerAllScreens() {
     });
     registerScreen("TFormCourse", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormCourse(dm, parent);
+    });
+    registerScreen("TFormEventType", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormEventType(dm, parent);
+    });
+    registerScreen("TFormInterests", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormInterests(dm, parent);
+    });
+    registerScreen("TFormExpertise", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormExpertise(dm, parent);
     });
 }
 
