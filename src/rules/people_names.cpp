@@ -102,21 +102,44 @@ void setAddressLine(TDataModuleQF& dm, Dataset& row) {
 void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVariant& ownId,
                         const QString& table, const QString& idColumn, const QString& prefix) {
     // The whole table, not the rows of a master; compared here rather than in
-    // SQL so that letter case is ignored beyond ASCII too (José, JOSÉ).
+    // SQL so that letter case is ignored beyond ASCII too (José, JOSÉ). Case
+    // folding maps each character to one character, so only names of the
+    // same length in characters can match: the engine drops the others
+    // first, which keeps a write cheap in a large chapter (the order is by
+    // the number's value, "+", so that the engine does not walk the whole
+    // table in number order instead).
+    // Names of plain ASCII letters match only when their ASCII lower case
+    // is equal, which the engine compares itself; a name with any other
+    // character on either side is compared here.
+    bool plain = true;
+    for (const QChar c : wholeName)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() <= 0x7e;
     QSqlQuery q(dm.database());
     execOrRefuse(dm, q,
-                 QStringLiteral("select %1, WholeName, Address, CityStateZip from %2 "
-                                "where WholeName is not null order by %1")
+                 QStringLiteral("select %1, WholeName from %2 "
+                                "where WholeName is not null and length(WholeName) = ? "
+                                "and (? or lower(WholeName) = lower(?) "
+                                "or WholeName glob '*[^ -~]*') "
+                                "order by +%1")
                      .arg(quoted(idColumn), quoted(table)),
-                 {});
+                 {qlonglong(wholeName.toUcs4().size()), !plain, wholeName});
     while (q.next()) {
         if (q.value(1).toString().compare(wholeName, Qt::CaseInsensitive) != 0)
             continue;
         const QVariant foundId = q.value(0);
         if (!foundId.isNull() && !ownId.isNull() && foundId.toInt() == ownId.toInt())
             return;
-        refuse(dm, prefix + q.value(1).toString() + ", Address = " + orUnknown(q.value(2)) +
-                       ", CityStateZip = " + orUnknown(q.value(3)));
+        // The address of the person found, for the message.
+        const QString found = q.value(1).toString();
+        QSqlQuery a(dm.database());
+        execOrRefuse(dm, a,
+                     QStringLiteral("select Address, CityStateZip from %1 where %2 is ? "
+                                    "and WholeName = ?")
+                         .arg(quoted(table), quoted(idColumn)),
+                     {foundId, found});
+        const bool have = a.next();
+        refuse(dm, prefix + found + ", Address = " + orUnknown(have ? a.value(0) : QVariant()) +
+                       ", CityStateZip = " + orUnknown(have ? a.value(1) : QVariant()));
     }
 }
 

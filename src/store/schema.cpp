@@ -278,6 +278,16 @@ QString createSchema(QSqlDatabase& db) {
                          .arg(t.name, t.keyOrder.join("\", \""))))
                 goto fail;
     }
+    // The duplicate-name check of the person tables narrows the names to
+    // those of the same length and compares them inside this index alone.
+    for (const auto& [table, id] : {std::pair{"Applications", "ApplicationID"},
+                                    std::pair{"Members", "MemberID"},
+                                    std::pair{"Contacts", "ContactID"},
+                                    std::pair{"Friends", "FriendID"}})
+        if (!run(QStringLiteral("CREATE INDEX \"%1_NameLength\" ON \"%1\" "
+                                "(length(WholeName), WholeName, \"%2\")")
+                     .arg(QLatin1String(table), QLatin1String(id))))
+            goto fail;
     q.prepare("INSERT INTO States (StateCode, State) VALUES (?, ?)");
     for (const auto& [code, name] : stateRows()) {
         q.addBindValue(code);

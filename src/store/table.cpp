@@ -146,32 +146,56 @@ void Table::initNewRow(Row& row) {
 }
 
 bool Table::writeRow(Row& row, bool inserting) {
-    QSqlQuery q(database());
-    QStringList cols, marks;
-    for (const auto& f : m_def->fields) {
-        cols << quoted(f.name) + (inserting ? QString() : QStringLiteral(" = ?"));
-        marks << "?";
+    std::unique_ptr<QSqlQuery>& cached = inserting ? m_insertStatement : m_updateStatement;
+    const QSqlDatabase db = database();
+    if (cached && cached->driver() != db.driver())
+        cached.reset();
+    const bool fresh = !cached;
+    if (fresh) {
+        QStringList cols, marks;
+        for (const auto& f : m_def->fields) {
+            cols << quoted(f.name) + (inserting ? QString() : QStringLiteral(" = ?"));
+            marks << "?";
+        }
+        cached = std::make_unique<QSqlQuery>(db);
+        const QString sql = inserting ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(quoted(m_def->name), cols.join(", "), marks.join(", "))
+                                      : QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                            .arg(quoted(m_def->name), cols.join(", "));
+        if (!cached->prepare(sql)) {
+            const QSqlError e = cached->lastError();
+            cached.reset();
+            report(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+            return false;
+        }
     }
-    if (inserting)
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoted(m_def->name), cols.join(", "), marks.join(", ")));
-    else
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                      .arg(quoted(m_def->name), cols.join(", ")));
+    QSqlQuery& q = *cached;
     for (int i = 0; i < m_def->fields.size(); ++i) {
         row.values[i] = toFieldValue(m_fields[i], row.values[i]);
-        q.addBindValue(toSqlValue(m_fields[i], row.values[i]));
+        q.bindValue(i, toSqlValue(m_fields[i], row.values[i]));
     }
     if (!inserting)
-        q.addBindValue(row.rowid);
+        q.bindValue(int(m_def->fields.size()), row.rowid);
     if (!q.exec()) {
-        report(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                       : q.lastError().databaseText());
+        const QSqlError e = q.lastError();
+        cached.reset();
+        // A statement kept from before the connection was reopened is gone:
+        // prepare it again once before reporting the failure.
+        if (!fresh)
+            return writeRow(row, inserting);
+        report(e.databaseText().isEmpty() ? e.text() : e.databaseText());
         return false;
     }
     if (inserting)
         row.rowid = q.lastInsertId().toLongLong();
+    q.finish();
     return true;
+}
+
+void Table::close() {
+    m_insertStatement.reset();
+    m_updateStatement.reset();
+    Dataset::close();
 }
 
 bool Table::deleteRow(const Row& row) {

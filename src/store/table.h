@@ -6,6 +6,8 @@
 #include "store/schema.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <memory>
 
 namespace qf {
 
@@ -14,6 +16,7 @@ public:
     // tableName may be empty for objects whose table is chosen at run time.
     Table(QString objectName, const QString& tableName, QString connectionName);
 
+    void close() override;
     // Chooses the table (closes the object first).
     bool setTableName(const QString& tableName);
     const TableDef* tableDef() const { return m_def; }
@@ -66,6 +69,9 @@ private:
     QVariantList m_whereBinds;
     QList<QPair<QString, QString>> m_derived; // name, expression
     int m_savepointDepth = 0;
+    // The insert and update statements, prepared once while the table is
+    // open: a pass that writes thousands of rows parses them once.
+    std::unique_ptr<QSqlQuery> m_insertStatement, m_updateStatement;
 };
 
 } // namespace qf
