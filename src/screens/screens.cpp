@@ -8,6 +8,7 @@
 #include "screens/formeventtype.h"
 #include "screens/formexpertise.h"
 #include "screens/forminterests.h"
+#include "screens/formmeetings.h"
 #include "screens/formmembermain.h"
 
 namespace qf::gui {
@@ -30,6 +31,9 @@ void registerAllScreens() {
     });
     registerScreen("TFormExpertise", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormExpertise(dm, parent);
+    });
+    registerScreen("TFormMeetings", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormMeetings(dm, parent);
     });
 }
 
