@@ -506,6 +506,12 @@ void TestRulesPeople::duplicateNames_data() {
     QTest::newRow("letters beyond ASCII")
         << "Members" << 1 << "José" << elm << riverton << "Members" << none << "JOSÉ"
         << member + "José Lee" + full;
+    // The Kelvin sign folds to an ASCII k: a stored name beyond ASCII can
+    // match a new name of ASCII letters alone.
+    const QString kelvin = QString(QChar(0x212A)) + "im";
+    QTest::newRow("stored letter folding to ASCII")
+        << "Members" << 1 << kelvin << elm << riverton << "Applications" << none << "kim"
+        << member + kelvin + " Lee" + full;
     QTest::newRow("apostrophe") << "Members" << 1 << "D'Arcy" << elm << riverton << "Applications"
                                 << none << "d'arcy" << member + "D'Arcy Lee" + full;
     QTest::newRow("other name") << "Members" << 1 << "Ann" << elm << riverton << "Members" << none

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace qf::rules {
 
 namespace {
@@ -102,35 +104,46 @@ void setAddressLine(TDataModuleQF& dm, Dataset& row) {
 void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVariant& ownId,
                         const QString& table, const QString& idColumn, const QString& prefix) {
     // The whole table, not the rows of a master; compared here rather than in
-    // SQL so that letter case is ignored beyond ASCII too (José, JOSÉ). Case
-    // folding maps each character to one character, so only names of the
-    // same length in characters can match: the engine drops the others
-    // first, which keeps a write cheap in a large chapter (the order is by
-    // the number's value, "+", so that the engine does not walk the whole
-    // table in number order instead).
-    // Names of plain ASCII letters match only when their ASCII lower case
-    // is equal, which the engine compares itself; a name with any other
-    // character on either side is compared here.
-    bool plain = true;
+    // SQL so that letter case is ignored beyond ASCII too (José, JOSÉ). Only
+    // the candidates come from the engine, so that a write stays cheap in a
+    // large chapter: a name of ASCII characters alone matches another such
+    // name only when their ASCII lower case is equal (found by index), and
+    // the few names with other characters (more bytes than characters) are
+    // compared here when their length in characters is the same, since case
+    // folding maps each character to one character. A new name with such
+    // characters is compared with every name of its length.
+    bool ascii = true;
     for (const QChar c : wholeName)
-        plain = plain && c.unicode() >= 0x20 && c.unicode() <= 0x7e;
-    QSqlQuery q(dm.database());
-    execOrRefuse(dm, q,
-                 QStringLiteral("select %1, WholeName from %2 "
-                                "where WholeName is not null and length(WholeName) = ? "
-                                "and (? or lower(WholeName) = lower(?) "
-                                "or WholeName glob '*[^ -~]*') "
-                                "order by +%1")
-                     .arg(quoted(idColumn), quoted(table)),
-                 {qlonglong(wholeName.toUcs4().size()), !plain, wholeName});
-    while (q.next()) {
-        if (q.value(1).toString().compare(wholeName, Qt::CaseInsensitive) != 0)
+        ascii = ascii && c.unicode() < 0x80;
+    const qlonglong length = wholeName.toUcs4().size();
+    const QString wide = QStringLiteral("select %1, WholeName from %2 where length(WholeName) = ?")
+                             .arg(quoted(idColumn), quoted(table));
+    QList<QPair<QVariant, QString>> candidates;
+    auto collect = [&](const QString& sql, const QVariantList& binds) {
+        QSqlQuery q(dm.database());
+        execOrRefuse(dm, q, sql, binds);
+        while (q.next())
+            candidates.append({q.value(0), q.value(1).toString()});
+    };
+    if (ascii) {
+        collect(QStringLiteral("select %1, WholeName from %2 where lower(WholeName) = lower(?)")
+                    .arg(quoted(idColumn), quoted(table)),
+                {wholeName});
+        collect(wide + " and length(cast(WholeName as blob)) - length(WholeName) > 0", {length});
+    } else {
+        collect(wide, {length});
+    }
+    // In number order, as the person's own row may come before another.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return !a.first.isNull() && !b.first.isNull() ? a.first.toLongLong() < b.first.toLongLong()
+                                                      : a.first.isNull() && !b.first.isNull();
+    });
+    for (const auto& [foundId, found] : candidates) {
+        if (found.compare(wholeName, Qt::CaseInsensitive) != 0)
             continue;
-        const QVariant foundId = q.value(0);
         if (!foundId.isNull() && !ownId.isNull() && foundId.toInt() == ownId.toInt())
             return;
         // The address of the person found, for the message.
-        const QString found = q.value(1).toString();
         QSqlQuery a(dm.database());
         execOrRefuse(dm, a,
                      QStringLiteral("select Address, CityStateZip from %1 where %2 is ? "

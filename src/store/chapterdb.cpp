@@ -112,6 +112,10 @@ bool openChapterDatabase(const QString& connection, const QString& path, OpenMod
         } else {
             QSqlQuery q(db);
             q.exec("PRAGMA foreign_keys = ON");
+            // A page cache of 32 MB holds a whole chapter's working set, so a
+            // pass that writes every member does not spill pages to the file
+            // before it commits.
+            q.exec("PRAGMA cache_size = -32768");
             why = checkStructure(db, path, version);
         }
     }

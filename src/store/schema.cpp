@@ -278,16 +278,17 @@ QString createSchema(QSqlDatabase& db) {
                          .arg(t.name, t.keyOrder.join("\", \""))))
                 goto fail;
     }
-    // The duplicate-name check of the person tables narrows the names to
-    // those of the same length and compares them inside this index alone.
-    for (const auto& [table, id] : {std::pair{"Applications", "ApplicationID"},
-                                    std::pair{"Members", "MemberID"},
-                                    std::pair{"Contacts", "ContactID"},
-                                    std::pair{"Friends", "FriendID"}})
-        if (!run(QStringLiteral("CREATE INDEX \"%1_NameLength\" ON \"%1\" "
-                                "(length(WholeName), WholeName, \"%2\")")
-                     .arg(QLatin1String(table), QLatin1String(id))))
+    // The duplicate-name check of the person tables finds a name of ASCII
+    // characters by its lower case, and looks at the few names with other
+    // characters apart; these indexes make both look-ups.
+    for (const char* table : {"Applications", "Members", "Contacts", "Friends"}) {
+        const QString t = QLatin1String(table);
+        if (!run(QStringLiteral("CREATE INDEX \"%1_NameLower\" ON \"%1\" (lower(WholeName))").arg(t)) ||
+            !run(QStringLiteral("CREATE INDEX \"%1_NameWide\" ON \"%1\" "
+                                "(length(cast(WholeName as blob)) - length(WholeName))")
+                     .arg(t)))
             goto fail;
+    }
     q.prepare("INSERT INTO States (StateCode, State) VALUES (?, ?)");
     for (const auto& [code, name] : stateRows()) {
         q.addBindValue(code);
