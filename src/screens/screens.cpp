@@ -4,12 +4,16 @@
 #include "app/childform.h" // QWidget first: the registry header only names it
 #include "app/screenregistry.h"
 #include "screens/formapps.h"
+#include "screens/formclasslist.h"
 #include "screens/formcourse.h"
+#include "screens/formevents.h"
 #include "screens/formeventtype.h"
 #include "screens/formexpertise.h"
 #include "screens/forminterests.h"
 #include "screens/formmeetings.h"
 #include "screens/formmembermain.h"
+#include "screens/formtraining.h"
+#include "screens/formtrips.h"
 
 namespace qf::gui {
 
@@ -34,6 +38,18 @@ void registerAllScreens() {
     });
     registerScreen("TFormMeetings", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMeetings(dm, parent);
+    });
+    registerScreen("TFormClasslist", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormClasslist(dm, parent);
+    });
+    registerScreen("TFormTraining", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormTraining(dm, parent);
+    });
+    registerScreen("TFormTrips", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormTrips(dm, parent);
+    });
+    registerScreen("TFormEvents", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormEvents(dm, parent);
     });
 }
 

@@ -1,0 +1,249 @@
+#include "screens/activityform.h"
+
+#include "app/behaviours.h"
+#include "app/datagrid.h"
+#include "app/fieldbinding.h"
+#include "app/keyupkeep.h"
+#include "app/widgets/navigator.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace qf::gui {
+
+namespace {
+
+// Column widths are given in characters. They are laid out at their width
+// in the grid's font and fill the grid: the spare column takes what is left
+// over, or without one every column widens in proportion; when the columns
+// are wider than the grid they are narrowed in proportion, so that every
+// column stays in view without scrolling sideways.
+class ColumnFit : public QObject {
+public:
+    ColumnFit(DataGrid* grid, int spareColumn) : QObject(grid), m_grid(grid), m_spare(spareColumn) {
+        QHeaderView* h = grid->view()->horizontalHeader();
+        h->setStretchLastSection(false);
+        for (int c = 0; c < h->count(); ++c)
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+        grid->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->view()->viewport()->installEventFilter(this);
+    }
+
+    void apply() {
+        QTableView* v = m_grid->view();
+        const QList<GridColumn>& cols = m_grid->model()->columns();
+        const int avail = v->viewport()->width();
+        if (cols.isEmpty() || avail <= 0)
+            return;
+        const QFontMetrics fm = v->fontMetrics();
+        const QFontMetrics titleFm = v->horizontalHeader()->fontMetrics();
+        const int charW = fm.horizontalAdvance(QLatin1Char('0'));
+        const int dateW = fm.horizontalAdvance(QStringLiteral("12/31/2026"));
+        // Each column is at least as wide as its title and, for a date, a
+        // whole date.
+        QList<int> least, widths;
+        int sum = 0, slack = 0;
+        for (int i = 0; i < cols.size(); ++i) {
+            int minimum = titleFm.horizontalAdvance(cols[i].title) + 14;
+            const int fi = m_grid->model()->fieldIndex(i);
+            if (fi >= 0 && m_grid->dataset().fields()[fi].type == FieldType::Date)
+                minimum = std::max(minimum, dateW + 14);
+            least << minimum;
+            widths << std::max(cols[i].width * charW + 12, minimum);
+            sum += widths.last();
+            slack += widths.last() - minimum;
+        }
+        const bool spare = m_spare >= 0 && m_spare < widths.size();
+        if (sum > avail) {
+            // Too wide: the room above each column's least width is given
+            // up in proportion.
+            const double give = slack > 0 ? std::min(1.0, double(sum - avail) / slack) : 0.0;
+            int used = 0;
+            for (int i = 0; i < widths.size(); ++i) {
+                widths[i] -= int(std::ceil((widths[i] - least[i]) * give));
+                used += widths[i];
+            }
+            widths.last() += std::max(0, avail - used);
+        } else if (spare) {
+            widths[m_spare] += avail - sum;
+        } else {
+            const double scale = double(avail) / sum;
+            int used = 0;
+            for (int& w : widths) {
+                w = int(std::floor(w * scale));
+                used += w;
+            }
+            widths.last() += avail - used;
+        }
+        QHeaderView* h = v->horizontalHeader();
+        for (int i = 0; i < widths.size(); ++i)
+            h->resizeSection(i, widths[i]);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            apply();
+        return false;
+    }
+
+private:
+    DataGrid* m_grid;
+    int m_spare;
+};
+
+} // namespace
+
+TActivityForm::TActivityForm(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent) {}
+
+void TActivityForm::buildActivity(ActivitySpec spec) {
+    m_spec = std::move(spec);
+    Table& t = *m_spec.table;
+    Messages* msgs = dm().messages();
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 10);
+    root->setSpacing(6);
+
+    for (const ActivityGrid& g : m_spec.grids) {
+        auto* grid = new DataGrid(t, g.columns, this);
+        grid->setObjectName(g.objectName);
+        grid->setMessages(msgs);
+        grid->setDateColumns(g.dateColumns, g.editOnlyInDateColumns);
+        grid->setInsertHookEnabled(true);
+        grid->setRequiredField(m_spec.nameField);
+        grid->setSortPrefix(m_spec.sortPrefix);
+        grid->setDeleteHook([this] { deleteActivity(); });
+        new ColumnFit(grid, g.spareColumn);
+        root->addWidget(grid, g.heightShare);
+        m_grids << grid;
+    }
+    DataGrid* first = m_grids.first();
+    for (DataGrid* g : m_grids)
+        g->setInsertTarget(first); // a new activity begins in column 0 of the first grid
+
+    // Key upkeep looks after the row on every change of cell in any grid and
+    // on Up or Down.
+    m_upkeep = new KeyUpkeep(first, m_spec.nameField, m_spec.dateField, m_spec.keyField);
+    for (DataGrid* g : m_grids.mid(1)) {
+        connect(g, &DataGrid::cellChanged, m_upkeep, &KeyUpkeep::run);
+        connect(g, &DataGrid::upDownReleased, m_upkeep, &KeyUpkeep::run);
+    }
+
+    m_comments = new QPlainTextEdit(this);
+    m_comments->setObjectName("MemoComments");
+    m_comments->setTabChangesFocus(true);
+    m_comments->setFixedHeight(m_comments->fontMetrics().lineSpacing() * 3 + 12);
+    auto* commentsLabel = new QLabel(QStringLiteral("Comments"), this);
+    commentsLabel->setBuddy(m_comments);
+    root->addSpacing(2);
+    root->addWidget(commentsLabel);
+    root->addWidget(m_comments);
+    m_binding = new FieldBinding(t, this);
+    m_binding->setMessages(msgs);
+    m_binding->bind(m_comments, QStringLiteral("Comments"));
+
+    // Tab in the wrap column goes on to the next grid, and from the last
+    // grid into the Comments box; leaving that box comes back to column 0
+    // of the first grid on the same activity.
+    for (int i = 0; i < m_grids.size(); ++i)
+        m_grids[i]->setTabTarget([this, i] { tabToGrid(i + 1); });
+    installCommentsExit(m_comments, first, [this] { m_upkeep->findAgain(); });
+
+    m_extra = new QVBoxLayout;
+    m_extra->setContentsMargins(0, 0, 0, 0);
+    m_extra->setSpacing(6);
+    root->addLayout(m_extra);
+
+    m_nav = new DbNavigator(t, {}, this);
+    m_nav->setObjectName("Navigator");
+    m_nav->setMessages(msgs);
+    m_nav->setInsertHook([first] { first->insertHook(); });
+    m_nav->setDeleteHook([this] { deleteActivity(); });
+    auto* navRow = new QHBoxLayout;
+    navRow->addWidget(m_nav);
+    navRow->addStretch(1);
+    root->addLayout(navRow);
+
+    for (int i = 0; i + 1 < m_grids.size(); ++i)
+        setTabOrder(m_grids[i]->view(), m_grids[i + 1]->view());
+    setTabOrder(m_grids.last()->view(), m_comments);
+
+    m_postOnClose = {m_spec.table};
+    m_closeOnClose = m_spec.openOnShow;
+    m_restoreOrderOnClose = {m_spec.table};
+}
+
+void TActivityForm::tabToGrid(int index) {
+    m_upkeep->findAgain();
+    if (index < m_grids.size()) {
+        DataGrid* g = m_grids[index];
+        g->selectColumn(0);
+        g->view()->setFocus(Qt::TabFocusReason);
+    } else {
+        m_comments->setFocus(Qt::TabFocusReason);
+    }
+}
+
+void TActivityForm::showActions() {
+    for (Table* t : m_spec.openOnShow)
+        if (!t->isOpen())
+            t->open();
+    fillPickLists();
+    afterOpen();
+    // No positioning: the screen opens on the first activity.
+    table().first();
+    DataSource::of(table())->notify();
+    m_binding->load();
+}
+
+void TActivityForm::fillPickLists() {
+    TDataModuleQF& d = dm();
+    QMap<PickList, QStringList> lists;
+    auto list = [&](PickList kind) -> const QStringList& {
+        if (!lists.contains(kind)) {
+            QStringList items;
+            switch (kind) {
+            case PickList::MemberNames:
+                items = queryList(d, "select WholeName from Members order by WholeName");
+                break;
+            case PickList::ContactNames:
+                items = queryList(d, "select WholeName from Contacts order by WholeName");
+                break;
+            case PickList::EventTypes: {
+                Table& types = d.TableVolunteerEventsType;
+                if (!types.isOpen())
+                    types.open();
+                const int fi = types.fieldIndex(QStringLiteral("EventType"));
+                for (const Row& r : types.rows())
+                    if (!r.values.value(fi).isNull())
+                        items << r.values.value(fi).toString();
+                break;
+            }
+            }
+            lists.insert(kind, items);
+        }
+        return lists[kind];
+    };
+    for (int i = 0; i < m_grids.size(); ++i)
+        for (const auto& [column, kind] : m_spec.grids[i].pickLists)
+            m_grids[i]->model()->setPickItems(column, list(kind));
+}
+
+void TActivityForm::deleteActivity() {
+    Table& t = table();
+    if (!t.isOpen() || (t.isEmpty() && !t.isEditing()))
+        return;
+    if (messages()->confirm(m_spec.deleteQuestion, ConfirmButtons::YesNo, ConfirmIcon::Question))
+        t.remove();
+    DataSource::of(t)->notify();
+}
+
+} // namespace qf::gui
