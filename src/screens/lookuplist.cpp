@@ -63,8 +63,8 @@ void LookupListForm::showActions() {
     DataSource::of(*m_table)->notify();
 }
 
-LevelListForm::LevelListForm(TDataModuleQF& dm, const Spec& spec, QWidget* parent)
-    : LookupListForm(dm, *spec.table, spec.column, parent), m_spec(spec) {
+LevelListForm::LevelListForm(TDataModuleQF& dm, const Setup& setup, QWidget* parent)
+    : LookupListForm(dm, *setup.table, setup.column, parent), m_setup(setup) {
     grid()->setDeleteHook([this] { deleteName(); });
     // The navigator's Insert starts a new row at column 0; the Insert key
     // keeps the grid's own insert at the cursor.
@@ -77,23 +77,23 @@ LevelListForm::LevelListForm(TDataModuleQF& dm, const Spec& spec, QWidget* paren
             DataSource::of(t)->notify();
         }
     });
-    connect(addUpdateButton(spec.updateHint), &QPushButton::clicked, this,
+    connect(addUpdateButton(setup.updateHint), &QPushButton::clicked, this,
             &LevelListForm::ButtonUpdateClick);
-    m_postOnClose = {spec.table};
-    m_closeOnClose = {spec.table};
+    m_postOnClose = {setup.table};
+    m_closeOnClose = {setup.table};
 }
 
 void LevelListForm::showActions() {
-    *m_spec.allowDelete = true;
-    *m_spec.allowInsert = true;
+    *m_setup.allowDelete = true;
+    *m_setup.allowInsert = true;
     LookupListForm::showActions();
 }
 
 bool LevelListForm::closeForm() {
     if (!LookupListForm::closeForm())
         return false;
-    *m_spec.allowDelete = false;
-    *m_spec.allowInsert = false;
+    *m_setup.allowDelete = false;
+    *m_setup.allowInsert = false;
     return true;
 }
 
@@ -101,7 +101,7 @@ void LevelListForm::deleteName() {
     Table& t = table();
     if (!t.isOpen() || (t.isEmpty() && !t.isEditing()))
         return;
-    if (messages()->confirm(m_spec.deleteQuestion, ConfirmButtons::YesNo, ConfirmIcon::Error))
+    if (messages()->confirm(m_setup.deleteQuestion, ConfirmButtons::YesNo, ConfirmIcon::Error))
         t.remove(); // the level rows go with it (the database cascades)
     DataSource::of(t)->notify();
 }
@@ -114,7 +114,7 @@ void LevelListForm::ButtonUpdateClick() {
     DataSource::of(t)->notify();
     if (!ok)
         return;
-    m_spec.update(dm());
+    m_setup.update(dm());
 }
 
 } // namespace qf::gui

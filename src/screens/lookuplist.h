@@ -49,7 +49,7 @@ private:
 class LevelListForm : public LookupListForm {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Setup {
         Table* table;
         GridColumn column;
         QString deleteQuestion;
@@ -58,7 +58,7 @@ public:
         int (*update)(TDataModuleQF&); // adds the missing level rows
         QString updateHint;
     };
-    LevelListForm(TDataModuleQF& dm, const Spec& spec, QWidget* parent = nullptr);
+    LevelListForm(TDataModuleQF& dm, const Setup& setup, QWidget* parent = nullptr);
 
     // The delete hook of the grid and the navigator.
     void deleteName();
@@ -72,7 +72,7 @@ protected:
     void showActions() override;
 
 private:
-    Spec m_spec;
+    Setup m_setup;
 };
 
 } // namespace qf::gui
