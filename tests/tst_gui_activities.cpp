@@ -435,22 +435,27 @@ void TestGuiActivities::classesWithoutCourses() {
 void TestGuiActivities::renamedEventCarriesItsKey_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("moveInGrid"); // the grid whose change of cell shows the key
     QTest::addColumn<QString>("newKey");
-    QTest::newRow("new name") << 0 << "Bird Stroll"
-                              << "Bird Stroll 5/1/2026";
-    QTest::newRow("new start") << 2 << "4/30/2026"
-                               << "Bird Walk 4/30/2026";
+    QTest::newRow("new name") << 0 << "Bird Stroll" << 2 << "Bird Stroll 5/1/2026";
+    QTest::newRow("new start") << 2 << "4/30/2026" << 0 << "Bird Walk 4/30/2026";
 }
 
 void TestGuiActivities::renamedEventCarriesItsKey() {
     QFETCH(int, column);
     QFETCH(QString, text);
+    QFETCH(int, moveInGrid);
     QFETCH(QString, newKey);
     Screen s("TFormEvents");
     QVERIFY(s.show());
     s.locateKey("Bird Walk 5/1/2026");
     s.typeInto(0, column, text);
-    s.key(Qt::Key_Tab);
+    QCOMPARE(s.table().text("Event"), QString("Bird Walk 5/1/2026"));
+    // A change of cell in any grid of the screen shows the new key.
+    if (moveInGrid != 0)
+        focusOn(s.grid(moveInGrid)->view());
+    s.key(Qt::Key_Right);
+    QCOMPARE(s.table().state(), DataSetState::Edit);
     QCOMPARE(s.table().text("Event"), newKey);
     // Down writes the row; the database carries the key into the
     // participation rows, the record rules into the non-member rows.
