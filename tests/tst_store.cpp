@@ -22,6 +22,7 @@ private slots:
     void columnsInOrder_data();
     void columnsInOrder();
     void newDatabaseContents();
+    void nameIndexesAddedOnOpen();
     void keysAreUnique_data();
     void keysAreUnique();
     void deletingParentCascades_data();
@@ -104,6 +105,23 @@ void TestStore::newDatabaseContents() {
              QStringList{"District of Columbia"});
     QCOMPARE(rowsOf(c.dm->database(), "PRAGMA foreign_keys"), QStringList{"1"});
     QCOMPARE(schemaTables().size(), 34);
+}
+
+// A file of the current version made without the name look-up indexes gets
+// them when opened for writing.
+void TestStore::nameIndexesAddedOnOpen() {
+    Chapter c;
+    const QString count = "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                          "name LIKE '%\\_Name%' ESCAPE '\\'";
+    QCOMPARE(rowsOf(c.dm->database(), count), QStringList{"8"});
+    QSqlQuery q(c.dm->database());
+    for (const char* t : {"Applications", "Members", "Contacts", "Friends"})
+        for (const char* kind : {"NameLower", "NameWide"})
+            QVERIFY(q.exec(QStringLiteral("DROP INDEX \"%1_%2\"").arg(t, kind)));
+    QCOMPARE(rowsOf(c.dm->database(), count), QStringList{"0"});
+    QString error;
+    QVERIFY2(c.dm->openDatabase(&error), qPrintable(error));
+    QCOMPARE(rowsOf(c.dm->database(), count), QStringList{"8"});
 }
 
 void TestStore::keysAreUnique_data() {

@@ -116,7 +116,13 @@ bool openChapterDatabase(const QString& connection, const QString& path, OpenMod
             // pass that writes every member does not spill pages to the file
             // before it commits.
             q.exec("PRAGMA cache_size = -32768");
-            why = checkStructure(db, path, version);
+            QString found;
+            why = checkStructure(db, path, &found);
+            if (version)
+                *version = found;
+            // Only a file of the current version is ours to add indexes to.
+            if (why.isEmpty() && m == OpenMode::ReadWrite && found == QLatin1String(SchemaVersion))
+                ensureNameIndexes(db);
         }
     }
     if (!why.isEmpty())

@@ -261,6 +261,24 @@ QString createTableSql(const TableDef& t) {
     return QStringLiteral("CREATE TABLE \"%1\" (\n  %2\n)").arg(t.name, parts.join(",\n  "));
 }
 
+bool ensureNameIndexes(QSqlDatabase& db) {
+    // The duplicate-name check of the person tables finds a name of ASCII
+    // characters by its lower case, and looks at the few names with other
+    // characters apart; these indexes make both look-ups.
+    QSqlQuery q(db);
+    for (const char* table : {"Applications", "Members", "Contacts", "Friends"}) {
+        const QString t = QLatin1String(table);
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_NameLower\" ON \"%1\" "
+                                   "(lower(WholeName))")
+                        .arg(t)) ||
+            !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_NameWide\" ON \"%1\" "
+                                   "(length(cast(WholeName as blob)) - length(WholeName))")
+                        .arg(t)))
+            return false;
+    }
+    return true;
+}
+
 QString createSchema(QSqlDatabase& db) {
     QSqlQuery q(db);
     auto run = [&](const QString& sql) -> bool { return q.exec(sql); };
@@ -278,17 +296,8 @@ QString createSchema(QSqlDatabase& db) {
                          .arg(t.name, t.keyOrder.join("\", \""))))
                 goto fail;
     }
-    // The duplicate-name check of the person tables finds a name of ASCII
-    // characters by its lower case, and looks at the few names with other
-    // characters apart; these indexes make both look-ups.
-    for (const char* table : {"Applications", "Members", "Contacts", "Friends"}) {
-        const QString t = QLatin1String(table);
-        if (!run(QStringLiteral("CREATE INDEX \"%1_NameLower\" ON \"%1\" (lower(WholeName))").arg(t)) ||
-            !run(QStringLiteral("CREATE INDEX \"%1_NameWide\" ON \"%1\" "
-                                "(length(cast(WholeName as blob)) - length(WholeName))")
-                     .arg(t)))
-            goto fail;
-    }
+    if (!ensureNameIndexes(db))
+        goto fail;
     q.prepare("INSERT INTO States (StateCode, State) VALUES (?, ?)");
     for (const auto& [code, name] : stateRows()) {
         q.addBindValue(code);

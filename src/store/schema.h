@@ -40,6 +40,9 @@ QString createTableSql(const TableDef& t);
 // Creates every table, index and the filled lookup rows in an empty
 // database. Returns an error text, empty on success.
 QString createSchema(QSqlDatabase& db);
+// Creates the name look-up indexes of the person tables when missing (a file
+// made by an earlier version has none). False when the engine refuses.
+bool ensureNameIndexes(QSqlDatabase& db);
 
 // The 50 states, DC and the US territories: code and name.
 const QList<QPair<QString, QString>>& stateRows();
