@@ -1,6 +1,7 @@
 // The sample chapter: the order of the work, the one way rows are written,
 // and the people around the chapter (contacts, friends).
 
+#include "rules/lookupactions.h"
 #include "status/demobuilder.h"
 
 #include <QSqlQuery>
@@ -12,6 +13,13 @@ namespace {
 const QStringList& expertise() {
     static const QStringList l = {"Botany",       "Entomology", "Soils",    "Plant pathology",
                                   "Horticulture", "Trees",      "Wildlife", "Public speaking"};
+    return l;
+}
+
+const QStringList& interests() {
+    static const QStringList l = {"Native plants", "Vegetable gardens", "Teaching children",
+                                  "Trail work",    "Invasive species",  "Composting",
+                                  "Pollinators",   "Hotline"};
     return l;
 }
 
@@ -88,6 +96,33 @@ void Builder::writeLookups() {
         put(m_dm.TableVolunteerEventsType, {{"EventType", QString::fromLatin1(type)}});
     for (const QString& e : expertise())
         put(m_dm.TableContactExpertise, {{"Expertise", e}});
+    for (int i = 0; i < interests().size(); ++i)
+        put(m_dm.TableInterests, {{"InterestID", i + 1}, {"Interest", interests()[i]}});
+}
+
+// Every member gets a row for every interest, as the interest list's Update
+// gives them, and rates a few of them.
+void Builder::writeInterestLevels() {
+    if (updateInterestLevels(m_dm) < 0)
+        throw DemoError{"InterestLevels refused a row: " + m_messages.errors.join(" ")};
+    // Each member's rows follow the member (the master link).
+    Table& members = m_dm.TableMembers;
+    Table& levels = m_dm.TableInterestLevels;
+    if (!members.open() || !levels.open())
+        throw DemoError{"InterestLevels cannot be opened."};
+    int rows = 0;
+    for (members.first(); !members.eof(); members.next()) {
+        for (levels.first(); !levels.eof(); levels.next()) {
+            ++rows;
+            if (!m_random.chance(0.35) || !levels.edit())
+                continue;
+            levels.setValue("InterestLevel", m_random.between(1, 5));
+            if (!levels.post())
+                throw DemoError{"InterestLevels refused a level: " + m_messages.errors.join(" ")};
+        }
+    }
+    levels.close();
+    counted("InterestLevels", rows);
 }
 
 void Builder::writeContacts() {
@@ -203,10 +238,17 @@ void Builder::run() {
         writeOfficers(y);
     }
     writePendingApplicants();
+    say("Member interests");
+    writeInterestLevels();
     say("Friends and donations");
     writeFriends();
     say("Participation");
     writeParticipation();
+    // The meetings' attendance counts, as the meetings screen makes them.
+    for (Table* meetings : {&m_dm.TableBoardMeetings, &m_dm.TableMonthlyMeetings})
+        if (!updateMeetingAttendance(m_dm, *meetings))
+            throw DemoError{meetings->tableName() + " refused an attendance count: " +
+                            m_messages.errors.join(" ")};
 }
 
 bool buildDemoChapter(TDataModuleQF& dm, const DemoOptions& options, QString* error,

@@ -94,6 +94,7 @@ private:
     void writeLookups();
     void writeContacts();
     void writeFriends();
+    void writeInterestLevels();
     QString contact(Random& r);
     QString activeMemberName(Random& r, const QDate& on);
 
