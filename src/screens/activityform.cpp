@@ -197,7 +197,6 @@ void TActivityForm::showActions() {
         if (!t->isOpen())
             t->open();
     fillPickLists();
-    afterOpen();
     // No positioning: the screen opens on the first activity.
     table().first();
     DataSource::of(table())->notify();

@@ -80,9 +80,6 @@ protected:
     QVBoxLayout* extraArea() const { return m_extra; }
 
     void showActions() override;
-    // Runs after the tables are open and the lists filled, before the
-    // activity table goes to its first row.
-    virtual void afterOpen() {}
 
 private:
     void fillPickLists();
