@@ -76,14 +76,13 @@ public:
             cb->addItems(c.pickItems);
             cb->setFrame(false);
             QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb,
-                             [self, cb] { emit self->commitData(cb); });
-            QObject::connect(cb, &QComboBox::activated, cb,
-                             [self, cb] { emit self->commitData(cb); });
+                             [self, cb] { self->commit(cb); });
+            QObject::connect(cb, &QComboBox::activated, cb, [self, cb] { self->commit(cb); });
             editor = cb;
         } else if (f.type == FieldType::Date) {
             auto* db = new DateBox(parent);
             db->setFrame(false);
-            QObject::connect(db, &DateBox::dateEdited, db, [self, db] { emit self->commitData(db); });
+            QObject::connect(db, &DateBox::dateEdited, db, [self, db] { self->commit(db); });
             editor = db;
         } else {
             auto* le = new QLineEdit(parent);
@@ -102,10 +101,11 @@ public:
             }
             if (c.numericTitle)
                 le->setAlignment(Qt::AlignRight);
-            QObject::connect(le, &QLineEdit::textEdited, le, [self, le] { emit self->commitData(le); });
+            QObject::connect(le, &QLineEdit::textEdited, le, [self, le] { self->commit(le); });
             editor = le;
         }
         self->m_editor = editor;
+        self->m_editorIndex = index;
         return editor;
     }
 
@@ -151,8 +151,29 @@ public:
 
     QWidget* currentEditor() const { return m_editor; }
 
+    // The view has let go of the editor: anything it still sends (a list
+    // that reports its pick as it loses the focus) is not for the cell.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        editor->setProperty(ClosedProperty, true);
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
 protected:
+    static constexpr const char* ClosedProperty = "qfEditorClosed";
+    // Closed by the view, or its row is gone from the model (the view lets
+    // go of such an editor itself).
+    bool isClosed(const QObject* editor) const {
+        return editor->property(ClosedProperty).toBool() ||
+               (editor == m_editor && !m_editorIndex.isValid());
+    }
+    void commit(QWidget* editor) {
+        if (!isClosed(editor))
+            emit commitData(editor);
+    }
+
     bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (isClosed(obj))
+            return false;
         if (ev->type() == QEvent::KeyPress) {
             auto* w = qobject_cast<QWidget*>(obj);
             if (m_grid->gridKey(static_cast<QKeyEvent*>(ev), w))
@@ -166,6 +187,7 @@ protected:
 private:
     DataGrid* m_grid;
     mutable QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_editorIndex;
 };
 
 // ---------------------------------------------------------------------------
