@@ -9,9 +9,9 @@ namespace qf::demo {
 namespace {
 
 const QStringList& educations() {
-    static const QStringList l = {"High school",       "Some college",      "Associate degree",
-                                  "Bachelor's degree", "Bachelor's degree", "Master's degree",
-                                  "Doctorate"};
+    // The values of the members screen's Education Level list.
+    static const QStringList l = {"High School", "Some College", "Associate", "Bachelor",
+                                  "Bachelor",    "Master",       "PhD",       "Vocational"};
     return l;
 }
 
