@@ -82,8 +82,8 @@ struct Fixture : qf::test::Chapter {
     //   "class DATE HOURS"          a class of course "Basic"
     //   "trip DATE", "monthly DATE", "board DATE"
     //   "xfer KIND DATE HOURS"      hours carried over
-    void activity(int id, const QString& spec) {
-        const QStringList p = spec.split(' ');
+    void activity(int id, const QString& plan) {
+        const QStringList p = plan.split(' ');
         const QString kind = p[0];
         const QString date = p.value(kind == "xfer" ? 2 : 1);
         const QString key = QStringLiteral("A%1 %2").arg(++serial).arg(date);
@@ -125,7 +125,7 @@ struct Fixture : qf::test::Chapter {
                  "(?, 'Transfer', ?, ?, ?)",
                  {id, p[1], date, p[3].toDouble()});
         } else {
-            qFatal("unknown activity %s", qPrintable(spec));
+            qFatal("unknown activity %s", qPrintable(plan));
         }
     }
     void activities(int id, const QStringList& specs) {

@@ -47,7 +47,7 @@ bool updateMeetingAttendance(TDataModuleQF& dm, Table& meetings) {
 
 namespace {
 
-struct LevelSpec {
+struct LevelSetup {
     Table* people;
     Table* list;
     Table* levels;
@@ -55,7 +55,7 @@ struct LevelSpec {
     bool* allowInsert;
 };
 
-int addLevelRows(TDataModuleQF& dm, const LevelSpec& s) {
+int addLevelRows(TDataModuleQF& dm, const LevelSetup& s) {
     QStringList names;
     {
         QSqlQuery q(dm.database());

@@ -101,25 +101,37 @@ private:
 
 } // namespace
 
+ActivityGrid instructorGrid(const QStringList& titles, const QList<int>& widths) {
+    ActivityGrid g;
+    g.objectName = "GridInstructors";
+    for (int i = 0; i < 4; ++i) {
+        g.columns.append(
+            {QStringLiteral("Contact%1").arg(i + 1), widths.value(i), titles.value(i)});
+        g.pickLists.append({i, PickList::ContactNames});
+    }
+    g.heightShare = 2;
+    return g;
+}
+
 TActivityForm::TActivityForm(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent) {}
 
-void TActivityForm::buildActivity(ActivitySpec spec) {
-    m_spec = std::move(spec);
-    Table& t = *m_spec.table;
+void TActivityForm::buildActivity(ActivitySetup setup) {
+    m_setup = std::move(setup);
+    Table& t = *m_setup.table;
     Messages* msgs = dm().messages();
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 10, 12, 10);
     root->setSpacing(6);
 
-    for (const ActivityGrid& g : m_spec.grids) {
+    for (const ActivityGrid& g : m_setup.grids) {
         auto* grid = new DataGrid(t, g.columns, this);
         grid->setObjectName(g.objectName);
         grid->setMessages(msgs);
         grid->setDateColumns(g.dateColumns, g.editOnlyInDateColumns);
         grid->setInsertHookEnabled(true);
-        grid->setRequiredField(m_spec.nameField);
-        grid->setSortPrefix(m_spec.sortPrefix);
+        grid->setRequiredField(m_setup.nameField);
+        grid->setSortPrefix(m_setup.sortPrefix);
         grid->setDeleteHook([this] { deleteActivity(); });
         new ColumnFit(grid, g.spareColumn);
         root->addWidget(grid, g.heightShare);
@@ -131,7 +143,7 @@ void TActivityForm::buildActivity(ActivitySpec spec) {
 
     // Key upkeep looks after the row on every change of cell in any grid and
     // on Up or Down.
-    m_upkeep = new KeyUpkeep(first, m_spec.nameField, m_spec.dateField, m_spec.keyField);
+    m_upkeep = new KeyUpkeep(first, m_setup.nameField, m_setup.dateField, m_setup.keyField);
     for (DataGrid* g : m_grids.mid(1)) {
         connect(g, &DataGrid::cellChanged, m_upkeep, &KeyUpkeep::run);
         connect(g, &DataGrid::upDownReleased, m_upkeep, &KeyUpkeep::run);
@@ -176,9 +188,9 @@ void TActivityForm::buildActivity(ActivitySpec spec) {
         setTabOrder(m_grids[i]->view(), m_grids[i + 1]->view());
     setTabOrder(m_grids.last()->view(), m_comments);
 
-    m_postOnClose = {m_spec.table};
-    m_closeOnClose = m_spec.openOnShow;
-    m_restoreOrderOnClose = {m_spec.table};
+    m_postOnClose = {m_setup.table};
+    m_closeOnClose = m_setup.openOnShow;
+    m_restoreOrderOnClose = {m_setup.table};
 }
 
 void TActivityForm::tabToGrid(int index) {
@@ -193,7 +205,7 @@ void TActivityForm::tabToGrid(int index) {
 }
 
 void TActivityForm::showActions() {
-    for (Table* t : m_spec.openOnShow)
+    for (Table* t : m_setup.openOnShow)
         if (!t->isOpen())
             t->open();
     fillPickLists();
@@ -232,7 +244,7 @@ void TActivityForm::fillPickLists() {
         return lists[kind];
     };
     for (int i = 0; i < m_grids.size(); ++i)
-        for (const auto& [column, kind] : m_spec.grids[i].pickLists)
+        for (const auto& [column, kind] : m_setup.grids[i].pickLists)
             m_grids[i]->model()->setPickItems(column, list(kind));
 }
 
@@ -240,7 +252,7 @@ void TActivityForm::deleteActivity() {
     Table& t = table();
     if (!t.isOpen() || (t.isEmpty() && !t.isEditing()))
         return;
-    if (messages()->confirm(m_spec.deleteQuestion, ConfirmButtons::YesNo, ConfirmIcon::Question))
+    if (messages()->confirm(m_setup.deleteQuestion, ConfirmButtons::YesNo, ConfirmIcon::Question))
         t.remove();
     DataSource::of(t)->notify();
 }

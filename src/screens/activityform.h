@@ -40,7 +40,12 @@ struct ActivityGrid {
     int heightShare = 1;
 };
 
-struct ActivitySpec {
+// The grid of the four contacts (instructors) of a class, an advanced
+// training or a field trip: Contact1 to Contact4 under the given titles and
+// widths, each picking from the contact names.
+ActivityGrid instructorGrid(const QStringList& titles, const QList<int>& widths);
+
+struct ActivitySetup {
     Table* table = nullptr;
     // Key upkeep: name, date and key fields; the name is also the field
     // whose absence makes Down begin a new row.
@@ -59,7 +64,7 @@ class TActivityForm : public TChildForm {
 public:
     TActivityForm(TDataModuleQF& dm, QWidget* parent = nullptr);
 
-    Table& table() const { return *m_spec.table; }
+    Table& table() const { return *m_setup.table; }
     int gridCount() const { return m_grids.size(); }
     DataGrid* grid(int i) const { return m_grids.value(i); }
     QPlainTextEdit* comments() const { return m_comments; }
@@ -76,7 +81,7 @@ protected:
     // Builds the grids, the Comments box and the navigator. Screens with
     // more controls add them to extraArea() afterwards (it sits between the
     // Comments box and the navigator).
-    void buildActivity(ActivitySpec spec);
+    void buildActivity(ActivitySetup setup);
     QVBoxLayout* extraArea() const { return m_extra; }
 
     void showActions() override;
@@ -85,7 +90,7 @@ private:
     void fillPickLists();
     void tabToGrid(int index);
 
-    ActivitySpec m_spec;
+    ActivitySetup m_setup;
     QList<DataGrid*> m_grids;
     QPlainTextEdit* m_comments = nullptr;
     DbNavigator* m_nav = nullptr;

@@ -15,7 +15,7 @@ namespace qf::gui {
 TFormClasslist::TFormClasslist(TDataModuleQF& dm, QWidget* parent) : TActivityForm(dm, parent) {
     setObjectName("FormClasslist");
     using F = GridColumn::Format;
-    ActivitySpec s;
+    ActivitySetup s;
     // The classes table shows the classes of the courses table's current
     // course, and a new class takes that course.
     s.table = &dm.TableClasses;
@@ -40,17 +40,8 @@ TFormClasslist::TFormClasslist(TDataModuleQF& dm, QWidget* parent) : TActivityFo
     first.spareColumn = 0;
     first.heightShare = 3;
 
-    ActivityGrid second;
-    second.objectName = "GridInstructors";
-    second.columns = {{"Contact1", 19, "Contact 1"},
-                      {"Contact2", 19, "Contact 2"},
-                      {"Contact3", 20, "Contact 3"},
-                      {"Contact4", 20, "Contact 4"}};
-    second.pickLists = {{0, PickList::ContactNames},
-                        {1, PickList::ContactNames},
-                        {2, PickList::ContactNames},
-                        {3, PickList::ContactNames}};
-    second.heightShare = 2;
+    const ActivityGrid second =
+        instructorGrid({"Contact 1", "Contact 2", "Contact 3", "Contact 4"}, {19, 19, 20, 20});
 
     s.grids = {first, second};
     buildActivity(std::move(s));

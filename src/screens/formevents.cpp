@@ -4,7 +4,7 @@ namespace qf::gui {
 
 TFormEvents::TFormEvents(TDataModuleQF& dm, QWidget* parent) : TActivityForm(dm, parent) {
     setObjectName("FormEvents");
-    ActivitySpec s;
+    ActivitySetup s;
     s.table = &dm.TableVolunteerEvents;
     s.nameField = "EventName";
     s.dateField = "EventStart";

@@ -5,7 +5,7 @@ namespace qf::gui {
 TFormTraining::TFormTraining(TDataModuleQF& dm, QWidget* parent) : TActivityForm(dm, parent) {
     setObjectName("FormTraining");
     using F = GridColumn::Format;
-    ActivitySpec s;
+    ActivitySetup s;
     s.table = &dm.TableAdvancedTraining;
     s.nameField = "TrainingName";
     s.dateField = "TrainingDate";
@@ -28,17 +28,8 @@ TFormTraining::TFormTraining(TDataModuleQF& dm, QWidget* parent) : TActivityForm
     first.spareColumn = 0;
     first.heightShare = 3;
 
-    ActivityGrid second;
-    second.objectName = "GridInstructors";
-    second.columns = {{"Contact1", 21, "Instructor 1"},
-                      {"Contact2", 21, "Instructor 2"},
-                      {"Contact3", 21, "Instructor3"},
-                      {"Contact4", 22, "Instructor 4"}};
-    second.pickLists = {{0, PickList::ContactNames},
-                        {1, PickList::ContactNames},
-                        {2, PickList::ContactNames},
-                        {3, PickList::ContactNames}};
-    second.heightShare = 2;
+    const ActivityGrid second = instructorGrid(
+        {"Instructor 1", "Instructor 2", "Instructor3", "Instructor 4"}, {21, 21, 21, 22});
 
     s.grids = {first, second};
     buildActivity(std::move(s));

@@ -5,7 +5,7 @@ namespace qf::gui {
 TFormTrips::TFormTrips(TDataModuleQF& dm, QWidget* parent) : TActivityForm(dm, parent) {
     setObjectName("FormTrips");
     using F = GridColumn::Format;
-    ActivitySpec s;
+    ActivitySetup s;
     s.table = &dm.TableFieldTrips;
     s.nameField = "TripName";
     s.dateField = "TripDate";
@@ -25,17 +25,8 @@ TFormTrips::TFormTrips(TDataModuleQF& dm, QWidget* parent) : TActivityForm(dm, p
     first.spareColumn = 0;
     first.heightShare = 3;
 
-    ActivityGrid second;
-    second.objectName = "GridInstructors";
-    second.columns = {{"Contact1", 21, "Instructor 1"},
-                      {"Contact2", 21, "Instructor 2"},
-                      {"Contact3", 21, "Instructor 3"},
-                      {"Contact4", 21, "Instructor 4"}};
-    second.pickLists = {{0, PickList::ContactNames},
-                        {1, PickList::ContactNames},
-                        {2, PickList::ContactNames},
-                        {3, PickList::ContactNames}};
-    second.heightShare = 2;
+    const ActivityGrid second = instructorGrid(
+        {"Instructor 1", "Instructor 2", "Instructor 3", "Instructor 4"}, {21, 21, 21, 21});
 
     s.grids = {first, second};
     buildActivity(std::move(s));
