@@ -10,14 +10,16 @@
 namespace qf {
 
 bool updateMeetingAttendance(TDataModuleQF& dm, Table& meetings) {
-    const QString participation = &meetings == &dm.TableBoardMeetings ? "BoardMeetingParticipation"
-                                                                      : "MonthlyMeetingParticipation";
+    const QString participation = &meetings == &dm.TableBoardMeetings
+                                      ? "BoardMeetingParticipation"
+                                      : "MonthlyMeetingParticipation";
     QHash<QDate, int> attend;
     {
         QSqlQuery q(dm.database());
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("select Meeting, count(MemberID) as Attend from %1 group by Meeting")
-                        .arg(participation))) {
+        if (!q.exec(
+                QStringLiteral("select Meeting, count(MemberID) as Attend from %1 group by Meeting")
+                    .arg(participation))) {
             dm.messages()->error(q.lastError().text());
             return false;
         }
@@ -110,10 +112,39 @@ int addLevelRows(TDataModuleQF& dm, const LevelSetup& s) {
 
 } // namespace
 
+bool addInterestRowsForMember(TDataModuleQF& dm, const QVariant& memberId) {
+    Table& interests = dm.TableInterests;
+    Table& levels = dm.TableInterestLevels;
+    const bool wasOpen = interests.isOpen();
+    if (!wasOpen)
+        interests.open();
+    if (!levels.isOpen())
+        levels.open();
+    const int fi = interests.fieldIndex("Interest");
+    const QList<Row> all = interests.rows();
+    bool ok = true;
+    for (const Row& r : all) {
+        ok = levels.append();
+        if (!ok)
+            break;
+        levels.setValue("MemberID", memberId);
+        levels.setValue("Interest", r.values.value(fi));
+        levels.setNull("InterestLevel");
+        ok = levels.post();
+        if (!ok) {
+            levels.cancel();
+            break;
+        }
+    }
+    if (!wasOpen)
+        interests.close(); // a screen opening it later reads it afresh
+    return ok;
+}
+
 int updateInterestLevels(TDataModuleQF& dm) {
-    return addLevelRows(dm, {&dm.TableMembers, &dm.TableInterests, &dm.TableInterestLevels,
-                             "MemberID", "Interest", "InterestLevel",
-                             &dm.state.AllowInterestLevelInsert});
+    return addLevelRows(dm,
+                        {&dm.TableMembers, &dm.TableInterests, &dm.TableInterestLevels, "MemberID",
+                         "Interest", "InterestLevel", &dm.state.AllowInterestLevelInsert});
 }
 
 int updateExpertiseLevels(TDataModuleQF& dm) {
@@ -129,7 +160,8 @@ bool deleteEventType(TDataModuleQF& dm) {
     const QVariant type = types.value("EventType");
     if (!dm.beginTransaction())
         return false;
-    if (!dm.QueryCommand.exec("update VolunteerEvents set EventType = null where EventType = ?", {type}) ||
+    if (!dm.QueryCommand.exec("update VolunteerEvents set EventType = null where EventType = ?",
+                              {type}) ||
         !types.remove()) {
         dm.rollback();
         return false;

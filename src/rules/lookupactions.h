@@ -3,6 +3,7 @@
 // widgets so the screens, the command line and tests share them.
 
 #include <QString>
+#include <QVariant>
 
 namespace qf {
 class TDataModuleQF;
@@ -20,6 +21,12 @@ bool updateMeetingAttendance(TDataModuleQF& dm, Table& meetings);
 // levels stay. Returns the number of rows added, or -1 when a write failed.
 int updateInterestLevels(TDataModuleQF& dm);
 int updateExpertiseLevels(TDataModuleQF& dm);
+
+// Writes one level row without a level for every interest, in Interest order,
+// for the member whose number is given, through TableInterestLevels (opened
+// when closed). The caller raises AllowInterestLevelInsert. False when a row
+// was refused.
+bool addInterestRowsForMember(TDataModuleQF& dm, const QVariant& memberId);
 
 // Deletes the current event type after taking it off every volunteer event
 // that has it. Returns false when the delete was refused or failed.

@@ -1,5 +1,7 @@
 #include "screens/formapps.h"
 
+#include "rules/lookupactions.h"
+
 #include "app/behaviours.h"
 #include "app/enteradvance.h"
 #include "app/fieldbinding.h"
@@ -308,25 +310,8 @@ bool TFormApps::createMember() {
     const QStringList existing =
         queryList(d, QStringLiteral("select Interest from InterestLevels where MemberID=?"),
                   {id.toInt()});
-    if (existing.isEmpty()) {
-        Table& interests = d.TableInterests;
-        Table& levels = d.TableInterestLevels;
-        interests.open();
-        levels.open();
-        const int fi = interests.fieldIndex("Interest");
-        const QList<Row> all = interests.rows();
-        for (const Row& r : all) {
-            if (!levels.append())
-                break;
-            levels.setValue("MemberID", id);
-            levels.setValue("Interest", r.values.value(fi));
-            levels.setNull("InterestLevel");
-            if (!levels.post()) {
-                levels.cancel();
-                break;
-            }
-        }
-    }
+    if (existing.isEmpty())
+        addInterestRowsForMember(d, id);
     // The applicant is now a member: its application row goes.
     if (apps.isEditing())
         apps.cancel();

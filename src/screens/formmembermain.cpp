@@ -1,5 +1,7 @@
 #include "screens/formmembermain.h"
 
+#include "rules/lookupactions.h"
+
 #include "app/behaviours.h"
 #include "app/datagrid.h"
 #include "app/enteradvance.h"
@@ -321,25 +323,7 @@ void TFormMemberMain::ButtonResetInterestsClick() {
         }
     }
     // One row per interest, in Interest order, without a level.
-    Table& interests = d.TableInterests;
-    const bool wasOpen = interests.isOpen();
-    if (!wasOpen)
-        interests.open();
-    const int fi = interests.fieldIndex("Interest");
-    const QList<Row> all = interests.rows();
-    for (const Row& r : all) {
-        if (!levels.append())
-            break;
-        levels.setValue("MemberID", memberId);
-        levels.setValue("Interest", r.values.value(fi));
-        levels.setNull("InterestLevel");
-        if (!levels.post()) {
-            levels.cancel();
-            break;
-        }
-    }
-    if (!wasOpen)
-        interests.close(); // another screen opening it later reads it afresh
+    addInterestRowsForMember(d, memberId);
     d.state.AllowInterestLevelDelete = false;
     d.state.AllowInterestLevelInsert = false;
     levels.first();
