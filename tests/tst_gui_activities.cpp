@@ -152,6 +152,9 @@ void addScreenRows() {
 class TestGuiActivities : public QObject {
     Q_OBJECT
 private slots:
+    // A grid editor that the view has closed must not send its text again
+    // (Qt says so with this warning): it would be meant for another row.
+    void init() { QTest::failOnWarning(QRegularExpression("commitData called with an editor")); }
     void initTestCase() { registerAllScreens(); }
     void newActivity_data() { addScreenRows(); }
     void newActivity();

@@ -66,6 +66,9 @@ void seed(Chapter& c) {
 class TestGuiCourses : public QObject {
     Q_OBJECT
 private slots:
+    // A grid editor that the view has closed must not send its text again
+    // (Qt says so with this warning): it would be meant for another row.
+    void init() { QTest::failOnWarning(QRegularExpression("commitData called with an editor")); }
     void opensInDateOrderWithPickLists();
     void newCourseTypedAndWritten();
     void refusedRowStaysInEditing_data();

@@ -60,6 +60,9 @@ void seed(Chapter& c) {
 class TestGuiMeetings : public QObject {
     Q_OBJECT
 private slots:
+    // A grid editor that the view has closed must not send its text again
+    // (Qt says so with this warning): it would be meant for another row.
+    void init() { QTest::failOnWarning(QRegularExpression("commitData called with an editor")); }
     void opensBothGroups();
     void newMeetingTypedAndWritten();
     void updateAttendance_data() { groups(); }

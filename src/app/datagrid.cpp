@@ -160,11 +160,12 @@ public:
 
 protected:
     static constexpr const char* ClosedProperty = "qfEditorClosed";
-    // Closed by the view, or its row is gone from the model (the view lets
-    // go of such an editor itself).
+    // Closed by the view: it has taken the editor off its cell (which it
+    // does before moving the focus away, so a list reporting its pick on
+    // focus-out is already too late), or the row is gone from the model.
     bool isClosed(const QObject* editor) const {
-        return editor->property(ClosedProperty).toBool() ||
-               (editor == m_editor && !m_editorIndex.isValid());
+        return editor->property(ClosedProperty).toBool() || editor != m_editor ||
+               !m_editorIndex.isValid() || m_grid->view()->indexWidget(m_editorIndex) != editor;
     }
     void commit(QWidget* editor) {
         if (!isClosed(editor))
