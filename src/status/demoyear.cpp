@@ -152,7 +152,8 @@ void Builder::writeCourse(YearPlan& y, const QDate& date) {
                       {"ClassHours", ClassHours},
                       {"Contact1", orNull(contact(m_random))},
                       {"Contact2", m_random.chance(0.3) ? orNull(contact(m_random)) : QVariant()},
-                      {"Location", locations()[0]}});
+                      {"Location", locations()[0]},
+                      {"Committee1", orNull(activeMemberName(m_random, on))}});
         c.classes.push_back({classes.text("Class"), on, ClassHours});
     }
     y.course = int(m_courses.size());
