@@ -76,4 +76,19 @@ inline void focusOn(QWidget* w) {
     QApplication::processEvents();
 }
 
+// A key pressed and released where the focus is (the cell editor when one
+// is open); the release goes where the focus is after the press, as it
+// would for a person.
+inline void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyPress(QApplication::focusWidget(), k, m);
+    QTest::keyRelease(QApplication::focusWidget(), k, m);
+}
+
+// Text typed one key at a time, each to whichever widget has the focus then
+// (the first key may open the cell editor).
+inline void type(const QString& text) {
+    for (QChar ch : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+}
+
 } // namespace qf::test

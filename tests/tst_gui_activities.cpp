@@ -111,16 +111,6 @@ struct Screen {
     bool show() { return showActive(form.get()); }
     Table& table() const { return form->table(); }
     DataGrid* grid(int i) const { return form->grid(i); }
-    // Keys go where the focus is (the cell editor when one is open); the
-    // release goes where the focus is after the press.
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyPress(QApplication::focusWidget(), k, m);
-        QTest::keyRelease(QApplication::focusWidget(), k, m);
-    }
-    void type(const QString& text) {
-        for (QChar ch : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
-    }
     // Puts the cursor into a cell and replaces its text by typing.
     void typeInto(int g, int column, const QString& text) {
         if (!grid(g)->isAncestorOf(QApplication::focusWidget()))
@@ -181,13 +171,13 @@ void TestGuiActivities::newActivity() {
     const Info& in = s.info;
     const int before = s.count(in.table);
     focusOn(s.grid(0)->view());
-    s.key(Qt::Key_Insert);
+    key(Qt::Key_Insert);
     QCOMPARE(s.table().state(), DataSetState::Insert);
     QCOMPARE(s.grid(0)->currentColumn(), 0);
-    s.type("night hike");
+    type("night hike");
     s.typeInto(0, in.dateColumn, "7/4/2026");
     // The key shows as soon as the cell changes, before the row is written.
-    s.key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
     QCOMPARE(s.table().state(), DataSetState::Insert);
     QCOMPARE(s.table().text(in.keyField), QString("night hike 7/4/2026"));
     QCOMPARE(s.form->keyUpkeep()->rememberedKey(), QString("night hike 7/4/2026"));
@@ -267,7 +257,7 @@ void TestGuiActivities::refusedRow() {
     // moves away (a column the rule emptied makes the row acceptable).
     if (emptied.endsWith("Date")) {
         s.c.messages.clear();
-        s.key(Qt::Key_Up);
+        key(Qt::Key_Up);
         QCOMPARE(s.c.messages.errors, QStringList{error});
         QCOMPARE(s.table().state(), DataSetState::Insert);
         QCOMPARE(s.grid(0)->model()->currentRow(), s.grid(0)->model()->newRow());
@@ -303,7 +293,7 @@ void TestGuiActivities::deleteQuestion() {
     if (ctrlDelete) {
         // From the further grid: every grid asks the same question.
         focusOn(s.grid(s.form->gridCount() - 1)->view());
-        s.key(Qt::Key_Delete, Qt::ControlModifier);
+        key(Qt::Key_Delete, Qt::ControlModifier);
     } else {
         s.form->navigator()->click(NavButton::Delete);
     }
@@ -334,31 +324,31 @@ void TestGuiActivities::tabThroughGridsAndComments() {
     QVERIFY(s.show());
     s.table().last();
     DataSource::of(s.table())->notify();
-    const QString key = s.table().text(s.info.keyField);
+    const QString activityKey = s.table().text(s.info.keyField);
     focusOn(s.grid(0)->view());
     for (int g = 0; g < s.form->gridCount(); ++g) {
         DataGrid* grid = s.grid(g);
         QVERIFY(grid->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(grid->currentColumn(), 0);
         grid->selectColumn(grid->wrapColumn());
-        s.key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
     }
     // From the last grid into the Comments box, on the same activity.
     QPlainTextEdit* comments = s.form->comments();
     QCOMPARE(QApplication::focusWidget(), comments);
-    QCOMPARE(s.table().text(s.info.keyField), key);
+    QCOMPARE(s.table().text(s.info.keyField), activityKey);
     QTest::keyClicks(comments, "Bring water");
     QCOMPARE(s.table().text("Comments"), QString("Bring water"));
     // Leaving the box comes back to column 0 of the first grid, same row.
     s.grid(0)->selectColumn(2);
-    s.key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
     QVERIFY(s.grid(0)->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(s.grid(0)->currentColumn(), 0);
-    QCOMPARE(s.table().text(s.info.keyField), key);
+    QCOMPARE(s.table().text(s.info.keyField), activityKey);
     s.form->navigator()->click(NavButton::Post);
     QCOMPARE(
         s.db(QString("SELECT Comments FROM %1 WHERE %2 = ?").arg(s.info.table, s.info.keyField),
-             {key}),
+             {activityKey}),
         QStringList{"Bring water"});
     QVERIFY(s.c.messages.errors.isEmpty());
     QVERIFY(s.form->closeForm());
@@ -398,19 +388,19 @@ void TestGuiActivities::classesFollowTheCourse() {
 
     // A new class belongs to the course shown.
     focusOn(grid->view());
-    s.key(Qt::Key_Insert);
-    s.type("Rocks");
+    key(Qt::Key_Insert);
+    type("Rocks");
     s.typeInto(0, 1, "9/12/2026");
-    s.key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
     QCOMPARE(s.table().text("Class"), QString("Rocks 9/12/2026"));
-    s.key(Qt::Key_Up);
+    key(Qt::Key_Up);
     QCOMPARE(s.db("SELECT Course, Class FROM Classes WHERE ClassName = 'Rocks'"),
              QStringList{"Fall 2026|Rocks 9/12/2026"});
     QCOMPARE(grid->model()->rowCount(), 2);
 
     // A refused class keeps the course where it is.
-    s.key(Qt::Key_Insert);
-    s.type("Mud");
+    key(Qt::Key_Insert);
+    type("Mud");
     form->courseNavigator()->click(NavButton::First);
     QCOMPARE(s.c.messages.errors,
              QStringList{"Class Name Date must be filled out before posting the record!"});
@@ -457,12 +447,12 @@ void TestGuiActivities::renamedEventCarriesItsKey() {
     // A change of cell in any grid of the screen shows the new key.
     if (moveInGrid != 0)
         focusOn(s.grid(moveInGrid)->view());
-    s.key(Qt::Key_Right);
+    key(Qt::Key_Right);
     QCOMPARE(s.table().state(), DataSetState::Edit);
     QCOMPARE(s.table().text("Event"), newKey);
     // Down writes the row; the database carries the key into the
     // participation rows, the record rules into the non-member rows.
-    s.key(Qt::Key_Down);
+    key(Qt::Key_Down);
     QVERIFY2(s.c.messages.errors.isEmpty(), qPrintable(s.c.messages.errors.join('\n')));
     QCOMPARE(s.table().state(), DataSetState::Browse);
     QCOMPARE(s.db("SELECT Event FROM VolunteerEvents ORDER BY Event"),
@@ -492,7 +482,7 @@ void TestGuiActivities::deleteInDateColumns() {
     s.locateKey(s.info.seededKey);
     focusOn(s.grid(0)->view());
     s.grid(0)->selectColumn(column);
-    s.key(Qt::Key_Delete);
+    key(Qt::Key_Delete);
     QCOMPARE(s.table().state(), DataSetState::Edit);
     const QStringList dates = cls == "TFormEvents" ? QStringList{"EventStart", "EventEnd"}
                                                    : QStringList{s.info.dateField};

@@ -23,18 +23,6 @@ const QString DeleteQuestion =
     "Deleting course will also delete associated classes and member class attendence. "
     "Delete now?";
 
-// Keys go where the focus is (the cell editor when one is open).
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyPress(QApplication::focusWidget(), k, m);
-    QTest::keyRelease(QApplication::focusWidget(), k, m);
-}
-
-// One key at a time, each to whichever widget has the focus then.
-void type(const QString& text) {
-    for (QChar ch : text)
-        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
-}
-
 // Types the cells of a row from the current column on, Tab between them.
 void typeCells(const QStringList& cells) {
     for (int i = 0; i < cells.size(); ++i) {

@@ -23,16 +23,6 @@ using namespace qf::test;
 
 namespace {
 
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyPress(QApplication::focusWidget(), k, m);
-    QTest::keyRelease(QApplication::focusWidget(), k, m);
-}
-
-void type(const QString& text) {
-    for (QChar ch : text)
-        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
-}
-
 void addContact(Chapter& c, int id, const QString& first, const QString& last) {
     sql(c,
         "INSERT INTO Contacts (ContactID, FirstName, LastName, ReverseName, WholeName) VALUES "

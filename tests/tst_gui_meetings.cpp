@@ -24,16 +24,6 @@ namespace {
 const QString MeetingQuestion =
     "Deleting meeting will also delete associated meeting participation. Delete now?";
 
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyPress(QApplication::focusWidget(), k, m);
-    QTest::keyRelease(QApplication::focusWidget(), k, m);
-}
-
-void type(const QString& text) {
-    for (QChar ch : text)
-        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
-}
-
 QString tableOf(TFormMeetings::Group g) {
     return g == TFormMeetings::Board ? "BoardMeetings" : "MonthlyMeetings";
 }

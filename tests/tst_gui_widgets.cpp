@@ -71,18 +71,6 @@ struct GridWindow {
     }
     QTableView* view() const { return grid->view(); }
     QString name() const { return ds.text("Name"); }
-    // Keys go where the focus is: the cell editor when one is open.
-    // The release goes where the focus is after the press, as it would.
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyPress(QApplication::focusWidget(), k, m);
-        QTest::keyRelease(QApplication::focusWidget(), k, m);
-    }
-    // One key at a time to whichever widget has the focus then (the first
-    // key may open the cell editor).
-    void type(const QString& text) {
-        for (QChar ch : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
-    }
     bool show() { return showActive(&window, {500, 400}); }
 };
 
@@ -288,7 +276,7 @@ void TestGuiWidgets::gridShowsRows() {
 void TestGuiWidgets::gridWrapMoves_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("pressed");
     QTest::addColumn<int>("wantRow");
     QTest::addColumn<int>("wantColumn");
     QTest::newRow("left in column 0") << 1 << 0 << int(Qt::Key_Left) << 0 << 2;
@@ -304,7 +292,7 @@ void TestGuiWidgets::gridWrapMoves_data() {
 void TestGuiWidgets::gridWrapMoves() {
     QFETCH(int, row);
     QFETCH(int, column);
-    QFETCH(int, key);
+    QFETCH(int, pressed);
     QFETCH(int, wantRow);
     QFETCH(int, wantColumn);
     GridWindow g;
@@ -313,7 +301,7 @@ void TestGuiWidgets::gridWrapMoves() {
     focusOn(g.view());
     g.grid->selectColumn(column);
     // Read-only cells and editors alike: the grid sees the key first.
-    g.key(Qt::Key(key));
+    key(Qt::Key(pressed));
     QCOMPARE(g.ds.recNo(), wantRow);
     QCOMPARE(g.grid->currentColumn(), wantColumn);
     QCOMPARE(g.view()->currentIndex(), g.grid->model()->index(wantRow, wantColumn));
@@ -325,15 +313,15 @@ void TestGuiWidgets::gridTabLeavesAfterLastColumn() {
     QVERIFY(g.show());
     focusOn(g.view());
     g.grid->selectColumn(0);
-    g.key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
     QCOMPARE(g.grid->currentColumn(), 1);
-    g.key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
     QCOMPARE(g.grid->currentColumn(), 2);
-    g.key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), g.after);
     focusOn(g.view());
     g.grid->selectColumn(0);
-    g.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), g.before);
     QCOMPARE(g.ds.recNo(), 0);
 }
@@ -344,23 +332,23 @@ void TestGuiWidgets::gridDownBeginsNewRow() {
     g.ds.last();
     focusOn(g.view());
     g.grid->selectColumn(0);
-    g.key(Qt::Key_Down);
+    key(Qt::Key_Down);
     QCOMPARE(g.ds.state(), DataSetState::Insert);
     QCOMPARE(g.grid->model()->rowCount(), 4);
     QCOMPARE(g.view()->currentIndex().row(), 3);
     // Down in the still empty new row does nothing more.
-    g.key(Qt::Key_Down);
+    key(Qt::Key_Down);
     QCOMPARE(g.grid->model()->rowCount(), 4);
     // Up drops it again.
-    g.key(Qt::Key_Up);
+    key(Qt::Key_Up);
     QCOMPARE(g.ds.state(), DataSetState::Browse);
     QCOMPARE(g.grid->model()->rowCount(), 3);
     QCOMPARE(g.name(), QString("Cy"));
     // Typed into, the new row is written by Down and another one begins.
-    g.key(Qt::Key_Down);
-    g.type("Dee");
+    key(Qt::Key_Down);
+    type("Dee");
     QCOMPARE(g.ds.text("Name"), QString("Dee"));
-    g.key(Qt::Key_Down);
+    key(Qt::Key_Down);
     QCOMPARE(g.ds.recordCount(), 4);
     QCOMPARE(g.ds.state(), DataSetState::Insert);
     QCOMPARE(g.grid->model()->displayText(3, 0), QString("Dee"));
@@ -372,15 +360,15 @@ void TestGuiWidgets::gridLeavingDropsUntouchedRow() {
     QVERIFY(g.show());
     g.ds.last();
     focusOn(g.view());
-    g.key(Qt::Key_Down);
+    key(Qt::Key_Down);
     QCOMPARE(g.ds.state(), DataSetState::Insert);
     focusOn(g.after);
     QCOMPARE(g.ds.state(), DataSetState::Browse);
     QCOMPARE(g.grid->model()->rowCount(), 3);
     // A typed-into row stays for the user to finish.
     focusOn(g.view());
-    g.key(Qt::Key_Down);
-    g.type("Dee");
+    key(Qt::Key_Down);
+    type("Dee");
     focusOn(g.after);
     QCOMPARE(g.ds.state(), DataSetState::Insert);
     QCOMPARE(g.grid->model()->rowCount(), 4);
@@ -393,16 +381,16 @@ void TestGuiWidgets::gridInsertAndInsertHook() {
     focusOn(g.view());
     g.grid->selectColumn(2);
     // Plain Insert: a new row at the cursor.
-    g.key(Qt::Key_Insert);
+    key(Qt::Key_Insert);
     QCOMPARE(g.ds.state(), DataSetState::Insert);
     QCOMPARE(g.grid->model()->newRow(), 1);
     QCOMPARE(g.grid->model()->displayText(2, 0), QString("Bob"));
-    g.key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
     QCOMPARE(g.grid->model()->rowCount(), 3);
     // The insert hook: column 0 and a new row at the end.
     g.grid->setInsertHookEnabled(true);
     g.grid->selectColumn(2);
-    g.key(Qt::Key_Insert);
+    key(Qt::Key_Insert);
     QCOMPARE(g.grid->model()->newRow(), 3);
     QCOMPARE(g.grid->currentColumn(), 0);
     QCOMPARE(g.view()->currentIndex().row(), 3);
@@ -414,11 +402,11 @@ void TestGuiWidgets::gridCtrlDeleteAndDeleteHook() {
     g.ds.moveTo(1);
     focusOn(g.view());
     g.messages.answers = {false};
-    g.key(Qt::Key_Delete, Qt::ControlModifier);
+    key(Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(g.messages.confirmations, QStringList{"Delete record?"});
     QCOMPARE(g.ds.recordCount(), 3);
     g.messages.answers = {true};
-    g.key(Qt::Key_Delete, Qt::ControlModifier);
+    key(Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(g.ds.recordCount(), 2);
     QCOMPARE(g.grid->model()->rowCount(), 2);
     QCOMPARE(g.name(), QString("Cy"));
@@ -431,7 +419,7 @@ void TestGuiWidgets::gridCtrlDeleteAndDeleteHook() {
     });
     g.messages.clear();
     g.messages.answers = {true};
-    g.key(Qt::Key_Delete, Qt::ControlModifier);
+    key(Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(hooked, 1);
     QCOMPARE(g.messages.confirmations, QStringList{"Delete this row now?"});
     QCOMPARE(g.ds.recordCount(), 1);
@@ -443,15 +431,15 @@ void TestGuiWidgets::gridDateColumnDelete() {
     g.grid->setDateColumns({1});
     focusOn(g.view());
     g.grid->selectColumn(1);
-    g.key(Qt::Key_Delete);
+    key(Qt::Key_Delete);
     QCOMPARE(g.ds.state(), DataSetState::Edit);
     QVERIFY(g.ds.isNull("Day"));
     QCOMPARE(g.grid->model()->displayText(0, 1), QString());
     // In another column the row enters editing and the key goes to the text.
-    g.key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
     g.grid->selectColumn(0);
-    g.key(Qt::Key_End);
-    g.key(Qt::Key_Backspace);
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
     QCOMPARE(g.ds.state(), DataSetState::Edit);
     QCOMPARE(g.ds.text("Name"), QString("An"));
     QCOMPARE(g.ds.value("Day").toDate(), QDate(2026, 3, 1));
@@ -462,17 +450,17 @@ void TestGuiWidgets::gridEditAndEscape() {
     QVERIFY(g.show());
     focusOn(g.view());
     g.grid->selectColumn(2);
-    g.key(Qt::Key_A, Qt::ControlModifier);
-    g.type("7.25");
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("7.25");
     QCOMPARE(g.ds.state(), DataSetState::Edit);
     QCOMPARE(g.ds.value("Hours").toDouble(), 7.25);
-    g.key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
     QCOMPARE(g.ds.state(), DataSetState::Browse);
     QCOMPARE(g.ds.value("Hours").toDouble(), 3.0);
     // A value typed and then Down: written, one row on.
-    g.key(Qt::Key_A, Qt::ControlModifier);
-    g.type("8");
-    g.key(Qt::Key_Down);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("8");
+    key(Qt::Key_Down);
     QCOMPARE(g.ds.recNo(), 1);
     g.ds.first();
     QCOMPARE(g.ds.value("Hours").toDouble(), 8.0);
@@ -485,7 +473,7 @@ void TestGuiWidgets::gridRequiredFieldOnDown() {
     g.grid->setInsertHookEnabled(true);
     focusOn(g.view());
     g.grid->selectColumn(2);
-    g.key(Qt::Key_Down); // on the last row: a new row, then column 0
+    key(Qt::Key_Down); // on the last row: a new row, then column 0
     QCOMPARE(g.ds.state(), DataSetState::Insert);
     QCOMPARE(g.grid->currentColumn(), 0);
 }
@@ -518,8 +506,8 @@ void TestGuiWidgets::titleSort() {
     // A pending row is written before the table is reordered.
     focusOn(g.view());
     g.grid->selectColumn(0);
-    g.key(Qt::Key_A, Qt::ControlModifier);
-    g.type("Abe");
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("Abe");
     g.grid->setSortPrefix(QStringList{});
     clickTitle(0);
     QCOMPARE(g.ds.state(), DataSetState::Browse);
@@ -537,23 +525,23 @@ void TestGuiWidgets::keyUpkeep() {
     QVERIFY(g.show());
     focusOn(g.view());
     // A change of cell writes the key of the row.
-    g.key(Qt::Key_Right);
+    key(Qt::Key_Right);
     QCOMPARE(g.ds.state(), DataSetState::Edit);
     QCOMPARE(g.ds.text("Key"), QString("Ann 3/1/2026"));
     QCOMPARE(upkeep->rememberedKey(), QString("Ann 3/1/2026"));
     // Down writes the row and looks after the next one, which has no date:
     // nothing is written and the remembered key stays.
-    g.key(Qt::Key_Down);
+    key(Qt::Key_Down);
     QCOMPARE(g.name(), QString("Bob"));
     QCOMPARE(g.ds.state(), DataSetState::Browse);
     QVERIFY(g.ds.isNull("Key"));
     QCOMPARE(upkeep->rememberedKey(), QString("Ann 3/1/2026"));
     // A typed name changes the key on the next change of cell.
-    g.key(Qt::Key_Down);
+    key(Qt::Key_Down);
     g.grid->selectColumn(0);
-    g.key(Qt::Key_A, Qt::ControlModifier);
-    g.type("Cyd");
-    g.key(Qt::Key_Tab);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("Cyd");
+    key(Qt::Key_Tab);
     QCOMPARE(g.ds.text("Key"), QString("Cyd 3/3/2026"));
     g.ds.post();
     // Any move of the cursor is a change of cell: the row now current is
@@ -590,7 +578,7 @@ void TestGuiWidgets::gridEnterAndExitRules() {
         QVERIFY(g.show());
         focusOn(g.view()); // an empty table begins a new row
         QCOMPARE(g.ds.state(), DataSetState::Insert);
-        g.type("Dee");
+        type("Dee");
         focusOn(g.after);
         QCOMPARE(g.ds.state(), DataSetState::Browse);
         QCOMPARE(g.ds.recordCount(), 1);
@@ -602,8 +590,8 @@ void TestGuiWidgets::gridEnterAndExitRules() {
         QVERIFY(g.show());
         focusOn(g.view());
         g.grid->selectColumn(2);
-        g.key(Qt::Key_Insert);
-        g.type("5");
+        key(Qt::Key_Insert);
+        type("5");
         focusOn(g.after);
         QCOMPARE(g.ds.state(), DataSetState::Insert); // new rows are left alone
         QCOMPARE(g.grid->currentColumn(), 0);
@@ -706,7 +694,7 @@ void TestGuiWidgets::navigatorButtons() {
     // Typing into the grid enables Post.
     focusOn(g.view());
     g.grid->selectColumn(0);
-    g.type("x");
+    type("x");
     QVERIFY(nav.button(NavButton::Post)->isEnabled());
     nav.click(NavButton::Post);
     QVERIFY(!nav.button(NavButton::Post)->isEnabled());
