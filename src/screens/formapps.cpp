@@ -94,14 +94,7 @@ void TFormApps::build() {
     body->setSpacing(16);
     root->addLayout(body, 1);
     FieldColumn a(body), b(body);
-    a.add("Prefix", m_person.prefix);
-    a.add("First Name", m_person.firstName);
-    a.add("Last Name", m_person.lastName);
-    a.add("Suffix", m_person.suffix);
-    a.add("Address", m_person.address);
-    a.add("City", m_person.city);
-    a.add("State", m_person.state);
-    a.add("ZipCode", m_person.zipCode);
+    m_person.addNameAndAddress(a);
     a.addStretch();
     b.add("Assigned Course", m_course);
     b.add("Email", m_person.email);

@@ -136,14 +136,7 @@ void TFormMemberMain::build() {
     columns->setSpacing(12);
     left->addLayout(columns);
     FieldColumn a(columns), b(columns);
-    a.add("Prefix", m_person.prefix);
-    a.add("First Name", m_person.firstName);
-    a.add("Last Name", m_person.lastName);
-    a.add("Suffix", m_person.suffix);
-    a.add("Address", m_person.address);
-    a.add("City", m_person.city);
-    a.add("State", m_person.state);
-    a.add("ZipCode", m_person.zipCode);
+    m_person.addNameAndAddress(a);
     a.add("Home Phone", m_person.homePhone);
     a.addStretch();
     b.add("Day Phone", m_person.workPhone);

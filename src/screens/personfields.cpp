@@ -78,4 +78,15 @@ void PersonFields::bind(FieldBinding& b) {
     b.bind(email, "Email");
 }
 
+void PersonFields::addNameAndAddress(FieldColumn& column) const {
+    column.add("Prefix", prefix);
+    column.add("First Name", firstName);
+    column.add("Last Name", lastName);
+    column.add("Suffix", suffix);
+    column.add("Address", address);
+    column.add("City", city);
+    column.add("State", state);
+    column.add("ZipCode", zipCode);
+}
+
 } // namespace qf::gui

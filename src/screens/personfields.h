@@ -44,6 +44,9 @@ struct PersonFields {
     void create(QWidget* parent);
     // Binds them to the fields of the same names.
     void bind(FieldBinding& b);
+    // Adds the name and address controls, in screen order (prefix to zip
+    // code), to a column.
+    void addNameAndAddress(FieldColumn& column) const;
 };
 
 } // namespace qf::gui
