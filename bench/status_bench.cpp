@@ -9,8 +9,9 @@
 // With --db an existing sample file is reused (and a missing one kept after
 // the run), so that repeated runs skip building the chapter.
 
-#include "status/demo.h"
+#include "demo/demo.h"
 #include "status/evaluation.h"
+#include "rules/recordrules.h"
 #include "store/chapterdb.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ struct Timed {
 
 Timed evaluateFile(const QString& path, const QDate& today) {
     TDataModuleQF dm;
+    installRecordRules(dm);
     dm.state.fixedToday = today;
     dm.setDatabasePath(path);
     QString error;
@@ -139,6 +141,8 @@ int main(int argc, char** argv) {
         if (!createChapterDatabase(pristine, &error))
             qFatal("%s", qPrintable(error));
         TDataModuleQF dm;
+        installRecordRules(dm);
+    installRecordRules(dm);
         dm.state.fixedToday = today;
         dm.setDatabasePath(pristine);
         if (!dm.openDatabase(&error))
@@ -170,6 +174,8 @@ int main(int argc, char** argv) {
     int members = 0, volunteerRows = 0, classRows = 0, trainingRows = 0;
     {
         TDataModuleQF dm;
+        installRecordRules(dm);
+    installRecordRules(dm);
         dm.setDatabasePath(work);
         QString error;
         if (!dm.openDatabase(&error))

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "rules/recordrules.h"
 #include "store/chapterdb.h"
 
 #include <QSqlError>
@@ -9,7 +10,7 @@
 
 namespace qf::test {
 
-Chapter::Chapter(TDataModuleQF::Rules r) : rules(r) {
+Chapter::Chapter(Rules r) : rules(r) {
     path = dir.filePath("chapter.db");
     QString error;
     if (!createChapterDatabase(path, &error))
@@ -19,7 +20,9 @@ Chapter::Chapter(TDataModuleQF::Rules r) : rules(r) {
 
 void Chapter::reopen() {
     dm.reset();
-    dm = std::make_unique<TDataModuleQF>(&messages, rules);
+    dm = std::make_unique<TDataModuleQF>(&messages);
+    if (rules == Rules::Installed)
+        installRecordRules(*dm);
     dm->state.fixedToday = QDate(2026, 12, 12);
     dm->setDatabasePath(path);
     QString error;

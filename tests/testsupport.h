@@ -10,6 +10,9 @@
 
 namespace qf::test {
 
+// Whether a chapter's data module carries the record rules.
+enum class Rules { Installed, None };
+
 struct Chapter {
     QTemporaryDir dir;
     QString path;
@@ -18,8 +21,8 @@ struct Chapter {
 
     // Creates an empty chapter database and opens a data module on it.
     // Today is fixed to 2026-12-12 unless changed through dm->state.
-    explicit Chapter(TDataModuleQF::Rules rules = TDataModuleQF::Rules::Installed);
-    TDataModuleQF::Rules rules;
+    explicit Chapter(Rules rules = Rules::Installed);
+    Rules rules;
     // Reopens the data module (a fresh instance on the same file).
     void reopen();
 };

@@ -9,7 +9,7 @@
 #include "app/folders.h"
 #include "app/screenregistry.h"
 #include "app/widgets/navigator.h"
-#include "status/demo.h"
+#include "demo/demo.h"
 
 #include <QTableView>
 #include <QToolButton>

@@ -4,7 +4,8 @@
 
 #include "testsupport.h"
 
-#include "status/demo.h"
+#include "demo/demo.h"
+#include "rules/recordrules.h"
 #include "status/evaluation.h"
 #include "status/standing.h"
 #include "store/dates.h"
@@ -1050,6 +1051,7 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.failure));
 
         TDataModuleQF other;
+        installRecordRules(other);
         other.setDatabasePath(copy);
         QVERIFY(other.openDatabase(&error));
         QVERIFY(other.database().transaction());

@@ -10,7 +10,7 @@
 using namespace qf;
 // The table objects themselves, without the record rules on them.
 struct Chapter : qf::test::Chapter {
-    Chapter() : qf::test::Chapter(TDataModuleQF::Rules::None) {}
+    Chapter() : qf::test::Chapter(qf::test::Rules::None) {}
 };
 using qf::test::rowsOf;
 

@@ -5,6 +5,7 @@
 #include "app/screenregistry.h"
 #include "app/screenshots.h"
 #include "cli/cli.h"
+#include "rules/recordrules.h"
 #include "store/datamodule.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ bool isScreenshot(const QStringList& args) {
 int runWindow(const cli::GlobalOptions& opts) {
     BoxMessages messages;
     TDataModuleQF dm(&messages);
+    installRecordRules(dm);
     const QString settingsPath = opts.settings.isEmpty() ? defaultSettingsPath() : opts.settings;
     QString error;
     if (!dm.loadSettings(settingsPath, &error))

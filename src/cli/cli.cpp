@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "rules/recordrules.h"
 #include "store/chapterdb.h"
 #include "store/dates.h"
 #include "store/settings.h"
@@ -45,6 +46,8 @@ bool CliMessages::confirm(const QString& t, ConfirmButtons) {
         err() << t << " (answered yes)" << Qt::endl;
     return true;
 }
+
+Context::Context() { installRecordRules(dm); }
 
 bool Context::loadSettings() {
     const QString path = opts.settings.isEmpty() ? defaultSettingsPath() : opts.settings;

@@ -32,6 +32,9 @@ public:
     CliMessages messages;
     TDataModuleQF dm{&messages};
 
+    // Installs the record rules on dm.
+    Context();
+
     // Reads the settings, applies --db and --today, opens the database and
     // checks its version. Prints the reason and returns false on failure.
     bool open(OpenMode mode = OpenMode::ReadWrite);

@@ -2,7 +2,7 @@
 // try it (and the rest of the program) on.
 
 #include "cli/cli.h"
-#include "status/demo.h"
+#include "demo/demo.h"
 #include "status/evaluation.h"
 #include "store/chapterdb.h"
 #include "store/dates.h"

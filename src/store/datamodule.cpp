@@ -1,6 +1,5 @@
 #include "store/datamodule.h"
 
-#include "rules/recordrules.h"
 #include "store/chapterdb.h"
 #include "store/dbpack.h"
 
@@ -18,7 +17,7 @@ QString uniqueConnection(const char* prefix) {
 }
 } // namespace
 
-TDataModuleQF::TDataModuleQF(Messages* messages, Rules rules)
+TDataModuleQF::TDataModuleQF(Messages* messages)
     : m_connection(uniqueConnection("qf_main_")), m_synchConnection(uniqueConnection("qf_synch_")),
       m_messages(messages ? messages : &m_silent),
       TableMembers("TableMembers", "Members", m_connection),
@@ -134,9 +133,6 @@ TDataModuleQF::TDataModuleQF(Messages* messages, Rules rules)
         "(select a.TrainingHours from AdvancedTraining a where a.Training = t.Training)");
     TableFieldTripParticipation.addDerivedField(
         "Hours", FieldType::Real, "(select f.TripHours from FieldTrips f where f.Trip = t.Trip)");
-
-    if (rules == Rules::Installed)
-        installRecordRules(*this);
 }
 
 TDataModuleQF::~TDataModuleQF() {

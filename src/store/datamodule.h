@@ -1,7 +1,7 @@
 #pragma once
 // The data module: owner of the settings, the connections, every table
 // object, the shared queries and the in-memory result sets, for the whole
-// run. Record rules are hooks on its table objects.
+// run. Record rules are hooks on its table objects, installed from above.
 
 #include "store/chapterdb.h"
 #include "store/memdataset.h"
@@ -22,9 +22,9 @@ class TDataModuleQF {
     Messages* m_messages;
 
 public:
-    enum class Rules { Installed, None };
-    // Rules::None gives bare table objects (tests of the store itself).
-    explicit TDataModuleQF(Messages* messages = nullptr, Rules rules = Rules::Installed);
+    // Bare table objects: whoever composes the program installs the record
+    // rules on them (rules::installRecordRules).
+    explicit TDataModuleQF(Messages* messages = nullptr);
     ~TDataModuleQF();
     TDataModuleQF(const TDataModuleQF&) = delete;
     TDataModuleQF& operator=(const TDataModuleQF&) = delete;

@@ -3,9 +3,9 @@
 // random source and writes every row through the table objects. Internal to
 // demo*.cpp.
 
-#include "status/demo.h"
-#include "status/demonames.h"
-#include "status/demorandom.h"
+#include "demo/demo.h"
+#include "demo/demonames.h"
+#include "demo/demorandom.h"
 
 #include <QDate>
 #include <map>

@@ -2,7 +2,7 @@
 // and its classes, volunteer events, advanced trainings, field trips,
 // meetings, officers and committees.
 
-#include "status/demobuilder.h"
+#include "demo/demobuilder.h"
 
 #include "store/dates.h"
 

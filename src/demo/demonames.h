@@ -3,7 +3,7 @@
 // places of one valley; the streets, phone numbers (555-01xx) and mail
 // addresses (example.org) are made up.
 
-#include "status/demorandom.h"
+#include "demo/demorandom.h"
 
 #include <QString>
 #include <set>

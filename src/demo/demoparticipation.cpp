@@ -1,7 +1,7 @@
 // The sample chapter's participation: what each member did, year by year,
 // written member by member as the member screens would.
 
-#include "status/demobuilder.h"
+#include "demo/demobuilder.h"
 
 #include <QHash>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // become with the course's classes they attend, members carried over from
 // other chapters, and how keen each member turns out to be.
 
-#include "status/demobuilder.h"
+#include "demo/demobuilder.h"
 
 namespace qf::demo {
 

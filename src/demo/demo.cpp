@@ -2,7 +2,7 @@
 // and the people around the chapter (contacts, friends).
 
 #include "rules/lookupactions.h"
-#include "status/demobuilder.h"
+#include "demo/demobuilder.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "status/demonames.h"
+#include "demo/demonames.h"
 
 #include <QStringList>
 
