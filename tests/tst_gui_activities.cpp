@@ -162,6 +162,12 @@ private slots:
     void deleteInDateColumns();
     void closeRestoresOrder_data() { addScreenRows(); }
     void closeRestoresOrder();
+    void writeThatMovesTheRow_data();
+    void writeThatMovesTheRow();
+    void newRowKeepsItsComment_data() { addScreenRows(); }
+    void newRowKeepsItsComment();
+    void dateWithoutYearHoldsTheRow_data();
+    void dateWithoutYearHoldsTheRow();
 };
 
 void TestGuiActivities::newActivity() {
@@ -516,3 +522,151 @@ void TestGuiActivities::closeRestoresOrder() {
 
 QTEST_MAIN(TestGuiActivities)
 #include "tst_gui_activities.moc"
+
+namespace {
+// Four trainings in key order: Bats, Moths, Owls, Wrens.
+void seedFourTrainings(Screen& s) {
+    sql(s.c, "DELETE FROM AdvancedTraining");
+    sql(s.c, "INSERT INTO AdvancedTraining (Training, TrainingName, TrainingDate, TrainingHours) "
+             "VALUES ('Bats 3/1/2026', 'Bats', '2026-03-01', 1), "
+             "('Moths 3/1/2026', 'Moths', '2026-03-01', 1), "
+             "('Owls 3/1/2026', 'Owls', '2026-03-01', 1), "
+             "('Wrens 3/1/2026', 'Wrens', '2026-03-01', 1)");
+}
+
+void clickRow(DataGrid* grid, int row) {
+    QTableView* v = grid->view();
+    const QRect r = v->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+}
+} // namespace
+
+void TestGuiActivities::writeThatMovesTheRow_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("landsOn");
+    QTest::newRow("click below, row moves down") << "Moths" << "Pelicans" << "click Owls" << "Owls";
+    QTest::newRow("click above, row moves up") << "Owls" << "Ants" << "click Moths" << "Moths";
+    QTest::newRow("next, row moves down") << "Moths" << "Pelicans" << "next" << "Wrens";
+    QTest::newRow("prior, row moves up") << "Owls" << "Ants" << "prior" << "Ants";
+}
+
+// An edit that changes the row's place in the order, then a click on
+// another row or Next/Prior: the click lands on the row clicked, Next and
+// Prior move from the written row's new place, and what is typed next goes
+// into that row and no other.
+void TestGuiActivities::writeThatMovesTheRow() {
+    QFETCH(QString, from);
+    QFETCH(QString, newName);
+    QFETCH(QString, how);
+    QFETCH(QString, landsOn);
+    Screen s("TFormTraining");
+    seedFourTrainings(s);
+    QVERIFY(s.show());
+    s.table().refresh();
+    s.locateKey(from + " 3/1/2026");
+    s.typeInto(0, 0, newName);
+    QCOMPARE(s.table().state(), DataSetState::Edit);
+    if (how.startsWith("click")) {
+        const QString target = how.section(' ', 1) + " 3/1/2026";
+        int row = -1;
+        for (int r = 0; r < s.grid(0)->model()->rowCount(); ++r)
+            if (s.table().rows().value(r).values.value(s.table().fieldIndex("Training")) == target)
+                row = r;
+        QVERIFY(row >= 0);
+        clickRow(s.grid(0), row);
+    } else {
+        s.form->navigator()->click(how == "next" ? NavButton::Next : NavButton::Prior);
+    }
+    QVERIFY2(s.c.messages.errors.isEmpty(), qPrintable(s.c.messages.errors.join('\n')));
+    QCOMPARE(s.table().state(), DataSetState::Browse);
+    QCOMPARE(s.table().text("TrainingName"), landsOn);
+    // The comment typed now belongs to the row the user sees.
+    QTest::keyClicks(s.form->comments(), "checked");
+    QVERIFY(s.form->closeForm());
+    QCOMPARE(s.db("SELECT TrainingName FROM AdvancedTraining WHERE Comments = 'checked'"),
+             QStringList{landsOn});
+    QCOMPARE(s.db("SELECT count(*) FROM AdvancedTraining WHERE TrainingName = ?", {newName}),
+             QStringList{"1"});
+}
+
+// Insert, then a click into Comments: the comment is the new row's, never
+// the row that was current before.
+void TestGuiActivities::newRowKeepsItsComment() {
+    QFETCH(QString, cls);
+    Screen s(cls);
+    QVERIFY(s.show());
+    const QStringList stored = s.db(QString("SELECT coalesce(Comments, '') FROM %1 ORDER BY %2")
+                                        .arg(s.info.table, s.info.keyField));
+    focusOn(s.grid(0)->view());
+    key(Qt::Key_Insert);
+    QCOMPARE(s.table().state(), DataSetState::Insert);
+    QTest::mouseClick(s.form->comments()->viewport(), Qt::LeftButton);
+    focusOn(s.form->comments());
+    QCOMPARE(s.table().state(), DataSetState::Insert);
+    QCOMPARE(s.form->comments()->toPlainText(), QString());
+    QTest::keyClicks(s.form->comments(), "new one");
+    QCOMPARE(s.table().state(), DataSetState::Insert);
+    QCOMPARE(s.table().text("Comments"), QString("new one"));
+    // Back in the grid, the new row gets its name and date and is written.
+    s.typeInto(0, 0, "night hike");
+    s.typeInto(0, s.info.dateColumn, "7/4/2026");
+    s.form->navigator()->click(NavButton::Post);
+    QVERIFY2(s.c.messages.errors.isEmpty(), qPrintable(s.c.messages.errors.join('\n')));
+    QCOMPARE(s.db(QString("SELECT Comments FROM %1 WHERE %2 = 'Night hike'")
+                      .arg(s.info.table, s.info.nameField)),
+             QStringList{"new one"});
+    // The row current before keeps its comment.
+    QCOMPARE(s.db(QString("SELECT coalesce(Comments, '') FROM %1 WHERE %2 <> 'Night hike' ORDER BY %3")
+                      .arg(s.info.table, s.info.nameField, s.info.keyField)),
+             stored);
+    QVERIFY(s.form->closeForm());
+}
+
+void TestGuiActivities::dateWithoutYearHoldsTheRow_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("navigator next") << "next";
+    QTest::newRow("navigator post") << "post";
+    QTest::newRow("closing the screen") << "close";
+    QTest::newRow("down key") << "down";
+}
+
+// "1/30" in a grid date cell is not taken in: writing the row shows the
+// date message and keeps the row in editing, instead of keeping the old
+// date without a word.
+void TestGuiActivities::dateWithoutYearHoldsTheRow() {
+    QFETCH(QString, how);
+    Screen s("TFormTraining");
+    QVERIFY(s.show());
+    s.locateKey("Moths 3/3/2026");
+    s.typeInto(0, 0, "Moths and more");
+    s.typeInto(0, s.info.dateColumn, "1/30");
+    QCOMPARE(s.table().state(), DataSetState::Edit);
+    bool closed = false;
+    if (how == "next")
+        s.form->navigator()->click(NavButton::Next);
+    else if (how == "post")
+        s.form->navigator()->click(NavButton::Post);
+    else if (how == "close")
+        closed = s.form->closeForm();
+    else
+        key(Qt::Key_Down);
+    QVERIFY(!closed);
+    QCOMPARE(s.c.messages.errors,
+             QStringList{"1/30 is not a valid date. Type the month, the day and the year, for "
+                         "example 3/9/2007."});
+    QCOMPARE(s.table().state(), DataSetState::Edit);
+    QCOMPARE(s.table().text("TrainingName"), QString("Moths and more"));
+    QCOMPARE(s.db("SELECT TrainingName, TrainingDate FROM AdvancedTraining WHERE Training = "
+                  "'Moths 3/3/2026'"),
+             QStringList{"Moths|2026-03-03"});
+    // The year typed, the row is written.
+    type("/2026");
+    s.form->navigator()->click(NavButton::Post);
+    QCOMPARE(s.table().state(), DataSetState::Browse);
+    QCOMPARE(s.db("SELECT Training FROM AdvancedTraining WHERE TrainingName = 'Moths and more'"),
+             QStringList{"Moths and more 1/30/2026"});
+    QVERIFY(s.form->closeForm());
+}

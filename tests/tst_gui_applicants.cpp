@@ -47,6 +47,8 @@ private slots:
     void createMember();
     void createMemberAnsweredNo();
     void createMemberRefusedByRules();
+    void createMemberFromNewApplicant_data();
+    void createMemberFromNewApplicant();
     void newApplicantAndDelete();
     void notesExitPosts();
     void currentPersonAcrossScreens();
@@ -224,6 +226,45 @@ void TestGuiApplicants::createMember() {
     QVERIFY(!c.dm->TableCourses.isOpen());
     // The screen shows the remaining applicant.
     QCOMPARE(form.idLabel()->text(), QString::number(applicant == 40 ? 12 : 40));
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiApplicants::createMemberFromNewApplicant_data() {
+    QTest::addColumn<QString>("lastName"); // empty: the applicant's rules refuse it
+    QTest::newRow("written first, then converted") << "Gray";
+    QTest::newRow("refused: nothing converted") << "";
+}
+
+// Create member on an applicant typed in and not written yet: the applicant
+// is written first and becomes the member; no stored applicant is touched.
+void TestGuiApplicants::createMemberFromNewApplicant() {
+    QFETCH(QString, lastName);
+    Chapter c;
+    seed(c);
+    TFormApps form(*c.dm);
+    QVERIFY(showActive(&form));
+    QTest::mouseClick(form.navigator()->button(NavButton::Insert), Qt::LeftButton);
+    QCOMPARE(c.dm->TableApplicants.state(), DataSetState::Insert);
+    const int id = c.dm->TableApplicants.value("ApplicationID").toInt();
+    QCOMPARE(id, 58);
+    QTest::keyClicks(form.person().firstName, "Gus");
+    if (!lastName.isEmpty())
+        QTest::keyClicks(form.person().lastName, lastName);
+    c.messages.answers = {true};
+    QTest::mouseClick(form.createMemberButton(), Qt::LeftButton);
+    const QString applicants = "SELECT ApplicationID FROM Applications ORDER BY ApplicationID";
+    if (lastName.isEmpty()) {
+        QCOMPARE(c.messages.errors.size(), 1);
+        QCOMPARE(c.dm->TableApplicants.state(), DataSetState::Insert);
+        QCOMPARE(rowsOf(c.dm->database(), applicants), (QStringList{"12", "40"}));
+        QCOMPARE(rowsOf(c.dm->database(), "SELECT MemberID FROM Members"), QStringList{"57"});
+        c.dm->TableApplicants.cancel();
+    } else {
+        QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join("; ")));
+        QCOMPARE(rowsOf(c.dm->database(), applicants), (QStringList{"12", "40"}));
+        QCOMPARE(rowsOf(c.dm->database(), "SELECT MemberID, WholeName FROM Members ORDER BY 1"),
+                 (QStringList{"57|Ann Lee", "58|Gus Gray"}));
+    }
     QVERIFY(form.closeForm());
 }
 

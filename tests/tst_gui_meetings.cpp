@@ -59,6 +59,8 @@ private slots:
     void updateAttendance();
     void updateAttendanceOnEmptyTable_data() { groups(); }
     void updateAttendanceOnEmptyTable();
+    void updateAttendanceAfterRetypedDate_data() { groups(); }
+    void updateAttendanceAfterRetypedDate();
     void deleteAsksTwice_data();
     void deleteAsksTwice();
     void dateKeys_data();
@@ -167,6 +169,33 @@ void TestGuiMeetings::updateAttendanceOnEmptyTable() {
     QCOMPARE(c.messages.informations, QStringList{"Attendance has been updated."});
     QVERIFY(c.messages.errors.isEmpty());
     QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM " + tableOf(g)), QStringList{"0"});
+    QVERIFY(form.closeForm());
+}
+
+// A meeting date retyped and not yet written, then Update Attendance: the
+// participation rows follow the date when it is written, and are counted
+// under the new date.
+void TestGuiMeetings::updateAttendanceAfterRetypedDate() {
+    QFETCH(int, group);
+    const auto g = TFormMeetings::Group(group);
+    Chapter c;
+    seed(c);
+    TFormMeetings form(*c.dm);
+    QVERIFY(showActive(&form));
+    Table& t = *c.dm->tableFor(tableOf(g));
+    QVERIFY(t.locate("Meeting", QDate(2008, 1, 10)));
+    DataSource::of(t)->notify();
+    focusOn(form.grid(g)->view());
+    form.grid(g)->selectColumn(g == TFormMeetings::Board ? 1 : 2); // the date column
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("1/11/2008");
+    QCOMPARE(t.state(), DataSetState::Edit);
+    QTest::mouseClick(form.updateButton(g), Qt::LeftButton);
+    QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
+    QCOMPARE(c.messages.informations, QStringList{"Attendance has been updated."});
+    QCOMPARE(rowsOf(c.dm->database(),
+                    "SELECT Meeting, Attendance FROM " + tableOf(g) + " ORDER BY Meeting"),
+             (QStringList{"2008-01-11|2", "2008-02-14|1", "2008-03-13|0"}));
     QVERIFY(form.closeForm());
 }
 

@@ -52,6 +52,8 @@ private slots:
     void fieldClearingInPhoneAndZip();
     void enterAdvanceAndNotes();
     void interestsGrid();
+    void pendingInterestLevel_data();
+    void pendingInterestLevel();
     void resetInterests_data();
     void resetInterests();
     void deleteAsksFirst();
@@ -160,12 +162,22 @@ void TestGuiMembers::findBox() {
     QCOMPARE(form.person().firstName->text(), QString("Cy"));
     QVERIFY(c.messages.errors.isEmpty());
 
-    // The beginning of a name is not a name.
+    // The beginning of a name completes from the list, ignoring case, and
+    // leaving the box finds the completed name.
     focusOn(find);
-    QTest::keyClicks(find, "Lee");
+    QTest::keyClicks(find, "lee");
+    QCOMPARE(find->currentText().toLower(), QString("lee, ann"));
     focusOn(form.person().city);
-    QCOMPARE(c.messages.errors, QStringList{"Lee was not found!"});
-    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 9);
+    QVERIFY(c.messages.errors.isEmpty());
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 3);
+    QCOMPARE(c.dm->state.CurrentPersonID, 3);
+
+    // A name that begins no name of the list is not found.
+    focusOn(find);
+    QTest::keyClicks(find, "Lex");
+    focusOn(form.person().city);
+    QCOMPARE(c.messages.errors, QStringList{"Lex was not found!"});
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 3);
     QCOMPARE(find->currentText(), QString());
     QCOMPARE(QApplication::focusWidget(), find);
 
@@ -303,6 +315,67 @@ void TestGuiMembers::interestsGrid() {
     QCOMPARE(grid->model()->displayText(0, 0), QString("Trails"));
     QVERIFY(form.closeForm());
     QCOMPARE(c.dm->TableInterestLevels.order(), (QStringList{"MemberID", "Interest"}));
+}
+
+void TestGuiMembers::pendingInterestLevel_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("refused");
+    for (const char* how : {"navigator next", "find box", "close"}) {
+        QTest::newRow(how) << QString(how) << false;
+        QTest::newRow(qPrintable(QString(how) + ", refused")) << QString(how) << true;
+    }
+}
+
+// A level changed without leaving its row, then the member moves or the
+// screen closes: the level is written first. When its rules refuse it, the
+// member stays, the refusal is shown and the level stays in editing.
+void TestGuiMembers::pendingInterestLevel() {
+    QFETCH(QString, how);
+    QFETCH(bool, refused);
+    Chapter c;
+    seed(c);
+    if (refused)
+        c.dm->TableInterestLevels.beforePost.add([&](Dataset&) {
+            c.dm->messages()->error("Level refused");
+            throw Abort{};
+        });
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    DataGrid* grid = form.interestsGrid();
+    focusOn(grid->view());
+    grid->selectColumn(1);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("5");
+    QCOMPARE(c.dm->TableInterestLevels.state(), DataSetState::Edit);
+    bool closed = false;
+    if (how == "navigator next") {
+        form.memberNavigator()->click(NavButton::Next);
+    } else if (how == "find box") {
+        focusOn(form.findBox());
+        QTest::keyClicks(form.findBox(), "Young, Cy");
+        focusOn(form.person().city);
+    } else {
+        closed = form.closeForm();
+    }
+    const QString stored = rowsOf(c.dm->database(),
+                                  "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 3 AND "
+                                  "Interest = 'Birds'")
+                               .value(0);
+    if (!refused) {
+        QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
+        QCOMPARE(stored, QString("5"));
+        QCOMPARE(closed, how == "close");
+        if (!closed)
+            QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 9);
+        return;
+    }
+    QCOMPARE(c.messages.errors, QStringList{"Level refused"});
+    QCOMPARE(stored, QString("4"));
+    QVERIFY(!closed);
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 3);
+    QCOMPARE(c.dm->TableInterestLevels.state(), DataSetState::Edit);
+    QCOMPARE(c.dm->TableInterestLevels.value("InterestLevel").toInt(), 5);
 }
 
 void TestGuiMembers::resetInterests_data() {

@@ -55,6 +55,8 @@ private slots:
         QVERIFY(c.messages.errors.isEmpty());
     }
 
+    // Every meeting's count is written, or none: a refused meeting undoes
+    // the counts written before it.
     void attendanceStopsAtRefusedMeeting() {
         Chapter c;
         exec(c, "INSERT INTO BoardMeetings (Meeting) VALUES ('2021-01-05'), ('2021-02-05')");
@@ -68,7 +70,9 @@ private slots:
         QCOMPARE(c.messages.errors, QStringList{"refused"});
         QVERIFY(c.messages.informations.isEmpty());
         QCOMPARE(rowsOf(c.dm->database(), "SELECT Attendance FROM BoardMeetings ORDER BY Meeting"),
-                 QStringList({"0", "<null>"}));
+                 QStringList({"<null>", "<null>"}));
+        QCOMPARE(c.dm->TableBoardMeetings.state(), DataSetState::Browse);
+        QCOMPARE(c.dm->TableBoardMeetings.value("Attendance"), QVariant());
     }
 
     void interestLevelsOncePerMemberAndInterest() {

@@ -34,6 +34,12 @@ private slots:
     void typesRoundTrip();
     void defaultOrders();
     void masterLink();
+    void pendingDetailWrittenFirst_data();
+    void pendingDetailWrittenFirst();
+    void refusedDetailHoldsMaster_data();
+    void refusedDetailHoldsMaster();
+    void movesCountFromWrittenRow_data();
+    void movesCountFromWrittenRow();
     void locate_data();
     void locate();
     void refusingHookLeavesRowEditing();
@@ -380,6 +386,157 @@ void TestStore::masterLink() {
     QVERIFY(c.dm->TableCourses.open());
     QVERIFY(c.dm->TableClasses.open());
     QCOMPARE(c.dm->TableClasses.recordCount(), 2);
+}
+
+namespace {
+// The master actions that must not lose a detail's pending row.
+void masterAction(Table& m, const QString& action) {
+    if (action == "next")
+        m.next();
+    else if (action == "prior")
+        m.prior();
+    else if (action == "first")
+        m.first();
+    else if (action == "last")
+        m.last();
+    else if (action == "locate")
+        m.locate("MemberID", 2);
+    else if (action == "locate row id")
+        m.locateRowid(m.rows().last().rowid);
+    else if (action == "post")
+        m.post();
+    else if (action == "check browse mode")
+        m.checkBrowseMode();
+    else if (action == "refresh")
+        m.refresh();
+    else if (action == "order")
+        m.setOrder({"MemberID"});
+    else
+        QFAIL(qPrintable("unknown action " + action));
+}
+
+void masterActions() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("masterEditing");
+    for (const char* a : {"next", "prior", "first", "last", "locate", "locate row id",
+                          "check browse mode", "refresh", "order"})
+        QTest::newRow(a) << QString(a) << false;
+    QTest::newRow("post of an edited master") << "post" << true;
+    QTest::newRow("next from an edited master") << "next" << true;
+}
+} // namespace
+
+void TestStore::pendingDetailWrittenFirst_data() { masterActions(); }
+
+// A member's interest level changed and not yet written: whatever the
+// member table does next, the level is written first, not thrown away.
+void TestStore::pendingDetailWrittenFirst() {
+    QFETCH(QString, action);
+    QFETCH(bool, masterEditing);
+    Chapter c;
+    fill(c);
+    Table& m = c.dm->TableMembers;
+    Table& levels = c.dm->TableInterestLevels;
+    QVERIFY(m.open());
+    QVERIFY(levels.open());
+    QVERIFY(m.locate("MemberID", 1));
+    QVERIFY(levels.edit());
+    levels.setValue("InterestLevel", 5);
+    if (masterEditing) {
+        QVERIFY(m.edit());
+        m.setValue("Notes", "pending too");
+    }
+    masterAction(m, action);
+    QCOMPARE(levels.state(), DataSetState::Browse);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 1"),
+             QStringList{"5"});
+    if (masterEditing)
+        QCOMPARE(rowsOf(c.dm->database(), "SELECT Notes FROM Members WHERE MemberID = 1"),
+                 QStringList{"pending too"});
+    QVERIFY(c.messages.errors.isEmpty());
+}
+
+void TestStore::refusedDetailHoldsMaster_data() { masterActions(); }
+
+// When the detail's rules refuse the pending row, the master stays on its
+// row (and keeps its own pending edit), the refusal is reported, and the
+// detail row stays in editing with what was typed.
+void TestStore::refusedDetailHoldsMaster() {
+    QFETCH(QString, action);
+    QFETCH(bool, masterEditing);
+    Chapter c;
+    fill(c);
+    Table& m = c.dm->TableMembers;
+    Table& levels = c.dm->TableInterestLevels;
+    levels.beforePost.add([&](Dataset&) {
+        c.dm->messages()->error("Level refused");
+        throw Abort{};
+    });
+    QVERIFY(m.open());
+    QVERIFY(levels.open());
+    QVERIFY(m.locate("MemberID", 1));
+    const int recNo = m.recNo();
+    QVERIFY(levels.edit());
+    levels.setValue("InterestLevel", 5);
+    if (masterEditing) {
+        QVERIFY(m.edit());
+        m.setValue("Notes", "pending too");
+    }
+    masterAction(m, action);
+    QCOMPARE(c.messages.errors, QStringList{"Level refused"});
+    QCOMPARE(m.recNo(), recNo);
+    QCOMPARE(m.value("MemberID").toInt(), 1);
+    QCOMPARE(m.state(), masterEditing ? DataSetState::Edit : DataSetState::Browse);
+    QCOMPARE(levels.state(), DataSetState::Edit);
+    QCOMPARE(levels.value("InterestLevel").toInt(), 5);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 1"),
+             QStringList{"3"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT coalesce(Notes, '') FROM Members WHERE MemberID = 1"),
+             QStringList{""});
+}
+
+void TestStore::movesCountFromWrittenRow_data() {
+    QTest::addColumn<QString>("renamed");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("landsOn");
+    // Rows in name order: Bell, Cole, Dunn, Fox.
+    QTest::newRow("next after a move up") << "Dunn" << "Able" << "next" << "Bell";
+    QTest::newRow("prior after a move down") << "Cole" << "Gray" << "prior" << "Fox";
+    QTest::newRow("next at the new end stays") << "Bell" << "Zorn" << "next" << "Zorn";
+    QTest::newRow("row id after a move") << "Bell" << "Zorn" << "locate Dunn by row id" << "Dunn";
+}
+
+// A write that moves the row in the order: next and prior count from where
+// it lands, and a move by identity lands on that very row.
+void TestStore::movesCountFromWrittenRow() {
+    QFETCH(QString, renamed);
+    QFETCH(QString, newName);
+    QFETCH(QString, action);
+    QFETCH(QString, landsOn);
+    Chapter c;
+    int id = 0;
+    for (const char* name : {"Fox", "Dunn", "Bell", "Cole"})
+        exec(c, QString("INSERT INTO Members (MemberID, FirstName, LastName) VALUES (%1, 'A', '%2')")
+                    .arg(++id)
+                    .arg(name));
+    Table& m = c.dm->TableMembers;
+    QVERIFY(m.open());
+    qint64 dunn = -1;
+    for (const Row& r : m.rows())
+        if (r.values[m.fieldIndex("LastName")].toString() == "Dunn")
+            dunn = r.rowid;
+    QVERIFY(m.locate("LastName", renamed));
+    QVERIFY(m.edit());
+    m.setValue("LastName", newName);
+    if (action == "next")
+        m.next();
+    else if (action == "prior")
+        m.prior();
+    else
+        QVERIFY(m.locateRowid(dunn));
+    QCOMPARE(m.state(), DataSetState::Browse);
+    QCOMPARE(m.text("LastName"), landsOn);
 }
 
 void TestStore::locate_data() {

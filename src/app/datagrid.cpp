@@ -1,6 +1,7 @@
 #include "app/datagrid.h"
 
 #include "app/enteradvance.h"
+#include "app/fieldbinding.h"
 #include "app/widgets/datebox.h"
 
 #include <QApplication>
@@ -82,6 +83,10 @@ public:
         } else if (f.type == FieldType::Date) {
             auto* db = new DateBox(parent);
             db->setFrame(false);
+            db->setInvalidHandler([self](const QString& text) {
+                if (Messages* m = self->m_grid->messages())
+                    m->error(invalidDateMessage(text));
+            });
             QObject::connect(db, &DateBox::dateEdited, db, [self, db] { self->commit(db); });
             editor = db;
         } else {
@@ -124,6 +129,10 @@ public:
         };
         const QString text = index.data(Qt::EditRole).toString();
         if (auto* db = qobject_cast<DateBox*>(editor)) {
+            // A date still being typed ("1/30") stays while its row is in
+            // editing: a refused write has told the user to finish it.
+            if (!db->isEmpty() && !db->date().isValid() && m_grid->dataset().isEditing())
+                return;
             const QDate d = value.toDate();
             if (db->date() != d || db->isEmpty() == d.isValid())
                 db->setDate(d);
@@ -150,6 +159,15 @@ public:
     }
 
     QWidget* currentEditor() const { return m_editor; }
+
+    // Text in the open date editor that is not a whole date ("1/30"): the
+    // row cannot be written while it is there. Returns that text.
+    QString untakenDate() const {
+        auto* db = qobject_cast<DateBox*>(m_editor.data());
+        if (!db || isClosed(db) || db->isEmpty() || db->date().isValid())
+            return {};
+        return db->text().trimmed();
+    }
 
     // The view has let go of the editor: anything it still sends (a list
     // that reports its pick as it loses the focus) is not for the cell.
@@ -312,6 +330,17 @@ DataGrid::DataGrid(Dataset& ds, QList<GridColumn> columns, QWidget* parent)
     if (DataSource* src = source())
         connect(src, &DataSource::changed, this, &DataGrid::onSourceChanged);
     connect(qApp, &QApplication::focusChanged, this, &DataGrid::onFocusChanged);
+    // A row is not written while a date cell holds text that is not a date:
+    // the user is told and the row stays in editing.
+    if (DataSource* src = source())
+        src->addPostGuard(this, [this] {
+            const QString text = static_cast<GridDelegate*>(m_view->itemDelegate())->untakenDate();
+            if (text.isEmpty())
+                return true;
+            if (Messages* m = messages())
+                m->error(invalidDateMessage(text));
+            return false;
+        });
     syncFromDataset();
 }
 
@@ -367,12 +396,14 @@ void DataGrid::onFocusChanged(QWidget* old, QWidget* now) {
     }
     if (wasIn && !isIn && now) {
         // Leaving the grid drops a new row that nothing was typed into,
-        // unless the focus goes on to another grid over the same table: the
-        // row is still the one being worked on there.
-        DataGrid* next = nullptr;
-        for (QWidget* p = now; p && !next; p = p->parentWidget())
-            next = qobject_cast<DataGrid*>(p);
-        if (!next || &next->dataset() != &dataset())
+        // unless the focus goes on to another grid or a control (the
+        // Comments box) over the same table: the row is still the one being
+        // worked on there.
+        bool sameTable = boundDataset(now) == &dataset();
+        for (QWidget* p = now; p && !sameTable; p = p->parentWidget())
+            if (auto* g = qobject_cast<DataGrid*>(p))
+                sameTable = &g->dataset() == &dataset();
+        if (!sameTable)
             dropUntouchedNewRow();
         emit exited();
     }

@@ -278,33 +278,18 @@ bool DatasetModel::moveToRow(int viewRow) {
     const int cur = currentRow();
     if (viewRow == cur)
         return true;
-    const int nr = newRow();
+    // The row asked for is the row shown there now, by identity: writing the
+    // pending row may move rows in the table's order.
+    const qint64 want = (viewRow >= 0 && viewRow < m_ids.size()) ? m_ids[viewRow] : -1;
     bool ok = true;
-    if (nr >= 0) {
-        if (!newRowTouched()) {
-            m_ds->cancel();
-        } else if (!m_ds->post()) {
-            ok = false;
-        }
-        if (ok) {
-            // The rows have changed around the new row: the target is the
-            // same row of the older picture.
-            const qint64 want = viewRow < m_ids.size() ? m_ids[viewRow] : -1;
-            if (want >= 0)
-                m_ds->locateRowid(want);
-        }
-    } else if (viewRow == cur + 1) {
-        ok = m_ds->next() || !m_ds->isEditing();
-    } else if (viewRow == cur - 1) {
-        ok = m_ds->prior() || !m_ds->isEditing();
-    } else {
-        const qint64 want = (viewRow >= 0 && viewRow < m_ids.size()) ? m_ids[viewRow] : -1;
+    if (newRow() >= 0 && !newRowTouched())
+        m_ds->cancel();
+    else
         ok = m_ds->checkBrowseMode();
-        if (ok && want >= 0)
-            m_ds->locateRowid(want);
-        else if (ok && want == -1)
-            m_ds->moveTo(viewRow); // rows of a query carry no row id
-    }
+    if (ok && want >= 0)
+        m_ds->locateRowid(want);
+    else if (ok && want == -1)
+        m_ds->moveTo(viewRow); // rows of a query carry no row id
     if (m_src)
         m_src->notify();
     return ok;

@@ -33,7 +33,25 @@ DataSource* DataSource::of(Dataset& ds) {
         src->notify();
     });
     ds.afterCancel.add(h);
-    return src.get();
+    DataSource* raw = src.get();
+    ds.beforePost.add([raw](Dataset&) {
+        if (!raw->guardsPass())
+            throw Abort{};
+    });
+    return raw;
+}
+
+void DataSource::addPostGuard(QObject* owner, std::function<bool()> check) {
+    m_guards.append({owner, std::move(check)});
+}
+
+bool DataSource::guardsPass() {
+    m_guards.removeIf([](const Guard& g) { return g.owner.isNull(); });
+    const QList<Guard> guards = m_guards;
+    for (const auto& g : guards)
+        if (g.owner && !g.check())
+            return false;
+    return true;
 }
 
 void DataSource::notify() {

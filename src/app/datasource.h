@@ -7,7 +7,10 @@
 
 #include "store/dataset.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace qf::gui {
@@ -37,6 +40,12 @@ public:
     bool newRowTouched() const { return m_touched && m_ds->state() == DataSetState::Insert; }
     void markTouched() { m_touched = m_ds->state() == DataSetState::Insert; }
 
+    // A check that runs before the dataset writes its row: a widget holding
+    // text it could not take in (a date without its year) says so and
+    // returns false, and the row stays in editing. The check goes with its
+    // owner.
+    void addPostGuard(QObject* owner, std::function<bool()> check);
+
     ~DataSource() override;
 
 signals:
@@ -50,6 +59,12 @@ private:
     Dataset* m_ds;
     bool m_notifying = false, m_again = false;
     bool m_touched = false;
+    struct Guard {
+        QPointer<QObject> owner;
+        std::function<bool()> check;
+    };
+    QList<Guard> m_guards;
+    bool guardsPass();
 };
 
 } // namespace qf::gui

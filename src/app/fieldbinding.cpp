@@ -37,7 +37,16 @@ QVariant FieldBinding::currentValue(const QString& field) const {
     return m_ds->value(field);
 }
 
+namespace {
+constexpr const char* BoundDatasetProperty = "qfBoundDataset";
+}
+
+Dataset* boundDataset(const QWidget* w) {
+    return w ? static_cast<Dataset*>(w->property(BoundDatasetProperty).value<void*>()) : nullptr;
+}
+
 void FieldBinding::add(QWidget* w, const QString& field, std::function<void(const QVariant&)> show) {
+    w->setProperty(BoundDatasetProperty, QVariant::fromValue(static_cast<void*>(m_ds)));
     m_entries.append({w, field, std::move(show)});
     m_loading = true;
     m_entries.last().show(currentValue(field));
@@ -158,9 +167,7 @@ void FieldBinding::bind(DateBox* w, const QString& field) {
     w->setInvalidHandler([this](const QString& text) {
         Messages* m = m_messages ? m_messages : m_ds->messages();
         if (m)
-            m->error(QStringLiteral("%1 is not a valid date. Type the month, the day and the "
-                                    "year, for example 3/9/2007.")
-                         .arg(text));
+            m->error(invalidDateMessage(text));
     });
 }
 

@@ -28,6 +28,11 @@ namespace qf::gui {
 class DateBox;
 class MaskedBox;
 
+// The dataset a form control is bound to (null for other widgets): a new
+// row begun in a grid is still the row being worked on when the focus goes
+// to a control of the same dataset (its Comments box).
+Dataset* boundDataset(const QWidget* w);
+
 class FieldBinding : public QObject {
     Q_OBJECT
 public:

@@ -13,6 +13,12 @@ bool updateMeetingAttendance(TDataModuleQF& dm, Table& meetings) {
     const QString participation = &meetings == &dm.TableBoardMeetings
                                       ? "BoardMeetingParticipation"
                                       : "MonthlyMeetingParticipation";
+    if (!meetings.isOpen() && !meetings.open())
+        return false;
+    // A meeting being edited is written first: a retyped date carries its
+    // participation rows along, and they are counted under the new date.
+    if (!meetings.checkBrowseMode())
+        return false;
     QHash<QDate, int> attend;
     {
         QSqlQuery q(dm.database());
@@ -26,21 +32,30 @@ bool updateMeetingAttendance(TDataModuleQF& dm, Table& meetings) {
         while (q.next())
             attend.insert(parseStoredDate(q.value(0).toString()), q.value(1).toInt());
     }
-    if (!meetings.isOpen() && !meetings.open())
-        return false;
-    if (!meetings.checkBrowseMode())
-        return false;
     // Writing a meeting can move it in the table's order: walk a list of
     // the meetings taken before the first write.
     QList<qint64> ids;
     for (const Row& r : meetings.rows())
         ids << r.rowid;
+    // Every meeting or none.
+    if (!dm.beginTransaction())
+        return false;
     for (qint64 id : ids) {
-        if (!meetings.locateRowid(id) || !meetings.edit())
+        bool ok = meetings.locateRowid(id) && meetings.edit();
+        if (ok) {
+            meetings.setValue("Attendance", attend.value(meetings.value("Meeting").toDate(), 0));
+            ok = meetings.post();
+        }
+        if (!ok) {
+            meetings.cancel();
+            dm.rollback();
+            meetings.refresh();
             return false;
-        meetings.setValue("Attendance", attend.value(meetings.value("Meeting").toDate(), 0));
-        if (!meetings.post())
-            return false;
+        }
+    }
+    if (!dm.commit()) {
+        meetings.refresh();
+        return false;
     }
     meetings.first();
     dm.messages()->information("Attendance has been updated.");

@@ -244,6 +244,10 @@ bool TFormApps::createMember() {
     Table& apps = d.TableApplicants;
     Table& courses = d.TableCourses;
     Table& members = d.TableMembers;
+    // The applicant on screen is written first (a new one is not stored
+    // yet); when its rules refuse, nothing is converted.
+    if (!apps.checkBrowseMode())
+        return false;
     d.state.AllowInterestLevelInsert = true;
     // Whatever happens below, the permission is lowered again and the
     // tables opened for the conversion are closed.
@@ -305,9 +309,12 @@ bool TFormApps::createMember() {
                   {id.toInt()});
     if (existing.isEmpty())
         addInterestRowsForMember(d, id);
-    // The applicant is now a member: its application row goes.
+    // The applicant is now a member: its application row goes, and no
+    // other.
     if (apps.isEditing())
         apps.cancel();
+    if (apps.value("ApplicationID") != id && !apps.locate("ApplicationID", id))
+        return false;
     apps.remove();
     return true;
 }

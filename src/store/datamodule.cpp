@@ -187,6 +187,7 @@ void TDataModuleQF::closeDatabase() {
     QueryHours.close();
     closeConnection(m_connection);
     m_version.clear();
+    m_unitDepth = 0;
 }
 
 bool TDataModuleQF::isConnected() const { return database().isOpen(); }
@@ -207,17 +208,37 @@ QSqlDatabase TDataModuleQF::synchDatabase() const {
     return QSqlDatabase::database(m_synchConnection, false);
 }
 
+// Units nest: the outermost is the transaction, the inner ones savepoints
+// inside it, so a job that is one unit can run inside a larger one.
 bool TDataModuleQF::beginTransaction() {
     QSqlDatabase db = database();
-    if (!db.transaction()) {
+    if (m_unitDepth > 0) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SAVEPOINT qfunit%1").arg(m_unitDepth))) {
+            m_messages->error(q.lastError().text());
+            return false;
+        }
+    } else if (!db.transaction()) {
         m_messages->error(db.lastError().text());
         return false;
     }
+    ++m_unitDepth;
     return true;
 }
 
 bool TDataModuleQF::commit() {
+    if (m_unitDepth <= 0)
+        return true;
     QSqlDatabase db = database();
+    --m_unitDepth;
+    if (m_unitDepth > 0) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("RELEASE qfunit%1").arg(m_unitDepth))) {
+            m_messages->error(q.lastError().text());
+            return false;
+        }
+        return true;
+    }
     if (!db.commit()) {
         m_messages->error(db.lastError().text());
         db.rollback();
@@ -226,7 +247,19 @@ bool TDataModuleQF::commit() {
     return true;
 }
 
-void TDataModuleQF::rollback() { database().rollback(); }
+void TDataModuleQF::rollback() {
+    if (m_unitDepth <= 0)
+        return;
+    QSqlDatabase db = database();
+    --m_unitDepth;
+    if (m_unitDepth > 0) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("ROLLBACK TO qfunit%1").arg(m_unitDepth));
+        q.exec(QStringLiteral("RELEASE qfunit%1").arg(m_unitDepth));
+        return;
+    }
+    db.rollback();
+}
 
 Table* TDataModuleQF::tableFor(const QString& tableName) const {
     for (Table* t : m_tables)

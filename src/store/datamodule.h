@@ -56,7 +56,7 @@ public:
     QSqlDatabase synchDatabase() const;
 
     // One unit of work over many writes (the table objects' own writes nest
-    // inside it).
+    // inside it, and so does a unit begun inside another).
     bool beginTransaction();
     bool commit();
     void rollback();
@@ -99,6 +99,7 @@ private:
     QString m_databasePath;
     QString m_version;
     bool m_readOnly = false;
+    int m_unitDepth = 0;
     QList<Table*> m_tables;
 };
 

@@ -84,6 +84,9 @@ void Dataset::close() {
 bool Dataset::refresh() {
     if (!isOpen())
         return open();
+    // The details' pending rows belong to the current row: written first.
+    if (!postDetails())
+        return false;
     if (isEditing())
         cancel();
     const qint64 keepRowid = (m_cur >= 0 && m_cur < m_rows.size()) ? m_rows[m_cur].rowid : -1;
@@ -171,9 +174,16 @@ void Dataset::scrolled() {
             d->refresh();
 }
 
+bool Dataset::postDetails() {
+    for (Dataset* d : m_details)
+        if (d->isOpen() && !d->checkBrowseMode())
+            return false;
+    return true;
+}
+
 bool Dataset::checkBrowseMode() {
     if (!isEditing())
-        return true;
+        return postDetails();
     return post();
 }
 
@@ -209,10 +219,12 @@ bool Dataset::last() {
     return ok;
 }
 
+// Next and prior count from where the pending row lands once written: a
+// write may move it in the order.
 bool Dataset::next() {
+    if (!isOpen() || !checkBrowseMode())
+        return false;
     if (m_rows.isEmpty() || m_cur + 1 >= m_rows.size()) {
-        if (!checkBrowseMode())
-            return false;
         m_eof = true;
         return false;
     }
@@ -220,9 +232,9 @@ bool Dataset::next() {
 }
 
 bool Dataset::prior() {
+    if (!isOpen() || !checkBrowseMode())
+        return false;
     if (m_rows.isEmpty() || m_cur <= 0) {
-        if (!checkBrowseMode())
-            return false;
         m_bof = true;
         return false;
     }
@@ -242,30 +254,41 @@ bool Dataset::locate(const QStringList& columns, const QVariantList& values,
         idx << f;
         want << toFieldValue(m_fields[f], values[i]);
     }
-    for (int r = 0; r < m_rows.size(); ++r) {
-        bool match = true;
-        for (int i = 0; i < idx.size() && match; ++i) {
-            const QVariant& v = m_rows[r].values[idx[i]];
-            if (v.isNull() || want[i].isNull())
-                match = v.isNull() && want[i].isNull();
-            else
-                match = compareValues(v, want[i], cs) == 0;
-        }
-        if (match) {
-            if (!checkBrowseMode())
-                return false;
-            m_bof = m_eof = false;
-            if (r != m_cur) {
-                m_cur = r;
-                scrolled();
+    auto find = [&]() {
+        for (int r = 0; r < m_rows.size(); ++r) {
+            bool match = true;
+            for (int i = 0; i < idx.size() && match; ++i) {
+                const QVariant& v = m_rows[r].values[idx[i]];
+                if (v.isNull() || want[i].isNull())
+                    match = v.isNull() && want[i].isNull();
+                else
+                    match = compareValues(v, want[i], cs) == 0;
             }
-            return true;
+            if (match)
+                return r;
         }
+        return -1;
+    };
+    if (find() < 0)
+        return false;
+    // Writing the pending rows may reorder the rows (or change the very
+    // values sought): look again afterwards.
+    if (!checkBrowseMode())
+        return false;
+    const int r = find();
+    if (r < 0)
+        return false;
+    m_bof = m_eof = false;
+    if (r != m_cur) {
+        m_cur = r;
+        scrolled();
     }
-    return false;
+    return true;
 }
 
 bool Dataset::locateRowid(qint64 rowid) {
+    if (!isOpen() || !checkBrowseMode())
+        return false;
     for (int r = 0; r < m_rows.size(); ++r)
         if (m_rows[r].rowid == rowid)
             return moveTo(r);
@@ -372,7 +395,9 @@ bool Dataset::edit() {
 
 bool Dataset::post() {
     if (!isEditing())
-        return true;
+        return postDetails();
+    if (!postDetails())
+        return false;
     const bool inserting = m_state == DataSetState::Insert;
     const DataSetState before = m_state;
     const int oldIndex = inserting ? -1 : m_cur;

@@ -116,13 +116,16 @@ public:
     bool post();
     void cancel();
     bool remove();
-    // Writes a pending edit; true when nothing is pending or the write worked.
+    // Writes a pending edit, the details' pending rows first; true when
+    // nothing is pending or every write worked.
     bool checkBrowseMode();
 
     HookList beforeInsert, afterInsert, beforeEdit, beforePost, afterPost, beforeDelete,
         afterDelete, afterScroll, afterCancel;
 
     // Details restricted to this dataset's current row refresh when it moves.
+    // Their pending rows are written before this dataset moves, posts or
+    // refreshes; when one is refused, this dataset stays where it is.
     void addDetail(Dataset* d) { m_details.append(d); }
     void removeDetail(Dataset* d) { m_details.removeAll(d); }
 
@@ -146,6 +149,7 @@ protected:
     virtual void reloadRow(Row&) {}
 
     void report(const QString& error) const;
+    bool postDetails();
     void sortRows();
     int insertPosition(const Row& r) const;
     void placeRow(const Row& r, int oldIndex);

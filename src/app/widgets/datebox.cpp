@@ -13,6 +13,12 @@
 
 namespace qf::gui {
 
+QString invalidDateMessage(const QString& text) {
+    return QStringLiteral("%1 is not a valid date. Type the month, the day and the year, for "
+                          "example 3/9/2007.")
+        .arg(text);
+}
+
 namespace {
 // Month, day and a two- or four-digit year that make a real date.
 bool isWholeDate(const QString& t) {

@@ -12,6 +12,10 @@ class QFrame;
 
 namespace qf::gui {
 
+// What the user is told when a date box is left with text that is not a
+// whole date.
+QString invalidDateMessage(const QString& text);
+
 class DateBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "app/datasource.h"
 #include "store/dataset.h"
 
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QLineEdit>
 
@@ -11,9 +12,14 @@ namespace qf::gui {
 FindBox::FindBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    // The typed text is what is searched: no completion that would turn the
-    // beginning of a name into a whole one.
-    setCompleter(nullptr);
+    // The beginning of a name completes to the first name of the list that
+    // begins so, ignoring letter case, as a drop-down box does: "you" shows
+    // "Young, Alice" with the rest selected, and leaving the box finds it.
+    auto* completer = new QCompleter(model(), this);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchStartsWith);
+    setCompleter(completer);
     setMaxVisibleItems(16);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(18);
