@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(rowsOf(c.dm->database(), "SELECT Attendance FROM BoardMeetings ORDER BY Meeting"),
                  QStringList({"<null>", "<null>"}));
         QCOMPARE(c.dm->TableBoardMeetings.state(), DataSetState::Browse);
-        QCOMPARE(c.dm->TableBoardMeetings.value("Attendance"), QVariant());
+        QVERIFY(c.dm->TableBoardMeetings.isNull("Attendance"));
     }
 
     void interestLevelsOncePerMemberAndInterest() {
