@@ -54,6 +54,9 @@ private slots:
     void eventKeyChangeCarriedIntoNonMembers();
     void newEventMovesNothing();
     void eventDeletionTakesItsRows();
+    void eventTypeRenameCarriedIntoEvents_data();
+    void eventTypeRenameCarriedIntoEvents();
+    void newEventTypeMovesNothing();
     void activityKeyChangeFollowedByParticipation_data();
     void activityKeyChangeFollowedByParticipation();
     void keyBeforeEdit();
@@ -591,6 +594,76 @@ void TestRulesActivities::eventDeletionTakesItsRows() {
     QCOMPARE(rowsOf(db, "SELECT Event FROM NonMembers"), QStringList{"Other 3/3/2009"});
     QCOMPARE(rowsOf(db, "SELECT Event FROM VolunteerEventsParticipation"),
              QStringList{"Other 3/3/2009"});
+}
+
+// A renamed type goes with its events, in whatever letter case they hold
+// it, and they can be written again; other types' events stay. Beside a
+// type of other letter case only the exact spelling is sure to be the
+// renamed type's.
+void TestRulesActivities::eventTypeRenameCarriedIntoEvents_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("beside"); // a type "WORK DAY" and its event D
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("new name") << "Work Day"
+                              << "field day" << false
+                              << QStringList{"A|Field day", "B|Field day", "C|Survey"};
+    QTest::newRow("letter case alone")
+        << "Work Day"
+        << "Work day" << false << QStringList{"A|Work day", "B|Work day", "C|Survey"};
+    QTest::newRow("apostrophes") << "Work Day"
+                                 << "Pat's \"day\"" << false
+                                 << QStringList{"A|Pat's \"day\"", "B|Pat's \"day\"", "C|Survey"};
+    QTest::newRow("beside a type of other letter case")
+        << "WORK DAY"
+        << "Shift" << true << QStringList{"A|Work Day", "B|work day", "C|Survey", "D|Shift"};
+}
+
+void TestRulesActivities::eventTypeRenameCarriedIntoEvents() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, beside);
+    QFETCH(QStringList, expected);
+    Chapter c;
+    fixture(c);
+    // "work day" is how an older event holds the type "Work Day".
+    QVERIFY(sql(c, "INSERT INTO VolunteerEventsType (EventType) VALUES ('Survey')"));
+    QVERIFY(sql(c, "INSERT INTO VolunteerEvents (Event, EventName, EventStart, EventType) VALUES "
+                   "('A 3/3/2009', 'A', '2009-03-03', 'Work Day'), "
+                   "('B 3/3/2009', 'B', '2009-03-03', 'work day'), "
+                   "('C 3/3/2009', 'C', '2009-03-03', 'Survey')"));
+    if (beside) {
+        QVERIFY(sql(c, "INSERT INTO VolunteerEventsType (EventType) VALUES ('WORK DAY')"));
+        QVERIFY(sql(c, "INSERT INTO VolunteerEvents (Event, EventName, EventStart, EventType) "
+                       "VALUES ('D 3/3/2009', 'D', '2009-03-03', 'WORK DAY')"));
+    }
+    Table& types = c.dm->TableVolunteerEventsType;
+    QVERIFY(types.open());
+    QVERIFY(types.locate("EventType", from));
+    QVERIFY2(editRow(types, {{"EventType", to}}), qPrintable(c.messages.errors.join('\n')));
+    const QString events = "SELECT EventName, EventType FROM VolunteerEvents ORDER BY EventName";
+    QCOMPARE(rowsOf(c.dm->database(), events), expected);
+    // Every event can be written again.
+    Table& t = c.dm->TableVolunteerEvents;
+    QVERIFY(t.open());
+    for (t.first(); !t.eof(); t.next())
+        QVERIFY2(editRow(t, {{"Sponsor", "Club"}}), qPrintable(c.messages.errors.join('\n')));
+    if (!beside)
+        QCOMPARE(rowsOf(c.dm->database(), events), expected);
+}
+
+void TestRulesActivities::newEventTypeMovesNothing() {
+    Chapter c;
+    fixture(c);
+    QVERIFY(sql(c, "INSERT INTO VolunteerEvents (Event, EventName, EventStart, EventType) VALUES "
+                   "('A 3/3/2009', 'A', '2009-03-03', 'Work Day')"));
+    Table& types = c.dm->TableVolunteerEventsType;
+    QVERIFY(types.open());
+    QVERIFY(types.edit()); // the type before the edit is "Work Day"
+    types.cancel();
+    QVERIFY(addRow(types, {{"EventType", "work day 2"}}));
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT EventType FROM VolunteerEvents"),
+             QStringList{"Work Day"});
 }
 
 // The database carries a changed activity key into the rows that name it.

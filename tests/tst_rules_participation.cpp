@@ -83,6 +83,9 @@ private slots:
     void upgradeRunningCopiesAsIs_data();
     void upgradeRunningCopiesAsIs();
     void transferCheckedDuringUpgrade();
+    void repeatedParticipation_data();
+    void repeatedParticipation();
+    void editKeepingIdentity();
 };
 
 // One row written for a member: whether it is stored, the messages, and the
@@ -97,8 +100,8 @@ void TestRulesParticipation::writeRow_data() {
 
     // Classes, advanced trainings, field trips
     QTest::newRow("class in stored letter case")
-        << "ClassParticipation" << 1 << Values{{"Class", "BOTANY 3/5/2020"}} << true << ""
-        << Values{{"Class", "Botany 3/5/2020"}, {"Hours", 3.0}};
+        << "ClassParticipation" << 1 << Values{{"Class", "FERNS 3/10/2020"}} << true << ""
+        << Values{{"Class", "Ferns 3/10/2020"}, {"Hours", 3.0}};
     QTest::newRow("class other alphabet letter case")
         << "ClassParticipation" << 1 << Values{{"Class", "éTUDE D'ÉTÉ 3/12/2020"}} << true << ""
         << Values{{"Class", "Étude d'été 3/12/2020"}};
@@ -433,6 +436,93 @@ void TestRulesParticipation::transferCheckedDuringUpgrade() {
     QCOMPARE(c.messages.errors,
              QStringList{"Type, Event, Date, and Hours cannot be null. Please enter a value or "
                          "cancel the edit."});
+}
+
+// A second row of a member for the same activity (for volunteer hours the
+// same day too) is refused and leaves the table as it was; the same activity
+// for another member, or another day of an event, is a row of its own.
+void TestRulesParticipation::repeatedParticipation_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("member");
+    QTest::addColumn<Values>("first");
+    QTest::addColumn<Values>("second");
+    QTest::addColumn<QString>("error"); // empty: the second row is written
+
+    QTest::newRow("class in other letter case")
+        << "ClassParticipation" << 2 << Values{{"Class", "Botany 3/4/2020"}}
+        << Values{{"Class", "BOTANY 3/4/2020"}, {"Recommend", "Y"}}
+        << "Bo Ray is already entered for class Botany 3/4/2020.";
+    QTest::newRow("class of another member")
+        << "ClassParticipation" << 2 << Values{{"Class", "Soils 3/10/2020"}}
+        << Values{{"Class", "Botany 3/5/2020"}} << "";
+    QTest::newRow("training") << "AdvancedTrainingParticipation" << 1
+                              << Values{{"Training", "Owls 3/5/2020"}}
+                              << Values{{"Training", "owls 3/5/2020"}}
+                              << "Ann Lee is already entered for training Owls 3/5/2020.";
+    QTest::newRow("field trip") << "FieldTripParticipation" << 1
+                                << Values{{"Trip", "Marsh 3/5/2020"}}
+                                << Values{{"Trip", "Marsh 3/5/2020"}}
+                                << "Ann Lee is already entered for field trip Marsh 3/5/2020.";
+    QTest::newRow("make-up class")
+        << "ClassMakeUp" << 1
+        << Values{{"OriginalClass", "Ferns 3/10/2020"}, {"MakeUpClass", "Soils 3/10/2020"}}
+        << Values{{"OriginalClass", "Botany 3/4/2020"}, {"MakeUpClass", "soils 3/10/2020"}}
+        << "Ann Lee is already entered for make-up class Soils 3/10/2020.";
+    const QString vep = "VolunteerEventsParticipation";
+    QTest::newRow("hours on the same day")
+        << vep << 2 << Values{{"Event", "Cleanup 3/1/2020"}, {"EventDate", d("2020-03-02")}}
+        << Values{{"Event", "cleanup 3/1/2020"},
+                  {"EventDate", d("2020-03-02")},
+                  {"EventHours", 2.0}}
+        << "Bo Ray is already entered for event Cleanup 3/1/2020 on 3/2/2020.";
+    QTest::newRow("hours on another day")
+        << vep << 2 << Values{{"Event", "Cleanup 3/1/2020"}, {"EventDate", d("2020-03-02")}}
+        << Values{{"Event", "Cleanup 3/1/2020"}, {"EventDate", d("2020-03-03")}} << "";
+    QTest::newRow("monthly meeting")
+        << "MonthlyMeetingParticipation" << 1 << Values{{"Meeting", d("2020-03-05")}}
+        << Values{{"Meeting", d("2020-03-05")}}
+        << "Ann Lee is already entered for the monthly meeting of 3/5/2020.";
+    QTest::newRow("board meeting")
+        << "BoardMeetingParticipation" << 2 << Values{{"Meeting", d("2020-03-04")}}
+        << Values{{"Meeting", d("2020-03-04")}}
+        << "Bo Ray is already entered for the board meeting of 3/4/2020.";
+}
+
+void TestRulesParticipation::repeatedParticipation() {
+    QFETCH(QString, table);
+    QFETCH(int, member);
+    QFETCH(Values, first);
+    QFETCH(Values, second);
+    QFETCH(QString, error);
+    Chapter c;
+    fixture(c);
+    QVERIFY(write(c, table, member, first));
+    const QString count = QString("SELECT count(*) FROM %1").arg(table);
+    const int before = stored(c, count).toInt();
+    const bool ok = error.isEmpty();
+    QCOMPARE(write(c, table, member, second), ok);
+    QCOMPARE(c.messages.errors, ok ? QStringList{} : QStringList{error});
+    QCOMPARE(stored(c, count).toInt(), before + (ok ? 1 : 0));
+}
+
+// Editing a row without changing what it names is no repeat; moving it onto
+// another row's day is.
+void TestRulesParticipation::editKeepingIdentity() {
+    Chapter c;
+    fixture(c);
+    const QString vep = "VolunteerEventsParticipation";
+    QVERIFY(write(c, vep, 2, {{"Event", "Cleanup 3/1/2020"}, {"EventDate", d("2020-03-02")}}));
+    QVERIFY(write(c, vep, 2, {{"Event", "Cleanup 3/1/2020"}, {"EventDate", d("2020-03-03")}}));
+    Table& t = c.dm->TableVolunteerEventsParticipation;
+    QVERIFY(t.locate("EventDate", d("2020-03-02")));
+    QVERIFY(editRow(t, {{"EventHours", 4.0}, {"Event", "CLEANUP 3/1/2020"}}));
+    QVERIFY(!editRow(t, {{"EventDate", d("2020-03-03")}}));
+    QCOMPARE(c.messages.errors,
+             QStringList{"Bo Ray is already entered for event Cleanup 3/1/2020 on 3/3/2020."});
+    t.cancel();
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT EventDate, EventHours FROM "
+                                      "VolunteerEventsParticipation ORDER BY EventDate"),
+             QStringList({"2020-03-02|4", "2020-03-03|0"}));
 }
 
 QTEST_GUILESS_MAIN(TestRulesParticipation)

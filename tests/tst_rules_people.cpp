@@ -123,6 +123,12 @@ private slots:
     void highestDeletedNumberIsReused();
     void emptiedNumberIsDrawnAgain();
     void applicantKeepsNumberAsMember();
+    void numbersRunOut_data();
+    void numbersRunOut();
+    void givenNumber_data();
+    void givenNumber();
+    void changedNumber_data();
+    void changedNumber();
 
     void requiredNames_data();
     void requiredNames();
@@ -253,6 +259,194 @@ void TestRulesPeople::applicantKeepsNumberAsMember() {
     // A later applicant draws above both.
     QVERIFY(addRow(c.dm->TableApplicants, named("Bo", "Ray")));
     QCOMPARE(c.dm->TableApplicants.value("ApplicationID").toInt(), 59);
+}
+
+// Numbers are 16-bit: a new person's number is one more than the highest,
+// so at 32767 they are used up, gaps or not; a number can still be given.
+void TestRulesPeople::numbersRunOut_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("highestIn"); // where 32767 is
+    QTest::addColumn<QVariant>("given");    // the number given, if any
+    QTest::addColumn<QString>("error");
+    const QString shared = "All member and applicant numbers up to 32767 are in use.";
+    QTest::newRow("member") << "Members"
+                            << "Members" << QVariant() << shared;
+    QTest::newRow("member after applicants") << "Members"
+                                             << "Applications" << QVariant() << shared;
+    QTest::newRow("applicant") << "Applications"
+                               << "Members" << QVariant() << shared;
+    QTest::newRow("contact") << "Contacts"
+                             << "Contacts" << QVariant()
+                             << "All contact numbers up to 32767 are in use.";
+    QTest::newRow("friend") << "Friends"
+                            << "Friends" << QVariant()
+                            << "All friend numbers up to 32767 are in use.";
+    QTest::newRow("member given a free number") << "Members"
+                                                << "Members" << QVariant(5) << "";
+    QTest::newRow("contact given a free number") << "Contacts"
+                                                 << "Contacts" << QVariant(5) << "";
+}
+
+void TestRulesPeople::numbersRunOut() {
+    QFETCH(QString, table);
+    QFETCH(QString, highestIn);
+    QFETCH(QVariant, given);
+    QFETCH(QString, error);
+    Chapter c;
+    seedPerson(c, highestIn, 1, "Al", "One");
+    seedPerson(c, highestIn, 32767, "Al", "Last");
+    Table& t = *c.dm->tableFor(table);
+    const QString id = idColumnOf(table);
+    const int before = count(c, "select count(*) from " + table);
+    QVERIFY(t.open());
+    QVERIFY(t.append()); // the row can be started, but gets no number
+    QVERIFY(t.isNull(id));
+    if (!given.isNull())
+        t.setValue(id, given);
+    t.setValue("FirstName", "Ann");
+    t.setValue("LastName", "Lee");
+    const bool ok = error.isEmpty();
+    QCOMPARE(t.post(), ok);
+    QCOMPARE(c.messages.errors, ok ? QStringList{} : QStringList{error});
+    QCOMPARE(count(c, "select count(*) from " + table), before + (ok ? 1 : 0));
+    QCOMPARE(count(c, QString("select count(*) from %1 where %2 > 32767").arg(table, id)), 0);
+}
+
+// A number given with a new row must be in range and nobody else's; an
+// applicant's number is the member's made from it.
+void TestRulesPeople::givenNumber_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QVariant>("number");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("first"); // of the new person, Zed Zu unless said
+    for (const QString table : {"Members", "Applications", "Contacts", "Friends"}) {
+        const QByteArray t = table.toLatin1();
+        const QString range = idColumnOf(table) + " must be a whole number from 1 to 32767.";
+        QTest::addRow("%s 32768", t.data()) << table << QVariant(32768) << range << "Zed";
+        QTest::addRow("%s 0", t.data()) << table << QVariant(0) << range << "Zed";
+        QTest::addRow("%s -1", t.data()) << table << QVariant(-1) << range << "Zed";
+        QTest::addRow("%s 2^32 + 1", t.data())
+            << table << QVariant(qlonglong(4294967297)) << range << "Zed";
+        QTest::addRow("%s 32767", t.data()) << table << QVariant(32767) << ""
+                                            << "Zed";
+    }
+    QTest::newRow("another member's")
+        << "Members" << QVariant(2) << "Number 2 is already in use by member Bo Ray."
+        << "Zed";
+    QTest::newRow("another applicant's")
+        << "Members" << QVariant(5) << "Number 5 is already in use by applicant Di Xu."
+        << "Zed";
+    QTest::newRow("the member's own application") << "Members" << QVariant(4) << ""
+                                                  << "Ann";
+    QTest::newRow("a member's, for an applicant")
+        << "Applications" << QVariant(2) << "Number 2 is already in use by member Bo Ray."
+        << "Zed";
+    QTest::newRow("another contact's")
+        << "Contacts" << QVariant(2) << "Number 2 is already in use by contact Flo Nye."
+        << "Zed";
+    QTest::newRow("another friend's")
+        << "Friends" << QVariant(2) << "Number 2 is already in use by friend Hal Pyle."
+        << "Zed";
+}
+
+// People of every kind: member 1 with the application (1) it was made
+// from, and an applicant (4) who is about to become a member.
+void seedNumbered(Chapter& c) {
+    seedPerson(c, "Members", 1, "Cy", "Po");
+    seedPerson(c, "Members", 2, "Bo", "Ray");
+    seedPerson(c, "Applications", 1, "Cy", "Po");
+    seedPerson(c, "Applications", 4, "Ann", "Lee");
+    seedPerson(c, "Applications", 5, "Di", "Xu");
+    seedPerson(c, "Contacts", 1, "Eve", "Moss");
+    seedPerson(c, "Contacts", 2, "Flo", "Nye");
+    seedPerson(c, "Friends", 1, "Gus", "Orr");
+    seedPerson(c, "Friends", 2, "Hal", "Pyle");
+}
+
+void TestRulesPeople::givenNumber() {
+    QFETCH(QString, table);
+    QFETCH(QVariant, number);
+    QFETCH(QString, error);
+    QFETCH(QString, first);
+    Chapter c;
+    seedNumbered(c);
+    Table& t = *c.dm->tableFor(table);
+    const int before = count(c, "select count(*) from " + table);
+    const bool ok = error.isEmpty();
+    const Values name = first == "Ann" ? named("Ann", "Lee") : named("Zed", "Zu");
+    QCOMPARE(addRow(t, Values{{idColumnOf(table), number}} + name), ok);
+    QCOMPARE(c.messages.errors, ok ? QStringList{} : QStringList{error});
+    QCOMPARE(count(c, "select count(*) from " + table), before + (ok ? 1 : 0));
+}
+
+// An edit may give a person another number that nobody has: the rows that
+// hang off the person follow it. Another person's number is refused as in
+// use, never as a duplicate name.
+void TestRulesPeople::changedNumber_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("member to a free number") << "Members" << 1 << 3 << "";
+    QTest::newRow("member to another member's")
+        << "Members" << 1 << 2 << "Number 2 is already in use by member Bo Ray.";
+    QTest::newRow("member to another applicant's")
+        << "Members" << 1 << 5 << "Number 5 is already in use by applicant Di Xu.";
+    QTest::newRow("member beyond 16 bits")
+        << "Members" << 1 << 32768 << "MemberID must be a whole number from 1 to 32767.";
+    QTest::newRow("applicant to a free number") << "Applications" << 5 << 9 << "";
+    QTest::newRow("applicant to a member's")
+        << "Applications" << 5 << 2 << "Number 2 is already in use by member Bo Ray.";
+    QTest::newRow("applicant to another applicant's")
+        << "Applications" << 4 << 1 << "Number 1 is already in use by applicant Cy Po.";
+    QTest::newRow("contact to a free number") << "Contacts" << 1 << 7 << "";
+    QTest::newRow("contact to another contact's")
+        << "Contacts" << 1 << 2 << "Number 2 is already in use by contact Flo Nye.";
+    QTest::newRow("friend to a free number") << "Friends" << 1 << 7 << "";
+    QTest::newRow("friend to another friend's")
+        << "Friends" << 1 << 2 << "Number 2 is already in use by friend Hal Pyle.";
+}
+
+void TestRulesPeople::changedNumber() {
+    QFETCH(QString, table);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, error);
+    Chapter c;
+    seedNumbered(c);
+    // Every person numbered 1 has a row hanging off it.
+    exec(c, "insert into Transfer (MemberID, Type, Event, Date, Hours) "
+            "values (1, 'Transfer', 'Volunteer', '2020-01-01', 5)");
+    exec(c, "insert into ContactExpertise (ExpertiseID, Expertise) values (1, 'Soils')");
+    exec(c, "insert into ContactExpertiseLevels (ContactID, Expertise) values (1, 'Soils')");
+    exec(c,
+         "insert into Donations (FriendID, Date, DonatedItem) values (1, '2020-01-01', 'Seeds')");
+    const QString id = idColumnOf(table);
+    const QString name =
+        rowsOf(c.dm->database(), QString("select WholeName from %1 where %2 = ?").arg(table, id),
+               {from})
+            .value(0);
+    Table& t = *c.dm->tableFor(table);
+    const bool ok = error.isEmpty();
+    QCOMPARE(editRow(t, id, from, {{id, to}}), ok);
+    QCOMPARE(c.messages.errors, ok ? QStringList{} : QStringList{error});
+    if (!ok)
+        t.cancel();
+    const int now = ok ? to : from;
+    QCOMPARE(rowsOf(c.dm->database(),
+                    QString("select WholeName from %1 where %2 = ?").arg(table, id), {now}),
+             QStringList{name});
+    // The member and contact screens stay on the person.
+    if (ok && (table == "Members" || table == "Contacts"))
+        QCOMPARE(c.dm->state.CurrentPersonID, to);
+    // The rows that hang off the person carry its number.
+    const QString dependent = table == "Members"    ? "Transfer"
+                              : table == "Contacts" ? "ContactExpertiseLevels"
+                              : table == "Friends"  ? "Donations"
+                                                    : QString();
+    if (!dependent.isEmpty())
+        QCOMPARE(
+            count(c, QString("select count(*) from %1 where %2 = ?").arg(dependent, id), {now}), 1);
 }
 
 // Required names ------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The sample chapter: the order of the work, the one way rows are written,
 // and the people around the chapter (contacts, friends).
 
-#include "rules/lookupactions.h"
 #include "demo/demobuilder.h"
+#include "rules/lookupactions.h"
 
 #include <QSqlQuery>
 
@@ -17,9 +17,9 @@ const QStringList& expertise() {
 }
 
 const QStringList& interests() {
-    static const QStringList l = {"Native plants", "Vegetable gardens", "Teaching children",
-                                  "Trail work",    "Invasive species",  "Composting",
-                                  "Pollinators",   "Hotline"};
+    static const QStringList l = {
+        "Native plants",    "Vegetable gardens", "Teaching children", "Trail work",
+        "Invasive species", "Composting",        "Pollinators",       "Hotline"};
     return l;
 }
 
@@ -88,6 +88,15 @@ void Builder::put(Table& t, const Values& values) {
                             .arg(t.tableName(), shown.join(", "), why)};
     }
     counted(t.tableName());
+}
+
+// Deletes the row of t whose column holds value; the table's figure counts
+// the rows it keeps.
+void Builder::removeRow(Table& t, const QString& column, const QVariant& value) {
+    m_messages.errors.clear();
+    if (!t.locate(column, value) || !t.remove())
+        throw DemoError{t.tableName() + " refused a delete: " + m_messages.errors.join(" ")};
+    counted(t.tableName(), -1);
 }
 
 void Builder::writeLookups() {
@@ -247,8 +256,8 @@ void Builder::run() {
     // The meetings' attendance counts, as the meetings screen makes them.
     for (Table* meetings : {&m_dm.TableBoardMeetings, &m_dm.TableMonthlyMeetings})
         if (!updateMeetingAttendance(m_dm, *meetings))
-            throw DemoError{meetings->tableName() + " refused an attendance count: " +
-                            m_messages.errors.join(" ")};
+            throw DemoError{meetings->tableName() +
+                            " refused an attendance count: " + m_messages.errors.join(" ")};
 }
 
 bool buildDemoChapter(TDataModuleQF& dm, const DemoOptions& options, QString* error,
@@ -283,7 +292,8 @@ bool buildDemoChapter(TDataModuleQF& dm, const DemoOptions& options, QString* er
     }
     dm.closeAllTables();
     if (!cacheSize.isNull())
-        QSqlQuery(dm.database()).exec(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize.toInt()));
+        QSqlQuery(dm.database())
+            .exec(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize.toInt()));
     dm.setMessages(user);
     dm.state.CurrentPersonID = person;
     dm.state.SelectedOfficerYear = officerYear;

@@ -87,6 +87,7 @@ private:
     // Writing (demo.cpp)
     using Values = QList<QPair<QString, QVariant>>;
     void put(Table& t, const Values& values);
+    void removeRow(Table& t, const QString& column, const QVariant& value);
     void counted(const QString& table, int n = 1);
     void say(const QString& text);
 

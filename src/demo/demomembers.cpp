@@ -228,6 +228,9 @@ void Builder::writeCohort(YearPlan& y, int size) {
         m.joined = c.date;
         planMember(m, firstCourse ? k : -1);
         writeMember(p, m);
+        // As "Create member" does: the applicant is a member now, under the
+        // same number, and the application goes.
+        removeRow(applicants, "ApplicationID", id);
     }
 }
 

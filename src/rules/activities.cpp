@@ -11,6 +11,7 @@ void installActivityRules(TDataModuleQF& dm) {
     installCourseRules(dm);
     installActivityKeyRules(dm);
     installVolunteerEventRules(dm);
+    installEventTypeRules(dm);
     installMeetingRules(dm);
     installOfficerRules(dm);
     installListRules(dm);

@@ -8,6 +8,7 @@ namespace rules {
 void installCourseRules(TDataModuleQF& dm);         // courses.cpp
 void installActivityKeyRules(TDataModuleQF& dm);    // activity_keys.cpp
 void installVolunteerEventRules(TDataModuleQF& dm); // events.cpp
+void installEventTypeRules(TDataModuleQF& dm);      // eventtypes.cpp
 void installMeetingRules(TDataModuleQF& dm);        // meetings.cpp
 void installOfficerRules(TDataModuleQF& dm);        // officers.cpp
 void installListRules(TDataModuleQF& dm);           // lists.cpp

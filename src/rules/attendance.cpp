@@ -17,6 +17,7 @@ struct Attended {
     QString dateColumn;    // the activity's date
     Qt::CaseSensitivity cs;
     QString emptyMessage, unknownMessage, beforeJoiningMessage;
+    QString kind; // what the activity is called in messages
 };
 
 const QString ClassBeforeJoining = QStringLiteral(
@@ -37,6 +38,7 @@ void attendedBeforePost(TDataModuleQF& dm, Dataset& ds, const Attended& a) {
     if (!joined.isNull() && isLater(joined, activity->at(1)))
         emptyAndRefuse(dm, ds, a.keyColumn, a.beforeJoiningMessage);
     tidyRecommend(ds);
+    refuseRepeat(dm, ds, {"MemberID", a.keyColumn}, a.kind + " " + ds.text(a.keyColumn));
 }
 
 void TableClassParticipationBeforePost(TDataModuleQF& dm, Dataset& ds) {
@@ -46,7 +48,8 @@ void TableClassParticipationBeforePost(TDataModuleQF& dm, Dataset& ds) {
                             Qt::CaseInsensitive,
                             "Class must be entered before posting record!",
                             "Class entered does not match any known class!",
-                            ClassBeforeJoining};
+                            ClassBeforeJoining,
+                            "class"};
     attendedBeforePost(dm, ds, a);
 }
 
@@ -57,7 +60,8 @@ void TableAdvancedTrainingParticipationBeforePost(TDataModuleQF& dm, Dataset& ds
                             Qt::CaseInsensitive,
                             "Training class must be selected before posting!",
                             "Training class entered does not match any known class!",
-                            ClassBeforeJoining};
+                            ClassBeforeJoining,
+                            "training"};
     attendedBeforePost(dm, ds, a);
 }
 
@@ -69,7 +73,8 @@ void TableFieldTripParticipationBeforePost(TDataModuleQF& dm, Dataset& ds) {
                             "Trip must be selected before posting!",
                             "Field trip entered does not match any known trip!",
                             "Cannot attend a field trip that occurred before they became a "
-                            "member. Please reselect field trip."};
+                            "member. Please reselect field trip.",
+                            "field trip"};
     attendedBeforePost(dm, ds, a);
 }
 

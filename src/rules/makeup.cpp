@@ -3,6 +3,7 @@
 // one must not be, and the missed class cannot come after its make-up.
 
 #include "rules/activityrules.h"
+#include "rules/participationutil.h"
 #include "rules/rulelookup.h"
 #include "rules/ruleutil.h"
 
@@ -57,6 +58,7 @@ void TableClassMakeUpBeforePost(TDataModuleQF& dm, Dataset& ds) {
         emptyAndRefuse(dm, ds, "MakeUpClass",
                        "Cannot attend a class that occurred before they became a member. Please "
                        "reselect class.");
+    refuseRepeat(dm, ds, {"MemberID", "MakeUpClass"}, "make-up class " + ds.text("MakeUpClass"));
 }
 
 } // namespace

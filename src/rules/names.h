@@ -42,10 +42,37 @@ void setAddressLine(TDataModuleQF& dm, Dataset& row);
 
 // Refuses the row when another person of `table` has the same WholeName,
 // letter case aside. The first such row in key order is the one found; it is
-// the same person when its idColumn equals ownId. The message is `prefix`
-// followed by the found row's name, address and address line.
+// the same person when its idColumn equals ownId, or formerId (the number
+// of a row whose number is being changed). The message is `prefix` followed
+// by the found row's name, address and address line.
 void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVariant& ownId,
-                        const QString& table, const QString& idColumn, const QString& prefix);
+                        const QString& table, const QString& idColumn, const QString& prefix,
+                        const QVariant& formerId = {});
+
+// Person numbers are 16-bit: 1 to HighestPersonNumber (people_numbers.cpp).
+inline constexpr int HighestPersonNumber = 32767;
+// True when next can still be given as a new number.
+inline bool numberLeft(int next) {
+    return next <= HighestPersonNumber;
+}
+// Gives the row `next` in idColumn and makes it the current person; when
+// the numbers are used up, refuses with "All <space> numbers up to 32767
+// are in use.".
+void assignNumber(TDataModuleQF& dm, Dataset& row, const QString& idColumn, int next,
+                  const QString& space);
+// Refuses a number outside 1 to 32767, and a number (new, or changed by an
+// edit) that another person of `table` already has. kind names such a
+// person in the message ("member").
+void checkNumber(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
+                 const QString& table, const QString& kind);
+// The other table of the shared number space: refuses a number (new, or
+// changed by an edit) that a person of another name has there. The same
+// name is the same person: an applicant keeps the number as a member.
+void checkSharedNumber(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
+                       const QString& otherTable, const QString& otherIdColumn,
+                       const QString& kind);
+// The number the row had when its edit began; empty for a new row.
+QVariant formerNumber(const Dataset& row, const QString& idColumn);
 
 // A column of another table that names a person by WholeName.
 struct NameReference {

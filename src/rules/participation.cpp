@@ -4,15 +4,18 @@
 // as they were.
 
 #include "rules/activityrules.h"
+#include "rules/participationutil.h"
 #include "rules/recordrules.h"
 #include "rules/rulelookup.h"
 #include "rules/ruleutil.h"
+#include "store/dates.h"
 
 namespace qf::rules {
 
 namespace {
 
-void meetingAttendanceBeforePost(TDataModuleQF& dm, Dataset& ds, const QString& meetingTable) {
+void meetingAttendanceBeforePost(TDataModuleQF& dm, Dataset& ds, const QString& meetingTable,
+                                 const QString& kind) {
     if (dm.state.UpgradeRunning)
         return;
     // An empty meeting counts as earlier than any date, so a member with a
@@ -28,14 +31,16 @@ void meetingAttendanceBeforePost(TDataModuleQF& dm, Dataset& ds, const QString& 
         refuse(dm, "A meeting must be selected before posting the record!");
     if (!findFirst(dm, meetingTable, "Meeting", ds.value("Meeting"), Qt::CaseSensitive, {}))
         emptyAndRefuse(dm, ds, "Meeting", "Meeting entered does not match any known meeting!");
+    refuseRepeat(dm, ds, {"MemberID", "Meeting"},
+                 QStringLiteral("the %1 of %2").arg(kind, shortDate(ds.value("Meeting").toDate())));
 }
 
 void TableMonthlyMeetingParticipationBeforePost(TDataModuleQF& dm, Dataset& ds) {
-    meetingAttendanceBeforePost(dm, ds, "MonthlyMeetings");
+    meetingAttendanceBeforePost(dm, ds, "MonthlyMeetings", "monthly meeting");
 }
 
 void TableBoardMeetingParticipationBeforePost(TDataModuleQF& dm, Dataset& ds) {
-    meetingAttendanceBeforePost(dm, ds, "BoardMeetings");
+    meetingAttendanceBeforePost(dm, ds, "BoardMeetings", "board meeting");
 }
 
 // Also while an upgrade runs.

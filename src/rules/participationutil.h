@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the participation rules.
 
-#include "store/dataset.h"
+#include "store/datamodule.h"
 
 namespace qf::rules {
 
@@ -17,5 +17,12 @@ inline void tidyRecommend(Dataset& ds) {
     else
         ds.setNull("Recommend");
 }
+
+// Refuses the row when another stored row of its table has the same values
+// in columns (the member and the activity), naming the member and
+// `activity` ("class Botany 3/5/2020") in the message. An edit that keeps
+// those values passes, and so does a row with one of them empty.
+void refuseRepeat(TDataModuleQF& dm, const Dataset& ds, const QStringList& columns,
+                  const QString& activity); // repeats.cpp
 
 } // namespace qf::rules

@@ -30,6 +30,9 @@ const char* const MemberExists = "A member with this name already exists. Name =
 const char* const ContactExists = "A contact with this name already exists. Name = ";
 const char* const FriendExists = "A friend with this name already exists. Name = ";
 
+// The number spaces, as the message of used-up numbers names them.
+const char* const SharedSpace = "member and applicant";
+
 void defaultTo(Dataset& ds, const char* column, const QVariant& value) {
     if (ds.isNull(column))
         ds.setValue(column, value);
@@ -42,25 +45,31 @@ void defaultText(Dataset& ds, const char* column, const QString& value) {
 
 // Applicants ------------------------------------------------------------
 
+// When the numbers are used up the row is started without one; writing it
+// says why.
 void TableApplicantsAfterInsert(TDataModuleQF& dm, Dataset& ds) {
     if (!ds.isNull("ApplicationID"))
         return;
     const int id = nextApplicantOrMemberId(dm);
-    ds.setValue("ApplicationID", id);
-    dm.state.CurrentPersonID = id;
+    if (numberLeft(id))
+        assignNumber(dm, ds, "ApplicationID", id, SharedSpace);
 }
 
 void TableApplicantsBeforePost(TDataModuleQF& dm, Dataset& ds) {
     // A number emptied after the row was started is drawn again rather than
     // stored as no number at all.
-    TableApplicantsAfterInsert(dm, ds);
+    if (ds.isNull("ApplicationID"))
+        assignNumber(dm, ds, "ApplicationID", nextApplicantOrMemberId(dm), SharedSpace);
     requireNames(dm, ds);
     setDerivedNames(ds, false);
     setAddressLine(dm, ds);
+    checkNumber(dm, ds, "ApplicationID", "Applications", "applicant");
+    checkSharedNumber(dm, ds, "ApplicationID", "Members", "MemberID", "member");
     const QString name = ds.text("WholeName");
     const QVariant id = ds.value("ApplicationID");
-    checkDuplicateName(dm, name, id, "Applications", "ApplicationID", ApplicantExists);
-    checkDuplicateName(dm, name, id, "Members", "MemberID", MemberExists);
+    const QVariant former = formerNumber(ds, "ApplicationID");
+    checkDuplicateName(dm, name, id, "Applications", "ApplicationID", ApplicantExists, former);
+    checkDuplicateName(dm, name, id, "Members", "MemberID", MemberExists, former);
 }
 
 // Members ---------------------------------------------------------------
@@ -86,19 +95,21 @@ void memberDefaults(Dataset& ds) {
 
 void TableMembersBeforePost(TDataModuleQF& dm, PersonRuleState& st, Dataset& ds) {
     st.memberPostIsInsert = ds.state() == DataSetState::Insert;
-    if (ds.isNull("MemberID")) {
-        const int id = nextApplicantOrMemberId(dm);
-        ds.setValue("MemberID", id);
-        dm.state.CurrentPersonID = id;
-    }
+    if (ds.isNull("MemberID"))
+        assignNumber(dm, ds, "MemberID", nextApplicantOrMemberId(dm), SharedSpace);
     requireNames(dm, ds);
     memberDefaults(ds);
     setDerivedNames(ds, false);
     setAddressLine(dm, ds);
+    // A member may be given another free number; the rows that hang off the
+    // member follow it through the database's cascades.
+    checkNumber(dm, ds, "MemberID", "Members", "member");
+    checkSharedNumber(dm, ds, "MemberID", "Applications", "ApplicationID", "applicant");
     const QString name = ds.text("WholeName");
     const QVariant id = ds.value("MemberID");
-    checkDuplicateName(dm, name, id, "Members", "MemberID", MemberExists);
-    checkDuplicateName(dm, name, id, "Applications", "ApplicationID", ApplicantExists);
+    const QVariant former = formerNumber(ds, "MemberID");
+    checkDuplicateName(dm, name, id, "Members", "MemberID", MemberExists, former);
+    checkDuplicateName(dm, name, id, "Applications", "ApplicationID", ApplicantExists, former);
 }
 
 // A change of letter case alone counts as a new name, so that the columns
@@ -117,8 +128,8 @@ void TableMembersAfterPost(TDataModuleQF& dm, PersonRuleState& st, Dataset& ds) 
 void TableContactsAfterInsert(TDataModuleQF& dm, PersonRuleState& st, Dataset& ds) {
     if (ds.isNull("ContactID")) {
         const int id = nextIdentifier(dm, "Contacts", "ContactID");
-        ds.setValue("ContactID", id);
-        dm.state.CurrentPersonID = id;
+        if (numberLeft(id))
+            assignNumber(dm, ds, "ContactID", id, "contact");
     }
     dm.state.AllowExpertiseLevelInsert = true;
     st.contactInsertOpen = true;
@@ -134,16 +145,14 @@ void TableContactsBeforeEdit(TDataModuleQF& dm, PersonRuleState& st, Dataset& ds
 
 void TableContactsBeforePost(TDataModuleQF& dm, PersonRuleState& st, Dataset& ds) {
     st.contactPostIsInsert = ds.state() == DataSetState::Insert;
-    if (ds.isNull("ContactID")) {
-        const int id = nextIdentifier(dm, "Contacts", "ContactID");
-        ds.setValue("ContactID", id);
-        dm.state.CurrentPersonID = id;
-    }
+    if (ds.isNull("ContactID"))
+        assignNumber(dm, ds, "ContactID", nextIdentifier(dm, "Contacts", "ContactID"), "contact");
     requireNames(dm, ds);
     setDerivedNames(ds, false);
     setAddressLine(dm, ds);
+    checkNumber(dm, ds, "ContactID", "Contacts", "contact");
     checkDuplicateName(dm, ds.text("WholeName"), ds.value("ContactID"), "Contacts", "ContactID",
-                       ContactExists);
+                       ContactExists, formerNumber(ds, "ContactID"));
 }
 
 // Gives a newly written contact one unrated row per kind of expertise,
@@ -194,18 +203,20 @@ void TableFriendsAfterInsert(TDataModuleQF& dm, Dataset& ds) {
     if (!ds.isNull("FriendID"))
         return;
     const int id = nextIdentifier(dm, "Friends", "FriendID");
-    ds.setValue("FriendID", id);
-    dm.state.CurrentPersonID = id;
+    if (numberLeft(id))
+        assignNumber(dm, ds, "FriendID", id, "friend");
 }
 
 void TableFriendsBeforePost(TDataModuleQF& dm, Dataset& ds) {
-    TableFriendsAfterInsert(dm, ds);
+    if (ds.isNull("FriendID"))
+        assignNumber(dm, ds, "FriendID", nextIdentifier(dm, "Friends", "FriendID"), "friend");
     requireNames(dm, ds);
     setDerivedNames(ds, true);
     setAddressLine(dm, ds);
     defaultTo(ds, "Newsletter", false);
+    checkNumber(dm, ds, "FriendID", "Friends", "friend");
     checkDuplicateName(dm, ds.text("WholeName"), ds.value("FriendID"), "Friends", "FriendID",
-                       FriendExists);
+                       FriendExists, formerNumber(ds, "FriendID"));
 }
 
 // Donations and non-member volunteers ----------------------------------

@@ -102,7 +102,8 @@ void setAddressLine(TDataModuleQF& dm, Dataset& row) {
 }
 
 void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVariant& ownId,
-                        const QString& table, const QString& idColumn, const QString& prefix) {
+                        const QString& table, const QString& idColumn, const QString& prefix,
+                        const QVariant& formerId) {
     // The whole table, not the rows of a master; compared here rather than in
     // SQL so that letter case is ignored beyond ASCII too (José, JOSÉ). Only
     // the candidates come from the engine, so that a write stays cheap in a
@@ -141,7 +142,10 @@ void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVari
     for (const auto& [foundId, found] : candidates) {
         if (found.compare(wholeName, Qt::CaseInsensitive) != 0)
             continue;
-        if (!foundId.isNull() && !ownId.isNull() && foundId.toInt() == ownId.toInt())
+        auto same = [&](const QVariant& id) {
+            return !foundId.isNull() && !id.isNull() && foundId.toLongLong() == id.toLongLong();
+        };
+        if (same(ownId) || same(formerId))
             return;
         // The address of the person found, for the message.
         QSqlQuery a(dm.database());

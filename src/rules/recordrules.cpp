@@ -8,6 +8,7 @@ void installRecordRules(TDataModuleQF& dm) {
     rules::installPersonRules(dm);
     rules::installActivityRules(dm);
     rules::installParticipationRules(dm);
+    rules::installNumberRules(dm);
 }
 
 } // namespace qf

@@ -6,6 +6,7 @@
 #include "rules/participationutil.h"
 #include "rules/rulelookup.h"
 #include "rules/ruleutil.h"
+#include "store/dates.h"
 
 namespace qf::rules {
 
@@ -40,6 +41,9 @@ void TableVolunteerEventsParticipationBeforePost(TDataModuleQF& dm, Dataset& ds)
     // An event without an end accepts any date from its start on.
     if (!end.isNull() && isLater(date, end))
         emptyAndRefuse(dm, ds, "EventDate", "Event date cannot be after event end!");
+    // Several days of one event are several rows; one day is one row.
+    refuseRepeat(dm, ds, {"MemberID", "Event", "EventDate"},
+                 "event " + ds.text("Event") + " on " + shortDate(date.toDate()));
 }
 
 } // namespace

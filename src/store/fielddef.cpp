@@ -2,7 +2,40 @@
 
 #include "store/dates.h"
 
+#include <cmath>
+#include <limits>
+
 namespace qf {
+
+namespace {
+
+bool fitsInt(qlonglong n) {
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+// A whole number as an int. A number that an int cannot hold (beyond its
+// range, not finite) is kept as it was given rather than cut or wrapped
+// round, so that the record rules see and refuse the value that was meant.
+QVariant wholeNumber(const QVariant& v) {
+    bool ok = false;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double x = v.toDouble();
+        const bool fits = std::isfinite(x) && x > std::numeric_limits<int>::min() - 0.5 &&
+                          x < std::numeric_limits<int>::max() + 0.5;
+        return fits ? QVariant(v.toInt()) : QVariant(x);
+    }
+    default: {
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok)
+            return v.toInt(); // no number at all: 0, as before
+        return fitsInt(n) ? QVariant(int(n)) : QVariant(n);
+    }
+    }
+}
+
+} // namespace
 
 QVariant toFieldValue(const FieldDef& f, const QVariant& v) {
     if (!v.isValid() || v.isNull())
@@ -18,7 +51,7 @@ QVariant toFieldValue(const FieldDef& f, const QVariant& v) {
         return v.toString();
     case FieldType::Int16:
     case FieldType::Int32:
-        return v.toInt();
+        return wholeNumber(v);
     case FieldType::Real:
         return v.toDouble();
     case FieldType::Bool:
@@ -70,13 +103,20 @@ QVariant fromSqlValue(const FieldDef& f, const QVariant& v) {
 
 QString fieldTypeName(FieldType t) {
     switch (t) {
-    case FieldType::Text: return "text";
-    case FieldType::Memo: return "memo";
-    case FieldType::Int16: return "int16";
-    case FieldType::Int32: return "int32";
-    case FieldType::Real: return "real";
-    case FieldType::Bool: return "yes/no";
-    case FieldType::Date: return "date";
+    case FieldType::Text:
+        return "text";
+    case FieldType::Memo:
+        return "memo";
+    case FieldType::Int16:
+        return "int16";
+    case FieldType::Int32:
+        return "int32";
+    case FieldType::Real:
+        return "real";
+    case FieldType::Bool:
+        return "yes/no";
+    case FieldType::Date:
+        return "date";
     }
     return {};
 }

@@ -1,0 +1,95 @@
+// Person numbers: 16-bit, 1 to 32767, given once. A new person's number is
+// one more than the highest in use, so the numbers run out at 32767 however
+// many gaps there are; an explicit number (a member created from an
+// applicant, a row added or edited on the command line) must be in range and
+// not another person's. A changed number is carried into the rows that hang
+// off the person by the database's cascades.
+
+#include "rules/names.h"
+#include "rules/ruleutil.h"
+
+namespace qf::rules {
+
+namespace {
+
+QString quoted(const QString& name) {
+    return QStringLiteral("\"%1\"").arg(name);
+}
+
+bool sameNumber(const QVariant& a, const QVariant& b) {
+    return !a.isNull() && !b.isNull() && a.toLongLong() == b.toLongLong();
+}
+
+// The number is new to this row: a new row, or an edit that changed it.
+bool numberIsNew(const Dataset& row, const QString& idColumn) {
+    const QVariant former = formerNumber(row, idColumn);
+    return former.isNull() || !sameNumber(former, row.value(idColumn));
+}
+
+// The WholeName of the person of table with the number; null when none.
+QVariant holderOf(TDataModuleQF& dm, const QString& table, const QString& idColumn,
+                  const QVariant& number) {
+    QString error;
+    const QVariant name = scalar(dm.database(),
+                                 QStringLiteral("SELECT coalesce(WholeName, '') FROM %1 WHERE %2 = "
+                                                "? LIMIT 1")
+                                     .arg(quoted(table), quoted(idColumn)),
+                                 {number}, &error);
+    if (!error.isEmpty())
+        refuse(dm, error);
+    return name;
+}
+
+[[noreturn]] void refuseInUse(TDataModuleQF& dm, const QVariant& number, const QString& kind,
+                              const QVariant& holder) {
+    refuse(dm, QStringLiteral("Number %1 is already in use by %2 %3.")
+                   .arg(number.toString(), kind, holder.toString())
+                   .trimmed());
+}
+
+} // namespace
+
+QVariant formerNumber(const Dataset& row, const QString& idColumn) {
+    return row.state() == DataSetState::Edit ? row.oldValue(idColumn) : QVariant();
+}
+
+void assignNumber(TDataModuleQF& dm, Dataset& row, const QString& idColumn, int next,
+                  const QString& space) {
+    if (!numberLeft(next))
+        refuse(dm, QStringLiteral("All %1 numbers up to %2 are in use.")
+                       .arg(space)
+                       .arg(HighestPersonNumber));
+    row.setValue(idColumn, next);
+    dm.state.CurrentPersonID = next;
+}
+
+void checkNumber(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
+                 const QString& table, const QString& kind) {
+    const QVariant v = row.value(idColumn);
+    const bool whole = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+    if (!whole || v.toLongLong() < 1 || v.toLongLong() > HighestPersonNumber)
+        refuse(dm, QStringLiteral("%1 must be a whole number from 1 to %2.")
+                       .arg(idColumn)
+                       .arg(HighestPersonNumber));
+    if (!numberIsNew(row, idColumn))
+        return;
+    // The row's own stored number differs from the new one, so any row found
+    // is another person's.
+    const QVariant holder = holderOf(dm, table, idColumn, v);
+    if (!holder.isNull())
+        refuseInUse(dm, v, kind, holder);
+}
+
+void checkSharedNumber(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
+                       const QString& otherTable, const QString& otherIdColumn,
+                       const QString& kind) {
+    if (!numberIsNew(row, idColumn))
+        return;
+    const QVariant v = row.value(idColumn);
+    const QVariant holder = holderOf(dm, otherTable, otherIdColumn, v);
+    if (!holder.isNull() &&
+        holder.toString().compare(row.text("WholeName"), Qt::CaseInsensitive) != 0)
+        refuseInUse(dm, v, kind, holder);
+}
+
+} // namespace qf::rules

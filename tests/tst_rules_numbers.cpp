@@ -1,0 +1,235 @@
+// The numbers every table object writes: real columns hold finite numbers,
+// hours columns no negative amounts, whole-number columns values their type
+// can keep, whoever writes the row.
+
+#include "ruletests.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace qf;
+using namespace qf::test;
+
+namespace {
+
+using Values = QVariantMap;
+
+// A member, one thing of each kind to take part in, and a course.
+void fixture(Chapter& c) {
+    QVERIFY(sql(c, "INSERT INTO Members (MemberID, FirstName, LastName, WholeName) "
+                   "VALUES (1, 'Ann', 'Lee', 'Ann Lee')"));
+    QVERIFY(sql(c, "INSERT INTO Friends (FriendID, FirstName, LastName, WholeName) "
+                   "VALUES (1, 'Bo', 'Ray', 'Bo Ray')"));
+    QVERIFY(sql(c, "INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) "
+                   "VALUES (1, 'Spring', '2020-01-01', 40)"));
+    QVERIFY(sql(c, "INSERT INTO VolunteerEvents (Event, EventName, EventStart) "
+                   "VALUES ('Cleanup 3/1/2020', 'Cleanup', '2020-03-01')"));
+}
+
+const double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+QString hoursMessage(const char* column) {
+    return QString("%1 must be a finite number of 0 or more.").arg(column);
+}
+
+// Rows of each kind with every column they need; the case adds or replaces
+// the number under test.
+Values rowOf(const QString& table) {
+    if (table == "VolunteerEventsParticipation")
+        return {{"MemberID", 1}, {"Event", "Cleanup 3/1/2020"}, {"EventDate", d("2020-03-02")}};
+    if (table == "Transfer")
+        return {{"MemberID", 1},
+                {"Type", "Transfer"},
+                {"Event", "Volunteer"},
+                {"Date", d("2020-01-01")},
+                {"Hours", 1.0}};
+    if (table == "NonMembers")
+        return {{"MemberID", 1}, {"Event", "Cleanup 3/1/2020"}, {"EventDate", d("2020-03-02")}};
+    if (table == "Classes")
+        return {{"Course", "Spring"}, {"ClassName", "Botany"}, {"ClassDate", d("2020-03-04")}};
+    if (table == "AdvancedTraining")
+        return {{"TrainingName", "Owls"}, {"TrainingDate", d("2020-03-04")}};
+    if (table == "FieldTrips")
+        return {{"TripName", "Marsh"}, {"TripDate", d("2020-03-04")}};
+    if (table == "VolunteerEvents")
+        return {{"EventName", "Walk"}, {"EventStart", d("2020-04-01")}};
+    if (table == "Donations")
+        return {{"FriendID", 1}, {"Date", d("2020-01-01")}, {"DonatedItem", "Seeds"}};
+    if (table == "MonthlyMeetings")
+        return {{"Meeting", d("2020-03-04")}};
+    return {};
+}
+
+bool write(Chapter& c, const QString& table, const Values& values) {
+    Table& t = *c.dm->tableFor(table);
+    if (values.contains("MemberID") && !selectMember(c, values["MemberID"].toInt()))
+        return false;
+    if (table == "Donations") {
+        Table& friends = c.dm->TableFriends;
+        if (!friends.open() || !friends.locate("FriendID", 1))
+            return false;
+    }
+    return addRow(t, values);
+}
+
+} // namespace
+
+class TestRulesNumbers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeNumber_data();
+    void writeNumber();
+    void editedHoursChecked();
+    void upgradeKeepsNegativeHours();
+    void wholeNumbersNeverWrapped_data();
+    void wholeNumbersNeverWrapped();
+};
+
+void TestRulesNumbers::writeNumber_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("error"); // empty: written
+
+    const QString vep = "VolunteerEventsParticipation";
+    QTest::newRow("event hours infinite")
+        << vep << "EventHours" << QVariant(Inf) << hoursMessage("EventHours");
+    QTest::newRow("event hours not a number")
+        << vep << "EventHours" << QVariant(NaN) << hoursMessage("EventHours");
+    QTest::newRow("event hours negative")
+        << vep << "EventHours" << QVariant(-5.0) << hoursMessage("EventHours");
+    QTest::newRow("event hours 0") << vep << "EventHours" << QVariant(0.0) << "";
+    QTest::newRow("event hours some") << vep << "EventHours" << QVariant(2.5) << "";
+    QTest::newRow("travel hours negative")
+        << vep << "TravelHours" << QVariant(-0.25) << hoursMessage("TravelHours");
+    QTest::newRow("travel hours infinitely negative")
+        << vep << "TravelHours" << QVariant(-Inf) << hoursMessage("TravelHours");
+    QTest::newRow("carried-over hours negative")
+        << "Transfer"
+        << "Hours" << QVariant(-12.0) << hoursMessage("Hours");
+    QTest::newRow("carried-over hours infinite")
+        << "Transfer"
+        << "Hours" << QVariant(Inf) << hoursMessage("Hours");
+    QTest::newRow("non-member hours not a number")
+        << "NonMembers"
+        << "HoursVolunteers" << QVariant(NaN) << hoursMessage("HoursVolunteers");
+    QTest::newRow("class hours negative")
+        << "Classes"
+        << "ClassHours" << QVariant(-3.0) << hoursMessage("ClassHours");
+    QTest::newRow("training hours infinite")
+        << "AdvancedTraining"
+        << "TrainingHours" << QVariant(Inf) << hoursMessage("TrainingHours");
+    QTest::newRow("trip hours not a number")
+        << "FieldTrips"
+        << "TripHours" << QVariant(NaN) << hoursMessage("TripHours");
+    QTest::newRow("trip hours") << "FieldTrips"
+                                << "TripHours" << QVariant(4.0) << "";
+
+    // Other numbers: finite, of any sign.
+    QTest::newRow("acres infinite") << "VolunteerEvents"
+                                    << "Acres" << QVariant(Inf) << "Acres must be a finite number.";
+    QTest::newRow("miles not a number")
+        << "VolunteerEvents"
+        << "Miles" << QVariant(NaN) << "Miles must be a finite number.";
+    QTest::newRow("donation not a number")
+        << "Donations"
+        << "Value" << QVariant(NaN) << "Value must be a finite number.";
+    QTest::newRow("donation negative") << "Donations"
+                                       << "Value" << QVariant(-25.0) << "";
+
+    // Whole numbers beyond their type.
+    QTest::newRow("attendance beyond 16 bits")
+        << "MonthlyMeetings"
+        << "Attendance" << QVariant(40000)
+        << "Attendance must be a whole number from -32768 to 32767.";
+    QTest::newRow("count beyond 32 bits")
+        << "VolunteerEvents"
+        << "Males" << QVariant(qlonglong(5000000000))
+        << "Males must be a whole number from -2147483648 to 2147483647.";
+    QTest::newRow("count infinite")
+        << "VolunteerEvents"
+        << "Females" << QVariant(Inf)
+        << "Females must be a whole number from -2147483648 to 2147483647.";
+}
+
+// A refused row stays in editing with the number as given, and nothing is
+// written.
+void TestRulesNumbers::writeNumber() {
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, error);
+    Chapter c;
+    fixture(c);
+    Values values = rowOf(table);
+    values[column] = value;
+    const QString count = QString("SELECT count(*) FROM %1").arg(table);
+    const int before = stored(c, count).toInt();
+    const bool ok = error.isEmpty();
+    QCOMPARE(write(c, table, values), ok);
+    QCOMPARE(c.messages.errors, ok ? QStringList{} : QStringList{error});
+    QCOMPARE(stored(c, count).toInt(), before + (ok ? 1 : 0));
+    Table& t = *c.dm->tableFor(table);
+    QCOMPARE(t.state(), ok ? DataSetState::Browse : DataSetState::Insert);
+    if (!ok && value.typeId() == QMetaType::Double && std::isnan(value.toDouble()))
+        QVERIFY(std::isnan(t.value(column).toDouble()));
+    else if (!ok)
+        QCOMPARE(t.value(column).toDouble(), value.toDouble());
+}
+
+// An edit is checked as a new row is: hours once written stay sound.
+void TestRulesNumbers::editedHoursChecked() {
+    Chapter c;
+    fixture(c);
+    Values values = rowOf("VolunteerEventsParticipation");
+    values["EventHours"] = 3.0;
+    QVERIFY(write(c, "VolunteerEventsParticipation", values));
+    Table& t = c.dm->TableVolunteerEventsParticipation;
+    QVERIFY(!editRow(t, {{"EventHours", -3.0}}));
+    QCOMPARE(c.messages.errors, QStringList{hoursMessage("EventHours")});
+    t.cancel();
+    QCOMPARE(stored(c, "SELECT EventHours FROM VolunteerEventsParticipation").toDouble(), 3.0);
+}
+
+// The upgrade copies older rows as they were, negative hours included, but
+// never a number that is none.
+void TestRulesNumbers::upgradeKeepsNegativeHours() {
+    Chapter c;
+    fixture(c);
+    c.dm->state.UpgradeRunning = true;
+    Values values = rowOf("VolunteerEventsParticipation");
+    values["EventHours"] = -2.0;
+    QVERIFY(write(c, "VolunteerEventsParticipation", values));
+    Values transfer = rowOf("Transfer");
+    transfer["Hours"] = Inf;
+    QVERIFY(!write(c, "Transfer", transfer));
+    QCOMPARE(c.messages.errors, QStringList{"Hours must be a finite number."});
+}
+
+// A number that a whole-number column cannot hold is kept as given, so that
+// it is refused as it is, never cut to a number that happens to fit.
+void TestRulesNumbers::wholeNumbersNeverWrapped_data() {
+    QTest::addColumn<QVariant>("given");
+    QTest::addColumn<QVariant>("held");
+    QTest::newRow("fits") << QVariant(qlonglong(70000)) << QVariant(70000);
+    QTest::newRow("2^32 + 1") << QVariant(qlonglong(4294967297)) << QVariant(qlonglong(4294967297));
+    QTest::newRow("text 2^32 + 1") << QVariant("4294967297") << QVariant(qlonglong(4294967297));
+    QTest::newRow("large real") << QVariant(1e12) << QVariant(1e12);
+    QTest::newRow("infinite") << QVariant(Inf) << QVariant(Inf);
+    QTest::newRow("real rounded") << QVariant(3.75) << QVariant(4);
+}
+
+void TestRulesNumbers::wholeNumbersNeverWrapped() {
+    QFETCH(QVariant, given);
+    QFETCH(QVariant, held);
+    for (FieldType type : {FieldType::Int16, FieldType::Int32}) {
+        const QVariant v = toFieldValue(FieldDef{"MemberID", type}, given);
+        QCOMPARE(v.typeId(), held.typeId());
+        QCOMPARE(v, held);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRulesNumbers)
+#include "tst_rules_numbers.moc"
