@@ -250,6 +250,11 @@ void TestGuiApplicants::createMemberFromNewApplicant() {
     QTest::keyClicks(form.person().firstName, "Gus");
     if (!lastName.isEmpty())
         QTest::keyClicks(form.person().lastName, lastName);
+    // With a course chosen, nothing else on the way writes the applicant.
+    focusOn(form.course());
+    QTest::keyClick(form.course(), Qt::Key_Down);
+    QCOMPARE(c.dm->TableApplicants.state(), DataSetState::Insert);
+    QVERIFY(!c.dm->TableApplicants.isNull("Course"));
     c.messages.answers = {true};
     QTest::mouseClick(form.createMemberButton(), Qt::LeftButton);
     const QString applicants = "SELECT ApplicationID FROM Applications ORDER BY ApplicationID";
