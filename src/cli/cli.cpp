@@ -47,7 +47,9 @@ bool CliMessages::confirm(const QString& t, ConfirmButtons) {
     return true;
 }
 
-Context::Context() { installRecordRules(dm); }
+Context::Context() {
+    installRecordRules(dm);
+}
 
 bool Context::loadSettings() {
     const QString path = opts.settings.isEmpty() ? defaultSettingsPath() : opts.settings;
@@ -115,6 +117,14 @@ bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* o
     switch (f.type) {
     case FieldType::Text:
     case FieldType::Memo:
+        // The table object would cut a longer text to the column's width.
+        if (f.width > 0 && text.size() > f.width) {
+            *error = QStringLiteral("%1: \"%2\" has %3 characters; the column holds at most %4.")
+                         .arg(f.name, text)
+                         .arg(text.size())
+                         .arg(f.width);
+            return false;
+        }
         *out = text;
         return true;
     case FieldType::Int16: {
@@ -184,7 +194,8 @@ bool insertRow(Context& ctx, Table& t, const QList<QPair<QString, QVariant>>& va
             return false;
         if (!id.isNull()) {
             if (!dm.TableMembers.locate("MemberID", id)) {
-                dm.messages()->error(QStringLiteral("There is no member with MemberID %1.").arg(id.toString()));
+                dm.messages()->error(
+                    QStringLiteral("There is no member with MemberID %1.").arg(id.toString()));
                 return false;
             }
             dm.state.CurrentPersonID = id.toInt();
@@ -210,7 +221,9 @@ QList<Subcommand>& registry() {
 }
 } // namespace
 
-void registerSubcommand(Subcommand c) { registry().append(std::move(c)); }
+void registerSubcommand(Subcommand c) {
+    registry().append(std::move(c));
+}
 
 void registerAll(); // commands.cpp
 
@@ -240,6 +253,14 @@ QString helpText() {
         const QString head = c.name + (c.usage.isEmpty() ? QString() : " " + c.usage);
         s << "  " << head << "\n      " << c.summary << "\n";
     }
+    s << "\nValues (add, edit, --where and import):\n"
+         "  text            as given, at most the column's width (a longer text is refused)\n"
+         "  dates           YYYY-MM-DD, e.g. 2024-03-15\n"
+         "  numbers         a point before the decimals, no thousands separators: 2.5, 1234\n"
+         "  whole numbers   e.g. MemberID: -32768 to 32767\n"
+         "  booleans        true or false\n"
+         "  empty           COL= is the empty text in a text column, no value in any other;\n"
+         "                  in a CSV file an empty field is no value and \"\" the empty text\n";
     return h;
 }
 
