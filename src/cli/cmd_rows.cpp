@@ -73,7 +73,8 @@ int cmdAdd(Context& ctx, const QStringList& args) {
             return 1;
         values << v;
     }
-    ctx.dm.beginTransaction();
+    if (!ctx.dm.beginTransaction())
+        return 1;
     if (!insertRow(ctx, *t, values)) {
         ctx.dm.rollback();
         return 1;
@@ -158,7 +159,8 @@ int cmdImport(Context& ctx, const QStringList& args) {
     QStringList refused;
     int written = 0;
     ctx.messages.quiet = true;
-    ctx.dm.beginTransaction();
+    if (!ctx.dm.beginTransaction())
+        return 1;
     csv::Record rec;
     int line = 0;
     while (reader.next(&rec, &line)) {
@@ -376,7 +378,8 @@ int cmdEdit(Context& ctx, const QStringList& args) {
                         .arg(t->tableName()));
     // Every matching row, as found before the first change, in one unit.
     QStringList changed;
-    ctx.dm.beginTransaction();
+    if (!ctx.dm.beginTransaction())
+        return 1;
     for (const auto& [rowid, link] : found) {
         if (!positionOn(ctx, *t, rowid, link) || !t->edit()) {
             ctx.dm.rollback();
@@ -415,7 +418,8 @@ int cmdDelete(Context& ctx, const QStringList& args) {
     if (found.isEmpty())
         return fail(QStringLiteral("no row of %1 matches.").arg(t->tableName()));
     int deleted = 0;
-    ctx.dm.beginTransaction();
+    if (!ctx.dm.beginTransaction())
+        return 1;
     // Deleting one row may remove others through the cascades: look again
     // after each delete.
     while (!found.isEmpty()) {

@@ -209,8 +209,19 @@ QSqlDatabase TDataModuleQF::synchDatabase() const {
 
 bool TDataModuleQF::beginTransaction() {
     QSqlDatabase db = database();
-    if (!db.transaction()) {
-        m_messages->error(db.lastError().text());
+    if (m_readOnly) {
+        if (!db.transaction()) {
+            m_messages->error(engineMessage(db.lastError()));
+            return false;
+        }
+        return true;
+    }
+    // The write lock is taken at the start, where the engine waits for
+    // another program's lock: a transaction that had read first and then
+    // wanted to write would be refused at once instead.
+    QSqlQuery q(db);
+    if (!q.exec("BEGIN IMMEDIATE")) {
+        m_messages->error(engineMessage(q.lastError()));
         return false;
     }
     return true;
@@ -219,7 +230,7 @@ bool TDataModuleQF::beginTransaction() {
 bool TDataModuleQF::commit() {
     QSqlDatabase db = database();
     if (!db.commit()) {
-        m_messages->error(db.lastError().text());
+        m_messages->error(engineMessage(db.lastError()));
         db.rollback();
         return false;
     }
