@@ -103,6 +103,28 @@ bool Context::open(OpenMode mode) {
     return true;
 }
 
+bool Context::moveToMember(int memberId) {
+    Table& m = dm.TableMembers;
+    const int col = m.fieldIndex("MemberID");
+    auto holds = [&](int row) {
+        if (row < 0 || row >= m.recordCount())
+            return false;
+        const QVariant& v = m.rows()[row].values[col];
+        return !v.isNull() && v.toInt() == memberId;
+    };
+    if (!m.isEditing() && holds(m.recNo()))
+        return true;
+    int row = m_memberRows.value(memberId, -1);
+    if (!holds(row)) {
+        m_memberRows.clear();
+        for (int i = 0; i < m.recordCount(); ++i)
+            if (!m.rows()[i].values[col].isNull())
+                m_memberRows.insert(m.rows()[i].values[col].toInt(), i);
+        row = m_memberRows.value(memberId, -1);
+    }
+    return holds(row) && m.moveTo(row);
+}
+
 bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* out,
                 QString* error) {
     auto bad = [&](const char* what) {
@@ -193,7 +215,7 @@ bool insertRow(Context& ctx, Table& t, const QList<QPair<QString, QVariant>>& va
         if (!dm.TableMembers.isOpen() && !dm.TableMembers.open())
             return false;
         if (!id.isNull()) {
-            if (!dm.TableMembers.locate("MemberID", id)) {
+            if (!ctx.moveToMember(id.toInt())) {
                 dm.messages()->error(
                     QStringLiteral("There is no member with MemberID %1.").arg(id.toString()));
                 return false;

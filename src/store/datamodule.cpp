@@ -181,6 +181,7 @@ bool TDataModuleQF::openDatabase(QString* error, OpenMode mode) {
 }
 
 void TDataModuleQF::closeDatabase() {
+    statements.clear();
     closeAllTables();
     TableTemp.close();
     QuerySearch.close();

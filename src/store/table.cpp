@@ -118,14 +118,21 @@ bool Table::fetch() {
     if (!conds.isEmpty())
         sql += " WHERE " + conds.join(" AND ");
     sql += " ORDER BY t.rowid";
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const auto& b : binds)
-        q.addBindValue(b);
+    // A detail fetches again each time its master moves: the statement is
+    // kept while its text stays the same.
+    if (!m_fetchStatement || m_fetchSql != sql || m_fetchStatement->driver() != db.driver()) {
+        m_fetchStatement = std::make_unique<QSqlQuery>(db);
+        m_fetchStatement->setForwardOnly(true);
+        m_fetchStatement->prepare(sql);
+        m_fetchSql = sql;
+    }
+    QSqlQuery& q = *m_fetchStatement;
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
     if (!q.exec()) {
         report(q.lastError().databaseText().isEmpty() ? q.lastError().text()
                                                        : q.lastError().databaseText());
+        m_fetchStatement.reset();
         return false;
     }
     while (q.next()) {
@@ -133,6 +140,7 @@ bool Table::fetch() {
         readRow(q, r);
         m_rows.append(std::move(r));
     }
+    q.finish();
     sortRows();
     return true;
 }
@@ -193,6 +201,7 @@ bool Table::writeRow(Row& row, bool inserting) {
 }
 
 void Table::close() {
+    m_fetchStatement.reset();
     m_insertStatement.reset();
     m_updateStatement.reset();
     Dataset::close();

@@ -72,6 +72,9 @@ private:
     // The insert and update statements, prepared once while the table is
     // open: a pass that writes thousands of rows parses them once.
     std::unique_ptr<QSqlQuery> m_insertStatement, m_updateStatement;
+    // The last select, kept for the next fetch with the same text.
+    std::unique_ptr<QSqlQuery> m_fetchStatement;
+    QString m_fetchSql;
 };
 
 } // namespace qf
