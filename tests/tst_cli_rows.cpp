@@ -156,6 +156,26 @@ private slots:
         QCOMPARE(digest(db), before);
     }
 
+    // The formats the README gives are the ones --help gives.
+    void helpAndReadmeAgree_data() {
+        QTest::addColumn<QString>("phrase");
+        for (const char* p :
+             {"--encoding utf-8|windows-1252", "--all", "YYYY-MM-DD",
+              "a point before the decimals, no thousands separators", "-32768 to 32767",
+              "is the empty text in a text column", "longer text is refused"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+    void helpAndReadmeAgree() {
+        QFETCH(QString, phrase);
+        QFile readme(QFINDTESTDATA("../README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const auto r = runProgram({"--help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains(phrase), qPrintable(r.out));
+        QVERIFY(text.contains(phrase));
+    }
+
     void queryReadsQuotedSemicolons() {
         const QString db = fresh("quoted.db");
         const auto r = runProgram({"--db", db, "query", "SELECT 'a;b' AS \"x(\" -- ; DROP\n ;"});
