@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the status benchmark and prints its figures for sample chapters of
-# 500, 2,000 and 5,000 members over 10 years.
+# Builds the benchmarks and prints their figures: the status evaluation on
+# sample chapters of 500, 2,000 and 5,000 members over 10 years, and the
+# import of 10,000 members and 50,000 volunteer hours rows.
 #
 #   bench/run.sh [BUILD_DIR]          (default: build)
 #
@@ -13,12 +14,14 @@ build="${1:-$here/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target status_bench >/dev/null
+cmake --build "$build" --target status_bench import_bench >/dev/null
 cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
 mkdir -p "$cache"
-version="$(cat "$here"/src/status/demo*.cpp "$here"/src/status/demo*.h | sha1sum | cut -c1-10)"
+version="$(cat "$here"/src/demo/*.cpp "$here"/src/demo/*.h | sha1sum | cut -c1-10)"
 for n in ${QF_BENCH_MEMBERS:-500 2000 5000}; do
   echo "== $n members, 10 years"
   "$build/bench/status_bench" --members "$n" --years 10 --runs 5 \
     --db "$cache/sample-$n-10-$version.db"
 done
+echo "== import: 10,000 members, then 50,000 volunteer hours rows"
+"$build/bench/import_bench" --members 10000 --hours 50000 --runs 3 | grep -v '^Imported'

@@ -7,7 +7,9 @@
 #include "store/chapterdb.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -165,6 +167,37 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains("already exists"));
         QCOMPARE(digest(sample), before);
+    }
+
+    // A demo stopped half way leaves nothing under the target's name, so
+    // the next one goes ahead.
+    void stoppedDemoLeavesNoFile() {
+        QTemporaryDir folder;
+        const QString target = folder.filePath("sample.db");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        env.insert("XDG_DATA_HOME", folder.filePath("data"));
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("QF_BINARY"),
+                {"--db", target, "--today", Today, "demo", "--members", "5000"});
+        QVERIFY(p.waitForStarted());
+        // Wait until the chapter is being written, then stop the program.
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(folder.path()).entryList({"sample.db*"}).isEmpty(), 20000);
+        QTest::qWait(300);
+        QCOMPARE(p.state(), QProcess::Running);
+        p.kill();
+        QVERIFY(p.waitForFinished());
+        QVERIFY(!QFile::exists(target));
+        const auto r = runProgram({"--db", target, "--today", Today, "demo", "--members", "5"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(QFile::exists(target));
+        // Only the stopped run's own file stays beside it.
+        const QStringList left = QDir(folder.path()).entryList({"sample.db*"});
+        QVERIFY2(
+            left.filter(QRegularExpression("^sample\\.db\\.part-[0-9a-f]{8}(-journal)?$")).size() ==
+                left.size() - 1,
+            qPrintable(left.join(' ')));
     }
 
     void demoUsage_data() {

@@ -1,5 +1,7 @@
 // The chapter database's structure and the table objects over it.
 
+#include "store/chapterdb.h"
+#include "store/query.h"
 #include "store/schema.h"
 #include "testsupport.h"
 
@@ -40,6 +42,8 @@ private slots:
     void refusedDetailHoldsMaster();
     void movesCountFromWrittenRow_data();
     void movesCountFromWrittenRow();
+    void writeWhileAnotherProgramWrites_data();
+    void writeWhileAnotherProgramWrites();
     void locate_data();
     void locate();
     void refusingHookLeavesRowEditing();
@@ -537,6 +541,59 @@ void TestStore::movesCountFromWrittenRow() {
         QVERIFY(m.locateRowid(dunn));
     QCOMPARE(m.state(), DataSetState::Browse);
     QCOMPARE(m.text("LastName"), landsOn);
+}
+
+void TestStore::writeWhileAnotherProgramWrites_data() {
+    QTest::addColumn<bool>("insideUnit");
+    QTest::newRow("a row of its own") << false;
+    QTest::newRow("inside a unit of work") << true;
+}
+
+// Another program holds the file's write lock: a write (whose rules read
+// first) waits, then says the database is in use, and the row stays in
+// editing; once the other program is done the same row is written.
+void TestStore::writeWhileAnotherProgramWrites() {
+    QFETCH(bool, insideUnit);
+    qputenv("QUILLFERN_BUSY_TIMEOUT_MS", "200");
+    Chapter c;
+    qunsetenv("QUILLFERN_BUSY_TIMEOUT_MS");
+    fill(c);
+    Table& m = c.dm->TableMembers;
+    m.beforePost.add([&](Dataset&) {
+        QString error;
+        scalar(c.dm->database(), "SELECT count(*) FROM Members", {}, &error);
+    });
+    QVERIFY(m.open());
+    QVERIFY(m.locate("MemberID", 1));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherProgram");
+        other.setDatabaseName(c.path);
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+        if (insideUnit)
+            QVERIFY(!c.dm->beginTransaction());
+        QVERIFY(m.edit());
+        m.setValue("FirstName", "Anna");
+        QVERIFY(!m.post());
+        QCOMPARE(m.state(), DataSetState::Edit);
+        QVERIFY(!c.messages.errors.isEmpty());
+        for (const QString& e : c.messages.errors)
+            QCOMPARE(e, QString(BusyMessage));
+        QVERIFY(lock.exec("ROLLBACK"));
+        lock.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("otherProgram");
+    c.messages.clear();
+    if (insideUnit)
+        QVERIFY(c.dm->beginTransaction());
+    QVERIFY(m.post());
+    if (insideUnit)
+        QVERIFY(c.dm->commit());
+    QVERIFY(c.messages.errors.isEmpty());
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT FirstName FROM Members WHERE MemberID = 1"),
+             QStringList{"Anna"});
 }
 
 void TestStore::locate_data() {

@@ -47,7 +47,9 @@ bool CliMessages::confirm(const QString& t, ConfirmButtons) {
     return true;
 }
 
-Context::Context() { installRecordRules(dm); }
+Context::Context() {
+    installRecordRules(dm);
+}
 
 bool Context::loadSettings() {
     const QString path = opts.settings.isEmpty() ? defaultSettingsPath() : opts.settings;
@@ -101,6 +103,28 @@ bool Context::open(OpenMode mode) {
     return true;
 }
 
+bool Context::moveToMember(int memberId) {
+    Table& m = dm.TableMembers;
+    const int col = m.fieldIndex("MemberID");
+    auto holds = [&](int row) {
+        if (row < 0 || row >= m.recordCount())
+            return false;
+        const QVariant& v = m.rows()[row].values[col];
+        return !v.isNull() && v.toInt() == memberId;
+    };
+    if (!m.isEditing() && holds(m.recNo()))
+        return true;
+    int row = m_memberRows.value(memberId, -1);
+    if (!holds(row)) {
+        m_memberRows.clear();
+        for (int i = 0; i < m.recordCount(); ++i)
+            if (!m.rows()[i].values[col].isNull())
+                m_memberRows.insert(m.rows()[i].values[col].toInt(), i);
+        row = m_memberRows.value(memberId, -1);
+    }
+    return holds(row) && m.moveTo(row);
+}
+
 bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* out,
                 QString* error) {
     auto bad = [&](const char* what) {
@@ -115,6 +139,14 @@ bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* o
     switch (f.type) {
     case FieldType::Text:
     case FieldType::Memo:
+        // The table object would cut a longer text to the column's width.
+        if (f.width > 0 && text.size() > f.width) {
+            *error = QStringLiteral("%1: \"%2\" has %3 characters; the column holds at most %4.")
+                         .arg(f.name, text)
+                         .arg(text.size())
+                         .arg(f.width);
+            return false;
+        }
         *out = text;
         return true;
     case FieldType::Int16: {
@@ -183,8 +215,9 @@ bool insertRow(Context& ctx, Table& t, const QList<QPair<QString, QVariant>>& va
         if (!dm.TableMembers.isOpen() && !dm.TableMembers.open())
             return false;
         if (!id.isNull()) {
-            if (!dm.TableMembers.locate("MemberID", id)) {
-                dm.messages()->error(QStringLiteral("There is no member with MemberID %1.").arg(id.toString()));
+            if (!ctx.moveToMember(id.toInt())) {
+                dm.messages()->error(
+                    QStringLiteral("There is no member with MemberID %1.").arg(id.toString()));
                 return false;
             }
             dm.state.CurrentPersonID = id.toInt();
@@ -210,7 +243,9 @@ QList<Subcommand>& registry() {
 }
 } // namespace
 
-void registerSubcommand(Subcommand c) { registry().append(std::move(c)); }
+void registerSubcommand(Subcommand c) {
+    registry().append(std::move(c));
+}
 
 void registerAll(); // commands.cpp
 
@@ -240,6 +275,14 @@ QString helpText() {
         const QString head = c.name + (c.usage.isEmpty() ? QString() : " " + c.usage);
         s << "  " << head << "\n      " << c.summary << "\n";
     }
+    s << "\nValues (add, edit, --where and import):\n"
+         "  text            as given, at most the column's width (a longer text is refused)\n"
+         "  dates           YYYY-MM-DD, e.g. 2024-03-15\n"
+         "  numbers         a point before the decimals, no thousands separators: 2.5, 1234\n"
+         "  whole numbers   e.g. MemberID: -32768 to 32767\n"
+         "  booleans        true or false\n"
+         "  empty           COL= is the empty text in a text column, no value in any other;\n"
+         "                  in a CSV file an empty field is no value and \"\" the empty text\n";
     return h;
 }
 

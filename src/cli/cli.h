@@ -4,6 +4,7 @@
 
 #include "store/datamodule.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
@@ -40,6 +41,14 @@ public:
     bool open(OpenMode mode = OpenMode::ReadWrite);
     // Reads the settings file and --today only.
     bool loadSettings();
+
+    // Makes the member with this MemberID the current row of the members
+    // table, through an index of the rows by MemberID (rebuilt when the
+    // rows have moved). False when there is no such member.
+    bool moveToMember(int memberId);
+
+private:
+    QHash<int, int> m_memberRows; // MemberID -> position in TableMembers
 };
 
 struct Subcommand {

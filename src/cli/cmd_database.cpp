@@ -5,7 +5,7 @@
 #include "store/chapterdb.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,46 +24,111 @@ int cmdInit(Context&, const QStringList& args) {
     return 0;
 }
 
-// Only statements that read: one select (or with ... select), nothing after it.
-bool isSingleSelect(const QString& sql, QString* why) {
-    QString s = sql.trimmed();
-    while (s.endsWith(';'))
-        s.chop(1);
-    static const QRegularExpression start(QStringLiteral("^(select|with)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (!start.match(s).hasMatch()) {
-        *why = "query runs only SELECT statements; the database is not changed.";
-        return false;
-    }
-    // A ';' outside quotes means a second statement.
-    QChar quote;
-    for (const QChar c : s) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == ';') {
-            *why = "query runs one statement at a time.";
-            return false;
+// What a statement is, told from its words outside quotes, comments and
+// parentheses.
+enum class StatementKind { Reads, Writes, Unknown, Several };
+
+StatementKind statementKind(const QString& sql) {
+    QStringList words; // lower case, outside parentheses
+    QString word;
+    int depth = 0;
+    bool ended = false; // a ';' was seen outside quotes
+    auto endWord = [&] {
+        if (!word.isEmpty() && depth == 0)
+            words << word.toLower();
+        word.clear();
+    };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        const QChar n = i + 1 < sql.size() ? sql[i + 1] : QChar();
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            endWord();
+            if (ended)
+                return StatementKind::Several;
+            const QChar close = c == '[' ? QChar(']') : c;
+            for (++i; i < sql.size(); ++i)
+                if (sql[i] == close) {
+                    if (c != '[' && i + 1 < sql.size() && sql[i + 1] == close)
+                        ++i; // a doubled quote
+                    else
+                        break;
+                }
+            continue;
         }
+        if (c == '-' && n == '-') {
+            endWord();
+            while (i < sql.size() && sql[i] != '\n')
+                ++i;
+            continue;
+        }
+        if (c == '/' && n == '*') {
+            endWord();
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? sql.size() : close + 1;
+            continue;
+        }
+        if (c.isLetterOrNumber() || c == '_') {
+            if (ended)
+                return StatementKind::Several;
+            word += c;
+            continue;
+        }
+        endWord();
+        if (c == ';')
+            ended = true;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            depth = std::max(0, depth - 1);
+        else if (ended && !c.isSpace())
+            return StatementKind::Several;
     }
-    return true;
+    endWord();
+    static const QStringList reading{"select", "values"};
+    static const QStringList writing{"insert",  "update", "delete",  "replace",  "create",
+                                     "drop",    "alter",  "pragma",  "attach",   "detach",
+                                     "begin",   "commit", "end",     "rollback", "savepoint",
+                                     "release", "vacuum", "analyze", "reindex",  "explain"};
+    QString verb = words.value(0);
+    // WITH ... AS (...): the statement is the first verb after the common
+    // table expressions.
+    if (verb == "with") {
+        verb.clear();
+        for (const QString& w : words.mid(1))
+            if (reading.contains(w) || writing.contains(w)) {
+                verb = w;
+                break;
+            }
+    }
+    if (reading.contains(verb))
+        return StatementKind::Reads;
+    if (writing.contains(verb))
+        return StatementKind::Writes;
+    return StatementKind::Unknown;
 }
 
 int cmdQuery(Context& ctx, const QStringList& args) {
     if (args.size() != 1)
         return usage("query needs one SELECT statement (in quotes).");
-    QString why;
-    if (!isSingleSelect(args[0], &why))
-        return fail(why);
+    const StatementKind kind = statementKind(args[0]);
+    if (kind == StatementKind::Several)
+        return fail("query runs one statement at a time.");
+    if (kind == StatementKind::Writes)
+        return fail("query runs only SELECT statements; the database is not changed.");
     if (!ctx.open(OpenMode::ReadOnly))
         return 1;
+    auto engineText = [](const QSqlError& e) {
+        return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    };
     QSqlQuery q(ctx.dm.database());
     q.setForwardOnly(true);
-    if (!q.exec(args[0]))
-        return fail(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                           : q.lastError().databaseText());
+    // A statement the engine cannot read gets the engine's own words.
+    if (!q.prepare(args[0]))
+        return fail(engineText(q.lastError()));
+    if (kind != StatementKind::Reads)
+        return fail("query runs only SELECT statements; the database is not changed.");
+    if (!q.exec())
+        return fail(engineText(q.lastError()));
     const QSqlRecord rec = q.record();
     QVariantList head;
     for (int i = 0; i < rec.count(); ++i)
@@ -74,8 +139,9 @@ int cmdQuery(Context& ctx, const QStringList& args) {
         for (int i = 0; i < rec.count(); ++i) {
             const QVariant v = q.value(i);
             row << (v.isNull() ? QVariant()
-                    : v.typeId() == QMetaType::Double ? QVariant(QString::number(v.toDouble(), 'g', 15))
-                                                      : v);
+                    : v.typeId() == QMetaType::Double
+                        ? QVariant(QString::number(v.toDouble(), 'g', 15))
+                        : v);
         }
         out() << csv::line(row) << '\n';
     }
@@ -85,7 +151,8 @@ int cmdQuery(Context& ctx, const QStringList& args) {
 } // namespace
 
 void registerDatabaseCommands() {
-    registerSubcommand({"init", "FILE", "create a new, empty chapter database (never overwrites)", cmdInit});
+    registerSubcommand(
+        {"init", "FILE", "create a new, empty chapter database (never overwrites)", cmdInit});
     registerSubcommand({"query", "\"SELECT ...\"",
                         "run one read-only statement and print the rows as CSV with a header",
                         cmdQuery});

@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/csv.h"
+#include "cli/textencoding.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -19,8 +20,10 @@ Table* tableArg(Context& ctx, const QString& name) {
     return t;
 }
 
-// COL=VALUE into a typed value of the table's column.
-bool assignment(const Table& t, const QString& arg, QPair<QString, QVariant>* out) {
+// COL=VALUE into a typed value of the table's column. A refused value is
+// reported with rowNote (which names the row) after it.
+bool assignment(const Table& t, const QString& arg, QPair<QString, QVariant>* out,
+                const QString& rowNote = {}) {
     const int eq = arg.indexOf('=');
     if (eq <= 0) {
         usage(QStringLiteral("\"%1\" is not COLUMN=VALUE.").arg(arg));
@@ -35,11 +38,23 @@ bool assignment(const Table& t, const QString& arg, QPair<QString, QVariant>* ou
     QString error;
     QVariant v;
     if (!parseValue(t.fields()[i], arg.mid(eq + 1), false, &v, &error)) {
-        fail(error);
+        fail(rowNote.isEmpty() ? error : error + " " + rowNote);
         return false;
     }
     *out = {t.fields()[i].name, v};
     return true;
+}
+
+// The table's key columns of the current row as "Members MemberID=12".
+QString rowName(const Table& t) {
+    const TableDef* d = t.tableDef();
+    const QStringList cols = d->primaryKey.isEmpty() ? d->keyOrder : d->primaryKey;
+    QStringList parts{t.tableName()};
+    for (const QString& c : cols)
+        parts << c + "=" + exportValue(t.fieldDef(c), t.value(c)).toString();
+    if (cols.isEmpty() && t.recNo() >= 0)
+        parts << QStringLiteral("row %1").arg(t.rows()[t.recNo()].rowid);
+    return parts.join(' ');
 }
 
 int cmdAdd(Context& ctx, const QStringList& args) {
@@ -53,68 +68,103 @@ int cmdAdd(Context& ctx, const QStringList& args) {
     QList<QPair<QString, QVariant>> values;
     for (const auto& a : args.mid(1)) {
         QPair<QString, QVariant> v;
-        if (!assignment(*t, a, &v))
+        if (!assignment(*t, a, &v,
+                        QStringLiteral("The new row of %1 was not added.").arg(t->tableName())))
             return 1;
         values << v;
     }
-    ctx.dm.beginTransaction();
+    if (!ctx.dm.beginTransaction())
+        return 1;
     if (!insertRow(ctx, *t, values)) {
         ctx.dm.rollback();
         return 1;
     }
-    return ctx.dm.commit() ? 0 : 1;
+    const QString added = rowName(*t);
+    if (!ctx.dm.commit())
+        return 1;
+    out() << "Added " << added << Qt::endl;
+    return 0;
 }
 
 int cmdImport(Context& ctx, const QStringList& args) {
     bool keepGoing = false;
+    Encoding encoding = Encoding::Detect;
     QStringList pos;
-    for (const auto& a : args) {
-        if (a == "--keep-going")
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        QString name;
+        if (a == "--keep-going") {
             keepGoing = true;
-        else if (a.startsWith("--"))
+            continue;
+        } else if (a == "--encoding") {
+            if (i + 1 >= args.size())
+                return usage("--encoding needs utf-8 or windows-1252.");
+            name = args[++i];
+        } else if (a.startsWith("--encoding=")) {
+            name = a.mid(11);
+        } else if (a.startsWith("--")) {
             return usage(QStringLiteral("unknown import option %1.").arg(a));
-        else
+        } else {
             pos << a;
+            continue;
+        }
+        if (!encodingFromName(name, &encoding))
+            return usage(
+                QStringLiteral("--encoding wants utf-8 or windows-1252, not \"%1\".").arg(name));
     }
     if (pos.size() != 2)
         return usage("import needs a table name and a CSV file.");
-    QFile f(pos[1]);
+    const QString file = pos[1];
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1 cannot be read: %2").arg(pos[1], f.errorString()));
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QList<csv::Record> records;
-    QList<int> lines;
-    QString error;
-    if (!csv::parse(text, &records, &lines, &error))
-        return fail(pos[1] + ": " + error);
-    if (records.isEmpty())
-        return fail(pos[1] + ": the file is empty; a header row of column names is needed.");
+        return fail(QStringLiteral("%1 cannot be read: %2").arg(file, f.errorString()));
+    const DecodedText decoded = decodeText(f.readAll(), encoding);
+    f.close();
+    if (!decoded.ok)
+        return fail(QStringLiteral("%1 is not UTF-8 (byte %2 is not part of a UTF-8 character); "
+                                   "nothing was imported. Give --encoding windows-1252 for a "
+                                   "spreadsheet's Windows export.")
+                        .arg(file)
+                        .arg(decoded.badOffset + 1));
+    if (decoded.readAs1252)
+        err() << file << " is not UTF-8: read as Windows-1252." << Qt::endl;
+
+    csv::Reader reader(decoded.text);
+    csv::Record header;
+    int headerLine = 0;
+    if (!reader.next(&header, &headerLine)) {
+        if (!reader.error().isEmpty())
+            return fail(file + ": " + reader.error());
+        return fail(file + ": the file is empty; a header row of column names is needed.");
+    }
     if (!ctx.open())
         return 1;
     Table* t = tableArg(ctx, pos[0]);
     if (!t)
         return 1;
 
+    // The header is checked before any row is read.
     QList<int> columns;
-    for (const auto& h : records[0]) {
+    for (const auto& h : header) {
         const int i = t->fieldIndex(h.text.trimmed());
         if (i < 0 || t->fields()[i].calculated)
             return fail(QStringLiteral("%1: wrong header: %2 has no column \"%3\".")
-                            .arg(pos[1], t->tableName(), h.text));
+                            .arg(file, t->tableName(), h.text));
         if (columns.contains(i))
-            return fail(QStringLiteral("%1: wrong header: column %2 is named twice.").arg(pos[1], h.text));
+            return fail(
+                QStringLiteral("%1: wrong header: column %2 is named twice.").arg(file, h.text));
         columns << i;
     }
 
     QStringList refused;
     int written = 0;
     ctx.messages.quiet = true;
-    ctx.dm.beginTransaction();
-    for (int r = 1; r < records.size(); ++r) {
-        const csv::Record& rec = records[r];
-        const QString where = QStringLiteral("%1 line %2").arg(pos[1]).arg(lines[r]);
+    if (!ctx.dm.beginTransaction())
+        return 1;
+    csv::Record rec;
+    int line = 0;
+    while (reader.next(&rec, &line)) {
+        const QString where = QStringLiteral("%1 line %2").arg(file).arg(line);
         if (rec.size() != columns.size()) {
             refused << QStringLiteral("%1: %2 fields where the header has %3.")
                            .arg(where)
@@ -145,6 +195,10 @@ int cmdImport(Context& ctx, const QStringList& args) {
                                                           : ctx.messages.errors.join(" "));
     }
     ctx.messages.quiet = false;
+    if (!reader.error().isEmpty()) {
+        ctx.dm.rollback();
+        return fail(file + ": " + reader.error() + "; nothing was imported.");
+    }
     for (const auto& r : refused)
         err() << r << Qt::endl;
     if (!refused.isEmpty() && !keepGoing) {
@@ -190,38 +244,53 @@ int cmdExport(Context& ctx, const QStringList& args) {
 struct Selection {
     QStringList columns;
     QVariantList values;
+    QStringList conditions; // as given, COLUMN=VALUE
     QList<QPair<QString, QVariant>> assignments;
+    bool all = false; // --all: every matching row, not only a single one
 };
 
-bool parseSelection(Table& t, const QStringList& args, bool wantAssignments, Selection* s) {
+// edit: the rows named by --where, the assignments and --all; delete: the
+// rows named by --where.
+bool parseSelection(Table& t, const QStringList& args, bool forEdit, Selection* s) {
+    QStringList assignments;
     for (int i = 0; i < args.size(); ++i) {
         QPair<QString, QVariant> a;
+        QString condition;
         if (args[i] == "--where") {
             if (i + 1 >= args.size()) {
                 usage("--where needs COLUMN=VALUE.");
                 return false;
             }
-            if (!assignment(t, args[++i], &a))
-                return false;
-            s->columns << a.first;
-            s->values << a.second;
+            condition = args[++i];
         } else if (args[i].startsWith("--where=")) {
-            if (!assignment(t, args[i].mid(8), &a))
-                return false;
-            s->columns << a.first;
-            s->values << a.second;
-        } else if (wantAssignments) {
-            if (!assignment(t, args[i], &a))
-                return false;
-            s->assignments << a;
+            condition = args[i].mid(8);
+        } else if (forEdit && args[i] == "--all") {
+            s->all = true;
+            continue;
+        } else if (forEdit && !args[i].startsWith("--")) {
+            assignments << args[i];
+            continue;
         } else {
             usage(QStringLiteral("unexpected argument %1.").arg(args[i]));
             return false;
         }
+        if (!assignment(t, condition, &a))
+            return false;
+        s->columns << a.first;
+        s->values << a.second;
+        s->conditions << condition;
     }
     if (s->columns.isEmpty()) {
         usage("name the rows with --where COLUMN=VALUE.");
         return false;
+    }
+    const QString note = QStringLiteral("No row of %1 where %2 was changed.")
+                             .arg(t.tableName(), s->conditions.join(" and "));
+    for (const QString& arg : assignments) {
+        QPair<QString, QVariant> a;
+        if (!assignment(t, arg, &a, note))
+            return false;
+        s->assignments << a;
     }
     return true;
 }
@@ -262,7 +331,7 @@ bool positionOn(Context& ctx, Table& t, qint64 rowid, const QVariant& link) {
     if (Table* m = dynamic_cast<Table*>(t.master())) {
         if (!m->isOpen() && !m->open())
             return false;
-        const QString mcol = t.tableName() == "Classes" ? "Course"
+        const QString mcol = t.tableName() == "Classes"  ? "Course"
                              : m == &ctx.dm.TableMembers ? "MemberID"
                              : m == &ctx.dm.TableFriends ? "FriendID"
                                                          : "ContactID";
@@ -302,19 +371,35 @@ int cmdEdit(Context& ctx, const QStringList& args) {
     const auto found = findRows(ctx, *t, s, linkColumnOf(ctx, *t));
     if (found.isEmpty())
         return fail(QStringLiteral("no row of %1 matches.").arg(t->tableName()));
-    ctx.dm.beginTransaction();
-    if (!positionOn(ctx, *t, found[0].first, found[0].second) || !t->edit()) {
-        ctx.dm.rollback();
-        return fail("the row cannot be edited.");
-    }
-    for (const auto& [col, v] : s.assignments)
-        t->setValue(col, v);
-    if (!t->post()) {
-        t->cancel();
-        ctx.dm.rollback();
+    if (found.size() > 1 && !s.all)
+        return fail(QStringLiteral("%1 rows of %2 match; nothing was changed. Name a single row, "
+                                   "or give --all to change every matching row.")
+                        .arg(found.size())
+                        .arg(t->tableName()));
+    // Every matching row, as found before the first change, in one unit.
+    QStringList changed;
+    if (!ctx.dm.beginTransaction())
         return 1;
+    for (const auto& [rowid, link] : found) {
+        if (!positionOn(ctx, *t, rowid, link) || !t->edit()) {
+            ctx.dm.rollback();
+            return fail("the row cannot be edited; nothing was changed.");
+        }
+        for (const auto& [col, v] : s.assignments)
+            t->setValue(col, v);
+        if (!t->post()) {
+            t->cancel();
+            ctx.dm.rollback();
+            return 1;
+        }
+        changed << rowName(*t);
     }
-    return ctx.dm.commit() ? 0 : 1;
+    if (!ctx.dm.commit())
+        return 1;
+    for (const QString& c : changed)
+        out() << "Changed " << c << '\n';
+    out().flush();
+    return 0;
 }
 
 int cmdDelete(Context& ctx, const QStringList& args) {
@@ -333,7 +418,8 @@ int cmdDelete(Context& ctx, const QStringList& args) {
     if (found.isEmpty())
         return fail(QStringLiteral("no row of %1 matches.").arg(t->tableName()));
     int deleted = 0;
-    ctx.dm.beginTransaction();
+    if (!ctx.dm.beginTransaction())
+        return 1;
     // Deleting one row may remove others through the cascades: look again
     // after each delete.
     while (!found.isEmpty()) {
@@ -346,7 +432,8 @@ int cmdDelete(Context& ctx, const QStringList& args) {
     }
     if (!ctx.dm.commit())
         return 1;
-    out() << QStringLiteral("Deleted %1 row(s) from %2.").arg(deleted).arg(t->tableName()) << Qt::endl;
+    out() << QStringLiteral("Deleted %1 row(s) from %2.").arg(deleted).arg(t->tableName())
+          << Qt::endl;
     return 0;
 }
 
@@ -354,16 +441,20 @@ int cmdDelete(Context& ctx, const QStringList& args) {
 
 void registerRowCommands() {
     registerSubcommand({"add", "TABLE COL=VALUE ...",
-                        "write one row through the record rules (COL= is the empty text; dates "
-                        "YYYY-MM-DD, booleans true/false)",
+                        "write one row through the record rules and print its key (COL= is the "
+                        "empty text; values as below)",
                         cmdAdd});
-    registerSubcommand({"import", "TABLE FILE.csv [--keep-going]",
+    registerSubcommand({"import", "TABLE FILE.csv [--keep-going] [--encoding utf-8|windows-1252]",
                         "write the rows of a CSV file with a header row; all or nothing unless "
-                        "--keep-going",
+                        "--keep-going; a file that is not UTF-8 is read as Windows-1252 (and "
+                        "said so) unless --encoding chooses",
                         cmdImport});
     registerSubcommand({"export", "TABLE", "print a table as CSV in its default order", cmdExport});
-    registerSubcommand({"edit", "TABLE --where COL=VALUE [--where ...] COL=VALUE ...",
-                        "change the first matching row through the record rules", cmdEdit});
+    registerSubcommand({"edit", "TABLE --where COL=VALUE [--where ...] [--all] COL=VALUE ...",
+                        "change the matching row through the record rules and print its key; "
+                        "several matching rows are refused unless --all (then every one, all "
+                        "or nothing)",
+                        cmdEdit});
     registerSubcommand({"delete", "TABLE --where COL=VALUE [--where ...]",
                         "delete the matching rows through the record rules and the cascades",
                         cmdDelete});

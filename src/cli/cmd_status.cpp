@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <cstdio>
 #include <unistd.h>
 
@@ -133,11 +134,24 @@ int cmdDemo(Context& ctx, const QStringList& args) {
     if (!ctx.loadSettings())
         return 1;
     const QString path = ctx.dm.databasePath();
+    const QString given = ctx.opts.db;
+    if (QFileInfo::exists(path))
+        return fail(QStringLiteral("%1 already exists; it is left as it is.").arg(path));
+    // The chapter is built in a file of its own beside the target and moved
+    // into place when complete: a run that is stopped half way leaves no
+    // file under the target's name.
+    const QString part = path + ".part-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    auto removePart = [&] {
+        ctx.dm.closeDatabase();
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(part + QLatin1String(suffix));
+    };
     QString error;
-    if (!createChapterDatabase(path, &error))
+    if (!createChapterDatabase(part, &error))
         return fail(error);
+    ctx.opts.db = part;
     if (!ctx.open()) {
-        QFile::remove(path);
+        removePart();
         return 1;
     }
     ProgressLine line;
@@ -145,12 +159,20 @@ int cmdDemo(Context& ctx, const QStringList& args) {
     const bool ok = demo::buildDemoChapter(ctx.dm, o, &error, &stats,
                                            [&](const QString& t) { line.show(t, true); });
     line.finish();
+    ctx.dm.closeDatabase();
     if (!ok) {
-        ctx.dm.closeDatabase();
-        QFile::remove(path);
+        removePart();
         return fail("the sample chapter could not be written: " + error +
                     " No file was left behind.");
     }
+    // rename never replaces a file that appeared meanwhile.
+    if (!QFile::rename(part, path)) {
+        removePart();
+        return fail(QStringLiteral("%1 could not be written (it exists now, or the folder "
+                                   "refuses); no file was left behind.")
+                        .arg(path));
+    }
+    ctx.opts.db = given;
     QTextStream& s = out();
     s << QStringLiteral(
              "Created %1: a sample chapter of %2 members over %3 years (seed %4), %5 rows.")

@@ -2,67 +2,66 @@
 
 namespace qf::csv {
 
-bool parse(const QString& text, QList<Record>* records, QList<int>* lines, QString* error) {
-    Record rec;
-    Field cur;
-    bool inQuotes = false, fieldStarted = false;
-    int line = 1, recLine = 1;
-    auto endField = [&] {
-        rec.append(cur);
-        cur = Field{};
-        fieldStarted = false;
-    };
-    auto endRecord = [&] {
-        endField();
-        // A blank line is no record.
-        if (!(rec.size() == 1 && rec[0].text.isEmpty() && !rec[0].quoted)) {
-            records->append(rec);
-            lines->append(recLine);
-        }
-        rec.clear();
-    };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    cur.text += '"';
-                    ++i;
+Reader::Reader(QString text) : m_text(std::move(text)) {}
+
+bool Reader::next(Record* record, int* line) {
+    const qsizetype n = m_text.size();
+    while (m_pos < n) {
+        // Each record gets a list of its own size: reusing one buffer would
+        // give every later record the capacity of the widest one.
+        Record rec;
+        Field cur;
+        bool inQuotes = false, fieldStarted = false;
+        const int recLine = m_line;
+        while (m_pos < n) {
+            const QChar c = m_text[m_pos++];
+            if (inQuotes) {
+                if (c == '"') {
+                    if (m_pos < n && m_text[m_pos] == '"') {
+                        cur.text += '"';
+                        ++m_pos;
+                    } else {
+                        inQuotes = false;
+                    }
                 } else {
-                    inQuotes = false;
+                    if (c == '\n')
+                        ++m_line;
+                    cur.text += c;
                 }
-            } else {
-                if (c == '\n')
-                    ++line;
-                cur.text += c;
+                continue;
             }
+            if (c == '"' && !fieldStarted) {
+                inQuotes = true;
+                cur.quoted = true;
+                fieldStarted = true;
+            } else if (c == ',') {
+                rec.append(std::move(cur));
+                cur = Field{};
+                fieldStarted = false;
+            } else if (c == '\r') {
+                // part of a CRLF line end
+            } else if (c == '\n') {
+                ++m_line;
+                break;
+            } else {
+                cur.text += c;
+                fieldStarted = true;
+            }
+        }
+        if (inQuotes) {
+            m_error = QStringLiteral("line %1: a quoted field is not closed").arg(recLine);
+            m_pos = n;
+            return false;
+        }
+        rec.append(std::move(cur));
+        // A blank line is no record.
+        if (rec.size() == 1 && rec[0].text.isEmpty() && !rec[0].quoted)
             continue;
-        }
-        if (c == '"' && !fieldStarted) {
-            inQuotes = true;
-            cur.quoted = true;
-            fieldStarted = true;
-        } else if (c == ',') {
-            endField();
-        } else if (c == '\r') {
-            // part of a CRLF line end
-        } else if (c == '\n') {
-            endRecord();
-            ++line;
-            recLine = line;
-        } else {
-            cur.text += c;
-            fieldStarted = true;
-        }
+        *record = std::move(rec);
+        *line = recLine;
+        return true;
     }
-    if (inQuotes) {
-        if (error)
-            *error = QStringLiteral("line %1: a quoted field is not closed").arg(recLine);
-        return false;
-    }
-    if (fieldStarted || !rec.isEmpty() || !cur.text.isEmpty())
-        endRecord();
-    return true;
+    return false;
 }
 
 QString quote(const QString& s) {

@@ -16,9 +16,22 @@ struct Field {
 };
 using Record = QList<Field>;
 
-// Splits text into records; line numbers of each record's first line are
-// returned in *lines. Returns false with *error for an unterminated quote.
-bool parse(const QString& text, QList<Record>* records, QList<int>* lines, QString* error);
+// Reads records one at a time from text, in time and memory linear in the
+// text's size whatever the width of its records.
+class Reader {
+public:
+    explicit Reader(QString text);
+    // The next record and the number of its first line. False at the end of
+    // the text, or on an unterminated quote (error() then says where).
+    bool next(Record* record, int* line);
+    const QString& error() const { return m_error; }
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+    QString m_error;
+};
 
 QString quote(const QString& s);
 // One line (without the line end) from values; null is an empty field and

@@ -36,6 +36,20 @@ void execOrRefuse(TDataModuleQF& dm, QSqlQuery& q, const QString& sql, const QVa
         refuse(dm, engineText(q));
 }
 
+// As execOrRefuse, with the statement prepared once per connection: the
+// duplicate-name check runs for every person written.
+QSqlQuery& cachedReadOrRefuse(TDataModuleQF& dm, const QString& sql, const QVariantList& binds) {
+    QSqlError error;
+    QSqlQuery* q = dm.statements.prepared(dm.database(), sql, &error);
+    if (!q)
+        refuse(dm, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    for (const auto& b : binds)
+        q->addBindValue(b);
+    if (!q->exec())
+        refuse(dm, engineText(*q));
+    return *q;
+}
+
 QString orUnknown(const QVariant& v) {
     return blank(v) ? QStringLiteral("Unknown") : v.toString();
 }
@@ -121,10 +135,10 @@ void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVari
                              .arg(quoted(idColumn), quoted(table));
     QList<QPair<QVariant, QString>> candidates;
     auto collect = [&](const QString& sql, const QVariantList& binds) {
-        QSqlQuery q(dm.database());
-        execOrRefuse(dm, q, sql, binds);
+        QSqlQuery& q = cachedReadOrRefuse(dm, sql, binds);
         while (q.next())
             candidates.append({q.value(0), q.value(1).toString()});
+        q.finish();
     };
     if (ascii) {
         collect(QStringLiteral("select %1, WholeName from %2 where lower(WholeName) = lower(?)")

@@ -79,24 +79,28 @@ std::optional<QVariantList> findFirst(TDataModuleQF& dm, const QString& table,
     if (!scan)
         sql += QStringLiteral(" LIMIT 1");
 
-    QSqlQuery q(dm.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        engineFailure(dm, q);
+    // Prepared once per connection: rules look up for every row written.
+    QSqlError prepareError;
+    QSqlQuery* q = dm.statements.prepared(dm.database(), sql, &prepareError);
+    if (!q)
+        refuse(dm, prepareError.databaseText().isEmpty() ? prepareError.text()
+                                                         : prepareError.databaseText());
     if (!scan)
-        q.addBindValue(bound);
-    if (!q.exec())
-        engineFailure(dm, q);
+        q->addBindValue(bound);
+    if (!q->exec())
+        engineFailure(dm, *q);
     const QString wantText = bound.toString();
-    while (q.next()) {
-        if (scan && QString::compare(q.value(0).toString(), wantText, cs) != 0)
+    std::optional<QVariantList> found;
+    while (!found && q->next()) {
+        if (scan && QString::compare(q->value(0).toString(), wantText, cs) != 0)
             continue;
         QVariantList out;
         for (int i = 0; i < wanted.size(); ++i)
-            out << fromSqlValue(*wanted[i], q.value(i + 1));
-        return out;
+            out << fromSqlValue(*wanted[i], q->value(i + 1));
+        found = out;
     }
-    return std::nullopt;
+    q->finish();
+    return found;
 }
 
 bool personLookup(TDataModuleQF& dm, Dataset& ds, const QString& column, const QString& lookupTable,

@@ -55,6 +55,21 @@ QString checkStructure(const QSqlDatabase& db, const QString& path, QString* ver
 
 } // namespace
 
+int busyTimeoutMs() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("QUILLFERN_BUSY_TIMEOUT_MS", &ok);
+    return ok && ms >= 0 ? ms : 5000;
+}
+
+QString engineMessage(const QSqlError& e) {
+    // SQLITE_BUSY and SQLITE_LOCKED: another connection holds the lock.
+    const QString code = e.nativeErrorCode();
+    if (code == QLatin1String("5") || code == QLatin1String("6") ||
+        e.databaseText().contains(QLatin1String("database is locked")))
+        return QString::fromLatin1(BusyMessage);
+    return engineText(e);
+}
+
 double versionNumber(const QString& version) {
     bool ok = false;
     const double v = version.trimmed().toDouble(&ok);
@@ -105,8 +120,8 @@ bool openChapterDatabase(const QString& connection, const QString& path, OpenMod
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
         db.setDatabaseName(path);
-        db.setConnectOptions(m == OpenMode::ReadOnly ? "QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"
-                                                     : "QSQLITE_BUSY_TIMEOUT=5000");
+        const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs());
+        db.setConnectOptions(m == OpenMode::ReadOnly ? "QSQLITE_OPEN_READONLY;" + busy : busy);
         if (!db.open()) {
             why = QStringLiteral("%1 cannot be opened (%2).").arg(path, engineText(db.lastError()));
         } else {

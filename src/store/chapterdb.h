@@ -2,6 +2,7 @@
 // Creating, opening and checking chapter database files.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace qf {
@@ -23,6 +24,15 @@ bool openChapterDatabase(const QString& connection, const QString& path, OpenMod
 
 // Closes and removes the connection.
 void closeConnection(const QString& connection);
+
+// How long a statement waits for another program's lock on the file before
+// it gives up, in milliseconds: 5 seconds, or QUILLFERN_BUSY_TIMEOUT_MS.
+int busyTimeoutMs();
+
+// The reason a statement failed, in the engine's words; a file that another
+// program keeps locked is said so plainly (BusyMessage).
+inline constexpr const char* BusyMessage = "The chapter database is in use by another program.";
+QString engineMessage(const QSqlError& e);
 
 // The stored version as a number ("2.3" -> 2.3); 0 when unreadable.
 double versionNumber(const QString& version);

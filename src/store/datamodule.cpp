@@ -93,6 +93,9 @@ TDataModuleQF::TDataModuleQF(Messages* messages)
         {&TableVolunteerEventsAlt, {"MemberID", "Event"}},
         {&TableAdvancedTrainingAlt, {"MemberID", "Training"}},
     };
+    for (Table* t : m_tables)
+        t->setOuterUnits(&m_unitDepth);
+    TableTemp.setOuterUnits(&m_unitDepth);
     for (Table* t : m_tables) {
         QStringList order;
         bool found = false;
@@ -181,6 +184,7 @@ bool TDataModuleQF::openDatabase(QString* error, OpenMode mode) {
 }
 
 void TDataModuleQF::closeDatabase() {
+    statements.clear();
     closeAllTables();
     TableTemp.close();
     QuerySearch.close();
@@ -215,12 +219,23 @@ bool TDataModuleQF::beginTransaction() {
     if (m_unitDepth > 0) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SAVEPOINT qfunit%1").arg(m_unitDepth))) {
-            m_messages->error(q.lastError().text());
+            m_messages->error(engineMessage(q.lastError()));
             return false;
         }
-    } else if (!db.transaction()) {
-        m_messages->error(db.lastError().text());
-        return false;
+    } else if (m_readOnly) {
+        if (!db.transaction()) {
+            m_messages->error(engineMessage(db.lastError()));
+            return false;
+        }
+    } else {
+        // The write lock is taken at the start, where the engine waits for
+        // another program's lock: a transaction that had read first and
+        // then wanted to write would be refused at once instead.
+        QSqlQuery q(db);
+        if (!q.exec("BEGIN IMMEDIATE")) {
+            m_messages->error(engineMessage(q.lastError()));
+            return false;
+        }
     }
     ++m_unitDepth;
     return true;
@@ -234,13 +249,13 @@ bool TDataModuleQF::commit() {
     if (m_unitDepth > 0) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("RELEASE qfunit%1").arg(m_unitDepth))) {
-            m_messages->error(q.lastError().text());
+            m_messages->error(engineMessage(q.lastError()));
             return false;
         }
         return true;
     }
     if (!db.commit()) {
-        m_messages->error(db.lastError().text());
+        m_messages->error(engineMessage(db.lastError()));
         db.rollback();
         return false;
     }

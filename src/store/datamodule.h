@@ -9,6 +9,7 @@
 #include "store/programstate.h"
 #include "store/query.h"
 #include "store/settings.h"
+#include "store/statementcache.h"
 #include "store/table.h"
 
 #include <QList>
@@ -82,6 +83,8 @@ public:
         TableMemberMilestones, TableVolunteerEventsAlt, TableAdvancedTrainingAlt, TableLocal;
 
     Query QuerySearch, QueryHours;
+    // Statements of the main connection that rules run for every row.
+    StatementCache statements;
     Command QueryCommand;
     Table TableTemp, TableSynch;
     MemDataSet ClientDataSetTemp, ClientDataSetTemp2, ClientDataSetAnnual;

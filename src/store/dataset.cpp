@@ -401,7 +401,8 @@ bool Dataset::post() {
     const bool inserting = m_state == DataSetState::Insert;
     const DataSetState before = m_state;
     const int oldIndex = inserting ? -1 : m_cur;
-    beginWrite();
+    if (!beginWrite())
+        return false;
     Row saved;
     try {
         beforePost.run(*this);
@@ -415,7 +416,8 @@ bool Dataset::post() {
         m_buffer = {};
         m_bof = m_eof = false;
         afterPost.run(*this);
-        commitWrite();
+        if (!commitWrite())
+            throw Abort{};
     } catch (const Abort&) {
         rollbackWrite();
         if (m_state == DataSetState::Browse) {
@@ -460,7 +462,8 @@ bool Dataset::remove() {
         return false;
     if (isEditing())
         cancel();
-    beginWrite();
+    if (!beginWrite())
+        return false;
     try {
         beforeDelete.run(*this);
         if (!deleteRow(m_rows[m_cur]))
@@ -470,7 +473,8 @@ bool Dataset::remove() {
             m_cur = int(m_rows.size()) - 1;
         m_eof = m_rows.isEmpty();
         afterDelete.run(*this);
-        commitWrite();
+        if (!commitWrite())
+            throw Abort{};
     } catch (const Abort&) {
         rollbackWrite();
         refresh();

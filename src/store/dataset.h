@@ -141,9 +141,11 @@ protected:
     virtual bool deleteRow(const Row& row) = 0;
     // Called when a new row is started, before afterInsert runs.
     virtual void initNewRow(Row&) {}
-    // A write and the hooks around it form one unit.
-    virtual void beginWrite() {}
-    virtual void commitWrite() {}
+    // A write and the hooks around it form one unit. Beginning or ending it
+    // may fail (another program holds the file): report why and return
+    // false.
+    virtual bool beginWrite() { return true; }
+    virtual bool commitWrite() { return true; }
     virtual void rollbackWrite() {}
     // Re-reads one stored row after a write (derived columns).
     virtual void reloadRow(Row&) {}

@@ -442,14 +442,15 @@ bool MemDataSet::deleteRow(const Row&) {
     return true;
 }
 
-void MemDataSet::beginWrite() {
+bool MemDataSet::beginWrite() {
     m_editedRow = false;
     m_haveBefore = !afterPost.isEmpty() || !afterDelete.isEmpty();
     if (m_haveBefore)
         m_before = m_rows;
+    return true;
 }
 
-void MemDataSet::commitWrite() {
+bool MemDataSet::commitWrite() {
     // Without an order an edited row keeps its place instead of going last.
     if (m_editedRow && m_orderIdx.isEmpty() && m_cur >= 0 && m_cur < m_rows.size()) {
         const Row r = m_rows.takeAt(m_cur);
@@ -461,6 +462,7 @@ void MemDataSet::commitWrite() {
     m_editedRow = false;
     m_haveBefore = false;
     m_before.clear();
+    return true;
 }
 
 void MemDataSet::rollbackWrite() {

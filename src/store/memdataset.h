@@ -45,8 +45,8 @@ protected:
     bool writeRow(Row& row, bool inserting) override;
     bool deleteRow(const Row& row) override;
     // A refused write puts the rows back as they were before it.
-    void beginWrite() override;
-    void commitWrite() override;
+    bool beginWrite() override;
+    bool commitWrite() override;
     void rollbackWrite() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "store/table.h"
 
+#include "store/chapterdb.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -118,14 +120,20 @@ bool Table::fetch() {
     if (!conds.isEmpty())
         sql += " WHERE " + conds.join(" AND ");
     sql += " ORDER BY t.rowid";
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const auto& b : binds)
-        q.addBindValue(b);
+    // A detail fetches again each time its master moves: the statement is
+    // kept while its text stays the same.
+    if (!m_fetchStatement || m_fetchSql != sql || m_fetchStatement->driver() != db.driver()) {
+        m_fetchStatement = std::make_unique<QSqlQuery>(db);
+        m_fetchStatement->setForwardOnly(true);
+        m_fetchStatement->prepare(sql);
+        m_fetchSql = sql;
+    }
+    QSqlQuery& q = *m_fetchStatement;
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
     if (!q.exec()) {
-        report(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                       : q.lastError().databaseText());
+        report(engineMessage(q.lastError()));
+        m_fetchStatement.reset();
         return false;
     }
     while (q.next()) {
@@ -133,6 +141,7 @@ bool Table::fetch() {
         readRow(q, r);
         m_rows.append(std::move(r));
     }
+    q.finish();
     sortRows();
     return true;
 }
@@ -165,7 +174,7 @@ bool Table::writeRow(Row& row, bool inserting) {
         if (!cached->prepare(sql)) {
             const QSqlError e = cached->lastError();
             cached.reset();
-            report(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+            report(engineMessage(e));
             return false;
         }
     }
@@ -183,7 +192,7 @@ bool Table::writeRow(Row& row, bool inserting) {
         // prepare it again once before reporting the failure.
         if (!fresh)
             return writeRow(row, inserting);
-        report(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        report(engineMessage(e));
         return false;
     }
     if (inserting)
@@ -193,6 +202,7 @@ bool Table::writeRow(Row& row, bool inserting) {
 }
 
 void Table::close() {
+    m_fetchStatement.reset();
     m_insertStatement.reset();
     m_updateStatement.reset();
     Dataset::close();
@@ -203,8 +213,7 @@ bool Table::deleteRow(const Row& row) {
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_def->name)));
     q.addBindValue(row.rowid);
     if (!q.exec()) {
-        report(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                       : q.lastError().databaseText());
+        report(engineMessage(q.lastError()));
         return false;
     }
     return true;
@@ -220,27 +229,54 @@ void Table::reloadRow(Row& row) {
         readRow(q, row);
 }
 
-void Table::beginWrite() {
+// A write outside a larger unit is a transaction of its own that takes the
+// write lock at its start: the engine then waits for another program's lock
+// (the busy timeout) where a transaction that had read first would be
+// refused at once when it came to write.
+bool Table::beginWrite() {
     QSqlQuery q(database());
-    if (q.exec("SAVEPOINT qfwrite"))
-        ++m_savepointDepth;
+    if (m_writeFrames.isEmpty() && !(m_outerUnits && *m_outerUnits > 0)) {
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            m_writeFrames.append(true);
+            return true;
+        }
+        const QString why = engineMessage(q.lastError());
+        if (why == QLatin1String(BusyMessage)) {
+            report(why);
+            return false;
+        }
+        // Inside a transaction begun elsewhere: a savepoint in it.
+    }
+    if (!q.exec(QStringLiteral("SAVEPOINT qfwrite"))) {
+        report(engineMessage(q.lastError()));
+        return false;
+    }
+    m_writeFrames.append(false);
+    return true;
 }
 
-void Table::commitWrite() {
-    if (m_savepointDepth == 0)
-        return;
-    --m_savepointDepth;
+bool Table::commitWrite() {
+    if (m_writeFrames.isEmpty())
+        return true;
     QSqlQuery q(database());
-    q.exec("RELEASE qfwrite");
+    if (!q.exec(m_writeFrames.last() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qfwrite"))) {
+        report(engineMessage(q.lastError()));
+        return false; // the frame stays open for rollbackWrite
+    }
+    m_writeFrames.removeLast();
+    return true;
 }
 
 void Table::rollbackWrite() {
-    if (m_savepointDepth == 0)
+    if (m_writeFrames.isEmpty())
         return;
-    --m_savepointDepth;
     QSqlQuery q(database());
-    q.exec("ROLLBACK TO qfwrite");
-    q.exec("RELEASE qfwrite");
+    if (m_writeFrames.takeLast()) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK TO qfwrite"));
+        q.exec(QStringLiteral("RELEASE qfwrite"));
+    }
 }
 
 } // namespace qf

@@ -46,13 +46,18 @@ public:
     // the alias t (e.g. "(select ClassHours from Classes c where c.Class = t.Class)").
     void addDerivedField(const QString& name, FieldType type, const QString& expression);
 
+    // The number of units of work open on the connection (the data module's
+    // count): a write inside one is a savepoint, a write outside any is a
+    // transaction of its own.
+    void setOuterUnits(const int* depth) { m_outerUnits = depth; }
+
 protected:
     bool fetch() override;
     bool writeRow(Row& row, bool inserting) override;
     bool deleteRow(const Row& row) override;
     void initNewRow(Row& row) override;
-    void beginWrite() override;
-    void commitWrite() override;
+    bool beginWrite() override;
+    bool commitWrite() override;
     void rollbackWrite() override;
     void reloadRow(Row& row) override;
 
@@ -68,10 +73,16 @@ private:
     QString m_where;
     QVariantList m_whereBinds;
     QList<QPair<QString, QString>> m_derived; // name, expression
-    int m_savepointDepth = 0;
+    // Open write frames: true for a transaction of the write's own, false
+    // for a savepoint inside a larger unit.
+    QList<bool> m_writeFrames;
+    const int* m_outerUnits = nullptr;
     // The insert and update statements, prepared once while the table is
     // open: a pass that writes thousands of rows parses them once.
     std::unique_ptr<QSqlQuery> m_insertStatement, m_updateStatement;
+    // The last select, kept for the next fetch with the same text.
+    std::unique_ptr<QSqlQuery> m_fetchStatement;
+    QString m_fetchSql;
 };
 
 } // namespace qf

@@ -1,0 +1,217 @@
+// What add, edit and import take in: text no longer than its column, CSV
+// files in UTF-8 or a spreadsheet's Windows-1252, and CSV files of any shape
+// read in one pass.
+
+#include "cli/csv.h"
+#include "cli/textencoding.h"
+#include "testsupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtTest>
+
+using qf::test::runProgram;
+
+namespace {
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+class TestCliInput : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    // A chapter with Ann Lee (MemberID 1).
+    QString fresh(const QString& name) {
+        const QString p = dir.filePath(name);
+        QFile::remove(p);
+        runProgram({"init", p});
+        const auto r = runProgram({"--db", p, "add", "Members", "MemberID=1", "FirstName=Ann",
+                                   "LastName=Lee", "DateJoined=2020-01-01"});
+        if (r.exitCode != 0)
+            qWarning() << r.err;
+        return p;
+    }
+    QString query(const QString& db, const QString& sql) {
+        return runProgram({"--db", db, "query", sql}).out;
+    }
+
+private slots:
+    // FirstName holds 20 characters: 21 are refused, never cut.
+    void textLongerThanColumn_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("row"); // how the message names the row
+        QTest::addColumn<QString>("members");
+        const QString name21 = "Maximilianaherminella";
+        QTest::newRow("add") << QStringList{"add", "Members", "MemberID=2", "FirstName=" + name21,
+                                            "LastName=Ray"}
+                             << QByteArray() << "The new row of Members was not added."
+                             << "1,Ann\n";
+        QTest::newRow("edit") << QStringList{"edit", "Members", "--where", "MemberID=1",
+                                             "FirstName=" + name21}
+                              << QByteArray() << "No row of Members where MemberID=1 was changed."
+                              << "1,Ann\n";
+        const QByteArray file =
+            "MemberID,FirstName,LastName\n2,Bo,Ray\n3," + name21.toUtf8() + ",Poe\n4,Cy,Day\n";
+        QTest::newRow("import") << QStringList{"import", "Members", "IN"} << file
+                                << "in.csv line 3: FirstName"
+                                << "1,Ann\n";
+        QTest::newRow("import --keep-going")
+            << QStringList{"import", "Members", "IN", "--keep-going"} << file
+            << "in.csv line 3: FirstName"
+            << "1,Ann\n2,Bo\n4,Cy\n";
+    }
+    void textLongerThanColumn() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, row);
+        QFETCH(QString, members);
+        const QString db = fresh("width.db");
+        const QString in = dir.filePath("in.csv");
+        writeFile(in, csv);
+        args.replaceInStrings(QRegularExpression("^IN$"), in);
+        const QByteArray before = digest(db);
+        const auto r = runProgram(QStringList{"--db", db} + args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("FirstName: \"Maximilianaherminella\" has 21 characters; the "
+                                "column holds at most 20."),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(row), qPrintable(r.err));
+        if (!args.contains("--keep-going"))
+            QCOMPARE(digest(db), before);
+        QCOMPARE(query(db, "SELECT MemberID, FirstName FROM Members ORDER BY MemberID"),
+                 "MemberID,FirstName\n" + members);
+    }
+
+    void fileEncodings_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message"); // on stderr; empty: nothing
+        QTest::addColumn<QString>("stored");  // FirstName|LastName of member 7
+        const QByteArray head = "MemberID,FirstName,LastName\n";
+        QTest::newRow("utf-8") << head + "7,Ren\xc3\xa9,Caf\xc3\xa9\n"
+                               << QStringList{} << 0 << "" << QString::fromUtf8("René|Café");
+        QTest::newRow("utf-8 with byte order mark")
+            << "\xef\xbb\xbf" + head + "7,Ren\xc3\xa9,Caf\xc3\xa9\n"
+            << QStringList{} << 0 << "" << QString::fromUtf8("René|Café");
+        QTest::newRow("windows export found")
+            << head + "7,Ren\xe9,Caf\xe9\n"
+            << QStringList{} << 0 << "is not UTF-8: read as Windows-1252"
+            << QString::fromUtf8("René|Café");
+        // 0x80-0x9F are Windows' own characters, not Latin-1's controls.
+        QTest::newRow("windows punctuation")
+            << head + "7,\x93Jo\x94,\x80\x8a\x9f\x85\n"
+            << QStringList{} << 0 << "is not UTF-8: read as Windows-1252"
+            << QString::fromUtf8("“Jo”|€ŠŸ…");
+        QTest::newRow("windows chosen")
+            << head + "7,Ren\xc3\xa9,X\n"
+            << QStringList{"--encoding", "windows-1252"} << 0 << "" << QString::fromUtf8("RenÃ©|X");
+        QTest::newRow("utf-8 chosen, other bytes")
+            << head + "7,Ren\xe9,X\n"
+            << QStringList{"--encoding=utf-8"} << 1 << "is not UTF-8 (byte 34"
+            << "";
+        QTest::newRow("unknown encoding")
+            << head + "7,Ren,X\n"
+            << QStringList{"--encoding", "latin-9"} << 2 << "--encoding wants utf-8 or windows-1252"
+            << "";
+    }
+    void fileEncodings() {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        const QString db = fresh("encoding.db");
+        const QString in = dir.filePath("enc.csv");
+        writeFile(in, content);
+        const auto r = runProgram(QStringList{"--db", db, "import", "Members", in} + options);
+        QCOMPARE(r.exitCode, exitCode);
+        if (message.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        const QString rows =
+            query(db, "SELECT FirstName || '|' || LastName FROM Members WHERE MemberID = 7");
+        QCOMPARE(rows.section('\n', 1, 1), stored);
+        QVERIFY(!rows.contains(QChar(0xFFFD)));
+    }
+
+    void windows1252Table() {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        const QString s = qf::cli::fromWindows1252(all);
+        QCOMPARE(s.size(), 256);
+        QCOMPARE(s.left(128), QString::fromLatin1(all.left(128)));
+        QCOMPARE(s.mid(0xA0), QString::fromLatin1(all.mid(0xA0)));
+        QCOMPARE(s[0x80], QChar(0x20AC));
+        QCOMPARE(s[0x99], QChar(0x2122));
+        QCOMPARE(s[0x81], QChar(0x81)); // unassigned
+    }
+
+    // Each record takes the memory of its own fields: a wide record earlier
+    // in the file does not make every later one as large.
+    void wideRecordKeepsLaterRecordsSmall() {
+        QByteArray text = "a,b\n" + QByteArray(30000, ',') + "\n";
+        for (int i = 0; i < 3; ++i)
+            text += "x,y\n";
+        qf::csv::Reader reader(QString::fromLatin1(text));
+        qf::csv::Record rec;
+        int line = 0;
+        QList<qf::csv::Record> kept;
+        while (reader.next(&rec, &line))
+            kept << rec;
+        QCOMPARE(kept.size(), 5);
+        QCOMPARE(kept[1].size(), 30001);
+        QCOMPARE(line, 5);
+        for (int i = 2; i < kept.size(); ++i)
+            QVERIFY2(kept[i].capacity() < 100, qPrintable(QString::number(kept[i].capacity())));
+    }
+
+    // The sample file that took seconds: a 30,000-field first row, then
+    // rows of the header's width.
+    void wideFirstRowImport() {
+        const QString db = fresh("wide.db");
+        const QString in = dir.filePath("wide.csv");
+        QByteArray text = "MemberID,FirstName,LastName\n" + QByteArray(29999, ',') + "\n";
+        for (int i = 2; i < 2000; ++i)
+            text += QByteArray::number(i) + ",F" + QByteArray::number(i) + ",Wide\n";
+        writeFile(in, text);
+        const auto r = runProgram({"--db", db, "import", "Members", in, "--keep-going"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("wide.csv line 2: 30000 fields where the header has 3."),
+                 qPrintable(r.err.left(300)));
+        QVERIFY2(r.out.contains("Imported 1998 row(s) into Members. 1 row(s) refused."),
+                 qPrintable(r.out));
+    }
+
+    // A wrong header is reported before the rest of the file is read: a
+    // broken quote further down does not hide it.
+    void wrongHeaderBeforeRows() {
+        const QString db = fresh("header.db");
+        const QString in = dir.filePath("header.csv");
+        writeFile(in, "MemberID,Shoe\n2,\"open\n3,x\n");
+        const QByteArray before = digest(db);
+        const auto r = runProgram({"--db", db, "import", "Members", in});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("wrong header: Members has no column \"Shoe\""), qPrintable(r.err));
+        QCOMPARE(digest(db), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliInput)
+#include "tst_cli_input.moc"
