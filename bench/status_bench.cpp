@@ -10,8 +10,8 @@
 // the run), so that repeated runs skip building the chapter.
 
 #include "demo/demo.h"
-#include "status/evaluation.h"
 #include "rules/recordrules.h"
+#include "status/evaluation.h"
 #include "store/chapterdb.h"
 
 #include <QCoreApplication>
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
             qFatal("%s", qPrintable(error));
         TDataModuleQF dm;
         installRecordRules(dm);
-    installRecordRules(dm);
+        installRecordRules(dm);
         dm.state.fixedToday = today;
         dm.setDatabasePath(pristine);
         if (!dm.openDatabase(&error))
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     {
         TDataModuleQF dm;
         installRecordRules(dm);
-    installRecordRules(dm);
+        installRecordRules(dm);
         dm.setDatabasePath(work);
         QString error;
         if (!dm.openDatabase(&error))

@@ -45,7 +45,8 @@ private slots:
     void helpListsCommands() {
         const auto r = runProgram({"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char* c : {"init", "query", "add", "import", "export", "edit", "delete", "--db", "--settings", "--today"})
+        for (const char* c : {"init", "query", "add", "import", "export", "edit", "delete", "--db",
+                              "--settings", "--today"})
             QVERIFY2(r.out.contains(c), c);
     }
 
@@ -58,7 +59,9 @@ private slots:
     }
 
     void queryPrintsCsv() {
-        const auto r = runProgram({"--db", db, "query", "SELECT StateCode, State FROM States WHERE StateCode IN ('DC','AK') ORDER BY StateCode"});
+        const auto r = runProgram({"--db", db, "query",
+                                   "SELECT StateCode, State FROM States WHERE StateCode IN "
+                                   "('DC','AK') ORDER BY StateCode"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QString("StateCode,State\nAK,Alaska\nDC,District of Columbia\n"));
     }
@@ -77,15 +80,19 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!r.err.isEmpty());
         QCOMPARE(digest(db), before);
-        QCOMPARE(runProgram({"--db", db, "query", "SELECT count(*) FROM States"}).out, QString("count(*)\n57\n"));
+        QCOMPARE(runProgram({"--db", db, "query", "SELECT count(*) FROM States"}).out,
+                 QString("count(*)\n57\n"));
     }
 
     void addAndExport() {
         const QString p = fresh("add.db");
-        auto r = runProgram({"--db", p, "add", "Members", "MemberID=1", "FirstName=Ann", "LastName=O'Brien",
-                             "Prefix=", "DateJoined=2020-02-03", "MemberPaid=true", "Notes=a, \"b\""});
+        auto r = runProgram({"--db", p, "add", "Members", "MemberID=1", "FirstName=Ann",
+                             "LastName=O'Brien", "Prefix=", "DateJoined=2020-02-03",
+                             "MemberPaid=true", "Notes=a, \"b\""});
         QCOMPARE(r.exitCode, 0);
-        r = runProgram({"--db", p, "query", "SELECT Prefix IS NULL, Prefix = '', Suffix IS NULL, DateJoined, MemberPaid FROM Members"});
+        r = runProgram({"--db", p, "query",
+                        "SELECT Prefix IS NULL, Prefix = '', Suffix IS NULL, DateJoined, "
+                        "MemberPaid FROM Members"});
         QCOMPARE(r.out.split('\n')[1], QString("0,1,1,2020-02-03,1"));
         r = runProgram({"--db", p, "export", "Members"});
         QCOMPARE(r.exitCode, 0);
@@ -101,8 +108,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown table") << QStringList{"Nope", "A=1"} << "no table named Nope";
         QTest::newRow("unknown column") << QStringList{"Members", "Shoe=1"} << "has no column Shoe";
-        QTest::newRow("bad date") << QStringList{"Members", "MemberID=2", "DateJoined=3/4/2020"} << "YYYY-MM-DD";
-        QTest::newRow("bad bool") << QStringList{"Members", "MemberID=2", "Active=maybe"} << "true or false";
+        QTest::newRow("bad date") << QStringList{"Members", "MemberID=2", "DateJoined=3/4/2020"}
+                                  << "YYYY-MM-DD";
+        QTest::newRow("bad bool") << QStringList{"Members", "MemberID=2", "Active=maybe"}
+                                  << "true or false";
         QTest::newRow("bad number") << QStringList{"Members", "MemberID=two"} << "whole number";
         QTest::newRow("int16 range") << QStringList{"Members", "MemberID=40000"} << "whole number";
         QTest::newRow("not an assignment") << QStringList{"Members", "MemberID"} << "COLUMN=VALUE";
@@ -122,24 +131,28 @@ private slots:
     void importAllOrNothing() {
         const QString p = fresh("import.db");
         const QString csv = dir.filePath("members.csv");
-        writeFile(csv, "MemberID,FirstName,LastName,DateJoined\n1,Ann,Lee,2020-01-01\n1,Bo,Ray,2020-01-01\n3,Cy,\"Po, Jr\",2020-13-01\n");
+        writeFile(csv, "MemberID,FirstName,LastName,DateJoined\n1,Ann,Lee,2020-01-01\n1,Bo,Ray,"
+                       "2020-01-01\n3,Cy,\"Po, Jr\",2020-13-01\n");
         auto r = runProgram({"--db", p, "import", "Members", csv});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("line 3:"), qPrintable(r.err));
         QVERIFY2(r.err.contains("line 4: DateJoined"), qPrintable(r.err));
         QVERIFY(r.err.contains("nothing was imported"));
-        QCOMPARE(runProgram({"--db", p, "query", "SELECT count(*) FROM Members"}).out, QString("count(*)\n0\n"));
+        QCOMPARE(runProgram({"--db", p, "query", "SELECT count(*) FROM Members"}).out,
+                 QString("count(*)\n0\n"));
         r = runProgram({"--db", p, "import", "Members", csv, "--keep-going"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.contains("Imported 1 row(s)"));
-        QCOMPARE(runProgram({"--db", p, "query", "SELECT count(*) FROM Members"}).out, QString("count(*)\n1\n"));
+        QCOMPARE(runProgram({"--db", p, "query", "SELECT count(*) FROM Members"}).out,
+                 QString("count(*)\n1\n"));
     }
 
     void importRejectsBadFiles_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong header") << QByteArray("MemberID,Shoe\n1,2\n") << "wrong header";
-        QTest::newRow("ragged row") << QByteArray("MemberID,FirstName\n1,Ann,extra\n") << "3 fields where the header has 2";
+        QTest::newRow("ragged row")
+            << QByteArray("MemberID,FirstName\n1,Ann,extra\n") << "3 fields where the header has 2";
         QTest::newRow("open quote") << QByteArray("MemberID,FirstName\n1,\"Ann\n") << "not closed";
         QTest::newRow("empty") << QByteArray("") << "empty";
         QTest::newRow("wrong number") << QByteArray("MemberID\n1.5\n") << "whole number";
@@ -160,11 +173,16 @@ private slots:
     void badDatabases_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "missing" << "does not exist";
-        QTest::newRow("not sqlite") << "text" << "not a chapter database";
-        QTest::newRow("other schema") << "other" << "not a chapter database";
-        QTest::newRow("newer version") << "newer" << "newer than this program";
-        QTest::newRow("read-only") << "readonly" << "read-only";
+        QTest::newRow("missing") << "missing"
+                                 << "does not exist";
+        QTest::newRow("not sqlite") << "text"
+                                    << "not a chapter database";
+        QTest::newRow("other schema") << "other"
+                                      << "not a chapter database";
+        QTest::newRow("newer version") << "newer"
+                                       << "newer than this program";
+        QTest::newRow("read-only") << "readonly"
+                                   << "read-only";
     }
     void badDatabases() {
         QFETCH(QString, kind);
@@ -182,7 +200,8 @@ private slots:
                 d.setDatabaseName(p);
                 QVERIFY(d.open());
                 QSqlQuery q(d);
-                QVERIFY(kind == "other" ? q.exec("CREATE TABLE Things (a)") : q.exec("UPDATE LocalInformation SET Version = '3.1'"));
+                QVERIFY(kind == "other" ? q.exec("CREATE TABLE Things (a)")
+                                        : q.exec("UPDATE LocalInformation SET Version = '3.1'"));
                 d.close();
             }
             QSqlDatabase::removeDatabase("mk");

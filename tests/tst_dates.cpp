@@ -59,10 +59,14 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("money");
-        QTest::newRow("zero") << 0.0 << "0.00" << "$0.00";
-        QTest::newRow("thousands") << 1234.5 << "1,234.50" << "$1,234.50";
-        QTest::newRow("millions") << 1234567.125 << "1,234,567.13" << "$1,234,567.13";
-        QTest::newRow("negative") << -12.5 << "-12.50" << "-$12.50";
+        QTest::newRow("zero") << 0.0 << "0.00"
+                              << "$0.00";
+        QTest::newRow("thousands") << 1234.5 << "1,234.50"
+                                   << "$1,234.50";
+        QTest::newRow("millions") << 1234567.125 << "1,234,567.13"
+                                  << "$1,234,567.13";
+        QTest::newRow("negative") << -12.5 << "-12.50"
+                                  << "-$12.50";
     }
     void numbers() {
         QFETCH(double, value);

@@ -547,10 +547,22 @@ void TestGuiActivities::writeThatMovesTheRow_data() {
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("landsOn");
-    QTest::newRow("click below, row moves down") << "Moths" << "Pelicans" << "click Owls" << "Owls";
-    QTest::newRow("click above, row moves up") << "Owls" << "Ants" << "click Moths" << "Moths";
-    QTest::newRow("next, row moves down") << "Moths" << "Pelicans" << "next" << "Wrens";
-    QTest::newRow("prior, row moves up") << "Owls" << "Ants" << "prior" << "Ants";
+    QTest::newRow("click below, row moves down") << "Moths"
+                                                 << "Pelicans"
+                                                 << "click Owls"
+                                                 << "Owls";
+    QTest::newRow("click above, row moves up") << "Owls"
+                                               << "Ants"
+                                               << "click Moths"
+                                               << "Moths";
+    QTest::newRow("next, row moves down") << "Moths"
+                                          << "Pelicans"
+                                          << "next"
+                                          << "Wrens";
+    QTest::newRow("prior, row moves up") << "Owls"
+                                         << "Ants"
+                                         << "prior"
+                                         << "Ants";
 }
 
 // An edit that changes the row's place in the order, then a click on
@@ -619,9 +631,10 @@ void TestGuiActivities::newRowKeepsItsComment() {
                       .arg(s.info.table, s.info.nameField)),
              QStringList{"new one"});
     // The row current before keeps its comment.
-    QCOMPARE(s.db(QString("SELECT coalesce(Comments, '') FROM %1 WHERE %2 <> 'Night hike' ORDER BY %3")
-                      .arg(s.info.table, s.info.nameField, s.info.keyField)),
-             stored);
+    QCOMPARE(
+        s.db(QString("SELECT coalesce(Comments, '') FROM %1 WHERE %2 <> 'Night hike' ORDER BY %3")
+                 .arg(s.info.table, s.info.nameField, s.info.keyField)),
+        stored);
     QVERIFY(s.form->closeForm());
 }
 

@@ -84,25 +84,35 @@ void TestGuiApplicants::dateOrder_data() {
     const QString m1 = "Application received date cannot be later than the letter sent date!";
     const QString m2 = "Application received date cannot be later than the declined date!";
     const QString m3 = "Letter sent date cannot be later than the declined date!";
-    QTest::newRow("in order") << "1/5/2026" << "1/20/2026" << "3/1/2026" << QStringList{}
+    QTest::newRow("in order") << "1/5/2026"
+                              << "1/20/2026"
+                              << "3/1/2026" << QStringList{}
                               << QStringList{"1/5/2026", "1/20/2026", "3/1/2026"} << "";
-    QTest::newRow("equal dates pass") << "1/5/2026" << "1/5/2026" << "1/5/2026" << QStringList{}
-                                      << QStringList{"1/5/2026", "1/5/2026", "1/5/2026"} << "";
+    QTest::newRow("equal dates pass")
+        << "1/5/2026"
+        << "1/5/2026"
+        << "1/5/2026" << QStringList{} << QStringList{"1/5/2026", "1/5/2026", "1/5/2026"} << "";
     QTest::newRow("letter before received")
-        << "2/1/2026" << "1/20/2026" << "" << QStringList{m1} << QStringList{"", "", ""}
-        << "DateReceived";
+        << "2/1/2026"
+        << "1/20/2026"
+        << "" << QStringList{m1} << QStringList{"", "", ""} << "DateReceived";
     QTest::newRow("declined before received")
-        << "2/1/2026" << "" << "1/3/2026" << QStringList{m2} << QStringList{"", "", ""}
-        << "DateReceived";
+        << "2/1/2026"
+        << ""
+        << "1/3/2026" << QStringList{m2} << QStringList{"", "", ""} << "DateReceived";
     QTest::newRow("declined before letter")
-        << "1/1/2026" << "2/1/2026" << "1/15/2026" << QStringList{m3}
-        << QStringList{"1/1/2026", "", ""} << "DateLetterSent";
+        << "1/1/2026"
+        << "2/1/2026"
+        << "1/15/2026" << QStringList{m3} << QStringList{"1/1/2026", "", ""} << "DateLetterSent";
     // The first test empties received and letter: the others no longer run.
     QTest::newRow("all out of order")
-        << "3/1/2026" << "2/1/2026" << "1/1/2026" << QStringList{m1}
-        << QStringList{"", "", "1/1/2026"} << "DateReceived";
-    QTest::newRow("one box only") << "" << "" << "1/1/2026" << QStringList{}
-                                  << QStringList{"", "", "1/1/2026"} << "";
+        << "3/1/2026"
+        << "2/1/2026"
+        << "1/1/2026" << QStringList{m1} << QStringList{"", "", "1/1/2026"} << "DateReceived";
+    QTest::newRow("one box only") << ""
+                                  << ""
+                                  << "1/1/2026" << QStringList{} << QStringList{"", "", "1/1/2026"}
+                                  << "";
 }
 
 void TestGuiApplicants::dateOrder() {
@@ -136,8 +146,7 @@ void TestGuiApplicants::dateOrder() {
     if (!focus.isEmpty())
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     // The emptied boxes are emptied fields.
-    QCOMPARE(c.dm->TableApplicants.value("ApplicationReceived").toDate(),
-             parseShortDate(after[0]));
+    QCOMPARE(c.dm->TableApplicants.value("ApplicationReceived").toDate(), parseShortDate(after[0]));
     QCOMPARE(c.dm->TableApplicants.value("LetterSentDate").toDate(), parseShortDate(after[1]));
     QCOMPARE(c.dm->TableApplicants.value("DeclinedDate").toDate(), parseShortDate(after[2]));
     QVERIFY(form.closeForm());
@@ -182,8 +191,10 @@ void TestGuiApplicants::createMember_data() {
     QTest::addColumn<int>("applicant");
     QTest::addColumn<QString>("course");
     QTest::addColumn<QString>("joined");
-    QTest::newRow("with a course") << 40 << "Spring 2025" << "2025-03-01";
-    QTest::newRow("without a course: the latest one") << 12 << "Fall 2026" << "2026-09-10";
+    QTest::newRow("with a course") << 40 << "Spring 2025"
+                                   << "2025-03-01";
+    QTest::newRow("without a course: the latest one") << 12 << "Fall 2026"
+                                                      << "2026-09-10";
 }
 
 void TestGuiApplicants::createMember() {
@@ -299,7 +310,8 @@ void TestGuiApplicants::createMemberRefusedByRules() {
     c.messages.answers = {true};
     QVERIFY(!form.ButtonCreateMemberClick());
     QCOMPARE(c.messages.errors.size(), 1);
-    QVERIFY(c.messages.errors[0].startsWith("A member with this name already exists. Name = Ann Lee"));
+    QVERIFY(
+        c.messages.errors[0].startsWith("A member with this name already exists. Name = Ann Lee"));
     QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Applications WHERE ApplicationID = 60"),
              QStringList{"1"});
     QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Members"), QStringList{"1"});

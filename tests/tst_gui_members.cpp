@@ -43,7 +43,7 @@ private:
     }
 
 private slots:
-    void init() { }
+    void init() {}
     void opensOnCurrentPerson_data();
     void opensOnCurrentPerson();
     void showsMemberFields();
@@ -358,10 +358,10 @@ void TestGuiMembers::pendingInterestLevel() {
     } else {
         closed = form.closeForm();
     }
-    const QString stored = rowsOf(c.dm->database(),
-                                  "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 3 AND "
-                                  "Interest = 'Birds'")
-                               .value(0);
+    const QString stored =
+        rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 3 AND "
+                                 "Interest = 'Birds'")
+            .value(0);
     if (!refused) {
         QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
         QCOMPARE(stored, QString("5"));
@@ -382,10 +382,10 @@ void TestGuiMembers::resetInterests_data() {
     QTest::addColumn<int>("member");
     QTest::addColumn<bool>("withInterests");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("member with levels") << 3 << true
-                                        << QStringList{"3|Birds|<null>", "3|Plants|<null>", "3|Trails|<null>"};
-    QTest::newRow("member without levels") << 9 << true
-                                           << QStringList{"9|Birds|<null>", "9|Plants|<null>", "9|Trails|<null>"};
+    QTest::newRow("member with levels")
+        << 3 << true << QStringList{"3|Birds|<null>", "3|Plants|<null>", "3|Trails|<null>"};
+    QTest::newRow("member without levels")
+        << 9 << true << QStringList{"9|Birds|<null>", "9|Plants|<null>", "9|Trails|<null>"};
     QTest::newRow("no interests defined") << 3 << false << QStringList{};
 }
 

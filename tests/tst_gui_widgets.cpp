@@ -4,11 +4,11 @@
 
 #include "guisupport.h"
 
+#include "app/behaviours.h"
 #include "app/datagrid.h"
 #include "app/enteradvance.h"
 #include "app/fieldbinding.h"
 #include "app/footertotals.h"
-#include "app/behaviours.h"
 #include "app/keyupkeep.h"
 #include "app/widgets/datebox.h"
 #include "app/widgets/maskedbox.h"
@@ -225,15 +225,24 @@ void TestGuiWidgets::maskedNormalize_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("stored");
     const int zip = int(MaskedBox::Pattern::Zip), phone = int(MaskedBox::Pattern::Phone);
-    QTest::newRow("zip five") << zip << "97201" << "97201-    ";
-    QTest::newRow("zip nine") << zip << "972011234" << "97201-1234";
-    QTest::newRow("zip stored") << zip << "97201-1234" << "97201-1234";
-    QTest::newRow("zip empty") << zip << "" << "";
-    QTest::newRow("phone stored") << phone << "(503)555-1234" << "(503)555-1234";
-    QTest::newRow("phone no area code") << phone << "(   )555-1234" << "(   )555-1234";
-    QTest::newRow("phone seven digits") << phone << "5551234" << "(   )555-1234";
-    QTest::newRow("phone dashes") << phone << "503-555-1234" << "(503)555-1234";
-    QTest::newRow("phone blanks only") << phone << "(   )   -    " << "";
+    QTest::newRow("zip five") << zip << "97201"
+                              << "97201-    ";
+    QTest::newRow("zip nine") << zip << "972011234"
+                              << "97201-1234";
+    QTest::newRow("zip stored") << zip << "97201-1234"
+                                << "97201-1234";
+    QTest::newRow("zip empty") << zip << ""
+                               << "";
+    QTest::newRow("phone stored") << phone << "(503)555-1234"
+                                  << "(503)555-1234";
+    QTest::newRow("phone no area code") << phone << "(   )555-1234"
+                                        << "(   )555-1234";
+    QTest::newRow("phone seven digits") << phone << "5551234"
+                                        << "(   )555-1234";
+    QTest::newRow("phone dashes") << phone << "503-555-1234"
+                                  << "(503)555-1234";
+    QTest::newRow("phone blanks only") << phone << "(   )   -    "
+                                       << "";
 }
 
 void TestGuiWidgets::maskedNormalize() {
@@ -259,7 +268,8 @@ void TestGuiWidgets::gridShowsRows() {
     QCOMPARE(g.view()->wordWrap(), true);
     // Numeric titles on the right, the others on the left.
     const auto align = [&](int c) {
-        return Qt::Alignment(g.grid->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        return Qt::Alignment(
+            g.grid->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
     };
     QVERIFY(align(2) & Qt::AlignRight);
     QVERIFY(align(0) & Qt::AlignLeft);
@@ -632,20 +642,21 @@ void TestGuiWidgets::footerTotals() {
     hours.open();
     QWidget w;
     auto* lay = new QVBoxLayout(&w);
-    auto* grid = new DataGrid(hours,
-                              {{"Event", 30, "Event"},
-                               {"EventDate", 10, "Date"},
-                               {"EventHours", 6, "Hours", false, true, GridColumn::Format::Hours},
-                               {"TravelHours", 6, "Travel", false, true, GridColumn::Format::Hours}},
-                              &w);
+    auto* grid =
+        new DataGrid(hours,
+                     {{"Event", 30, "Event"},
+                      {"EventDate", 10, "Date"},
+                      {"EventHours", 6, "Hours", false, true, GridColumn::Format::Hours},
+                      {"TravelHours", 6, "Travel", false, true, GridColumn::Format::Hours}},
+                     &w);
     auto* nav = new DbNavigator(members, {}, &w);
     lay->addWidget(grid);
     lay->addWidget(nav);
-    auto* totals = new FooterTotals(
-        grid, *c.dm,
-        "select sum(EventHours) as SumHours, sum(TravelHours) as SumTravel from "
-        "VolunteerEventsParticipation where MemberID=",
-        {{"SumHours", 2}, {"SumTravel", 3}});
+    auto* totals =
+        new FooterTotals(grid, *c.dm,
+                         "select sum(EventHours) as SumHours, sum(TravelHours) as SumTravel from "
+                         "VolunteerEventsParticipation where MemberID=",
+                         {{"SumHours", 2}, {"SumTravel", 3}});
     connect(nav, &DbNavigator::clicked, totals, &FooterTotals::recompute);
     QVERIFY(showActive(&w, {600, 300}));
     // Members in last-name order: Adams (2) has no rows.

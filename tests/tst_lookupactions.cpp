@@ -20,8 +20,10 @@ void exec(Chapter& c, const QString& sql) {
 }
 
 void people(Chapter& c) {
-    exec(c, "INSERT INTO Members (MemberID, FirstName, LastName, WholeName) VALUES (1, 'Ann', 'Lee', 'Ann Lee'), (2, 'Bo', 'Ray', 'Bo Ray')");
-    exec(c, "INSERT INTO Contacts (ContactID, FirstName, LastName, WholeName) VALUES (1, 'Cy', 'Po', 'Cy Po')");
+    exec(c, "INSERT INTO Members (MemberID, FirstName, LastName, WholeName) VALUES (1, 'Ann', "
+            "'Lee', 'Ann Lee'), (2, 'Bo', 'Ray', 'Bo Ray')");
+    exec(c, "INSERT INTO Contacts (ContactID, FirstName, LastName, WholeName) VALUES (1, 'Cy', "
+            "'Po', 'Cy Po')");
 }
 } // namespace
 
@@ -39,12 +41,18 @@ private slots:
         people(c);
         const QString meetings = board ? "BoardMeetings" : "MonthlyMeetings";
         const QString part = board ? "BoardMeetingParticipation" : "MonthlyMeetingParticipation";
-        exec(c, QString("INSERT INTO %1 (Meeting, Attendance) VALUES ('2021-01-05', 9), ('2021-02-05', 9), ('2021-03-05', NULL)").arg(meetings));
-        exec(c, QString("INSERT INTO %1 VALUES (1, '2021-01-05'), (2, '2021-01-05'), (2, '2021-03-05')").arg(part));
+        exec(c, QString("INSERT INTO %1 (Meeting, Attendance) VALUES ('2021-01-05', 9), "
+                        "('2021-02-05', 9), ('2021-03-05', NULL)")
+                    .arg(meetings));
+        exec(c, QString(
+                    "INSERT INTO %1 VALUES (1, '2021-01-05'), (2, '2021-01-05'), (2, '2021-03-05')")
+                    .arg(part));
         Table& t = board ? c.dm->TableBoardMeetings : c.dm->TableMonthlyMeetings;
         QVERIFY(updateMeetingAttendance(*c.dm, t));
-        QCOMPARE(rowsOf(c.dm->database(), QString("SELECT Meeting, Attendance FROM %1 ORDER BY Meeting").arg(meetings)),
-                 QStringList({"2021-01-05|2", "2021-02-05|0", "2021-03-05|1"}));
+        QCOMPARE(
+            rowsOf(c.dm->database(),
+                   QString("SELECT Meeting, Attendance FROM %1 ORDER BY Meeting").arg(meetings)),
+            QStringList({"2021-01-05|2", "2021-02-05|0", "2021-03-05|1"}));
         QCOMPARE(c.messages.informations, QStringList{"Attendance has been updated."});
     }
 
@@ -82,7 +90,8 @@ private slots:
         exec(c, "INSERT INTO InterestLevels VALUES (1, 'Birds', 3)");
         QCOMPARE(updateInterestLevels(*c.dm), 3);
         QCOMPARE(updateInterestLevels(*c.dm), 0);
-        QCOMPARE(rowsOf(c.dm->database(), "SELECT MemberID, Interest, InterestLevel FROM InterestLevels ORDER BY MemberID, Interest"),
+        QCOMPARE(rowsOf(c.dm->database(), "SELECT MemberID, Interest, InterestLevel FROM "
+                                          "InterestLevels ORDER BY MemberID, Interest"),
                  QStringList({"1|Birds|3", "1|Trees|<null>", "2|Birds|<null>", "2|Trees|<null>"}));
         // The permission is lowered again afterwards.
         QVERIFY(!c.dm->state.AllowInterestLevelInsert);
@@ -93,21 +102,25 @@ private slots:
         people(c);
         exec(c, "INSERT INTO ContactExpertise VALUES (1, 'O''Hara''s Botany')");
         QCOMPARE(updateExpertiseLevels(*c.dm), 1);
-        QCOMPARE(rowsOf(c.dm->database(), "SELECT ContactID, Expertise FROM ContactExpertiseLevels"),
-                 QStringList{"1|O'Hara's Botany"});
+        QCOMPARE(
+            rowsOf(c.dm->database(), "SELECT ContactID, Expertise FROM ContactExpertiseLevels"),
+            QStringList{"1|O'Hara's Botany"});
     }
 
     void deletingEventTypeClearsEvents() {
         Chapter c;
         exec(c, "INSERT INTO VolunteerEventsType VALUES ('Kid''s Day'), ('Trail')");
-        exec(c, "INSERT INTO VolunteerEvents (Event, EventType) VALUES ('A 1/1/2021', 'Kid''s Day'), ('B 1/2/2021', 'Trail')");
+        exec(c, "INSERT INTO VolunteerEvents (Event, EventType) VALUES ('A 1/1/2021', 'Kid''s "
+                "Day'), ('B 1/2/2021', 'Trail')");
         Table& t = c.dm->TableVolunteerEventsType;
         QVERIFY(t.open());
         QVERIFY(t.locate("EventType", "Kid's Day"));
         QVERIFY(deleteEventType(*c.dm));
-        QCOMPARE(rowsOf(c.dm->database(), "SELECT Event, EventType FROM VolunteerEvents ORDER BY Event"),
-                 QStringList({"A 1/1/2021|<null>", "B 1/2/2021|Trail"}));
-        QCOMPARE(rowsOf(c.dm->database(), "SELECT EventType FROM VolunteerEventsType"), QStringList{"Trail"});
+        QCOMPARE(
+            rowsOf(c.dm->database(), "SELECT Event, EventType FROM VolunteerEvents ORDER BY Event"),
+            QStringList({"A 1/1/2021|<null>", "B 1/2/2021|Trail"}));
+        QCOMPARE(rowsOf(c.dm->database(), "SELECT EventType FROM VolunteerEventsType"),
+                 QStringList{"Trail"});
     }
 };
 

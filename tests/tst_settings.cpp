@@ -31,7 +31,7 @@ QByteArray readBytes(const QString& path) {
 
 // Restores an environment variable when the test ends.
 class EnvGuard {
-  public:
+public:
     explicit EnvGuard(const char* name)
         : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
     ~EnvGuard() {
@@ -41,7 +41,7 @@ class EnvGuard {
             qunsetenv(m_name);
     }
 
-  private:
+private:
     const char* m_name;
     bool m_had;
     QByteArray m_old;
@@ -52,7 +52,7 @@ class EnvGuard {
 class TestSettings : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void valuesKeepTheirBytes_data();
     void valuesKeepTheirBytes();
     void unchangedSettingsRewriteTheSameFile();
@@ -77,7 +77,7 @@ class TestSettings : public QObject {
     void unwritableFile();
     void defaultPaths();
 
-  private:
+private:
     QTemporaryDir m_dir;
     QString file(const QString& name) const { return m_dir.filePath(name); }
 };

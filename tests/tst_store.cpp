@@ -57,7 +57,9 @@ private slots:
 void TestStore::schemaMatchesDefinition() {
     Chapter c;
     for (const auto& t : schemaTables()) {
-        const QStringList cols = rowsOf(c.dm->database(), QString("SELECT name, type FROM pragma_table_info('%1') ORDER BY cid").arg(t.name));
+        const QStringList cols = rowsOf(
+            c.dm->database(),
+            QString("SELECT name, type FROM pragma_table_info('%1') ORDER BY cid").arg(t.name));
         QCOMPARE(cols.size(), t.fields.size());
         for (int i = 0; i < cols.size(); ++i)
             QCOMPARE(cols[i].section('|', 0, 0), t.fields[i].name);
@@ -70,27 +72,48 @@ void TestStore::columnsInOrder_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("width");
-    QTest::newRow("member id") << "Members" << 0 << "MemberID" << "int16" << 0;
-    QTest::newRow("member paid last") << "Members" << 33 << "MemberPaid" << "yes/no" << 0;
-    QTest::newRow("member course") << "Members" << 20 << "Course" << "text" << 100;
-    QTest::newRow("member notes") << "Members" << 25 << "Notes" << "memo" << 0;
-    QTest::newRow("friends organization after suffix") << "Friends" << 5 << "Organization" << "text" << 40;
-    QTest::newRow("friends email before phone") << "Friends" << 14 << "Email" << "text" << 50;
-    QTest::newRow("friends phone") << "Friends" << 15 << "Phone" << "text" << 26;
-    QTest::newRow("contacts organization") << "Contacts" << 8 << "Organization" << "text" << 40;
-    QTest::newRow("contact phone 26") << "Contacts" << 14 << "HomePhone" << "text" << 26;
-    QTest::newRow("transfer event 10") << "Transfer" << 2 << "Event" << "text" << 10;
-    QTest::newRow("class participation 50") << "ClassParticipation" << 1 << "Class" << "text" << 50;
-    QTest::newRow("classes key 100") << "Classes" << 1 << "Class" << "text" << 100;
-    QTest::newRow("course name 25") << "Courses" << 1 << "Course" << "text" << 25;
-    QTest::newRow("event reached int32") << "VolunteerEvents" << 11 << "NumberReached" << "int32" << 0;
-    QTest::newRow("event miles") << "VolunteerEvents" << 22 << "Miles" << "real" << 0;
-    QTest::newRow("alt member id last") << "VolunteerEventsAlt" << 27 << "MemberID" << "int16" << 0;
-    QTest::newRow("alt training member last") << "AdvancedTrainingAlt" << 13 << "MemberID" << "int16" << 0;
-    QTest::newRow("meeting date key") << "MonthlyMeetings" << 0 << "Meeting" << "date" << 0;
-    QTest::newRow("committees year") << "Committees" << 0 << "Year" << "int16" << 0;
-    QTest::newRow("milestone level") << "MemberMilestones" << 1 << "MileStoneLevel" << "text" << 7;
-    QTest::newRow("version") << "LocalInformation" << 0 << "Version" << "text" << 6;
+    QTest::newRow("member id") << "Members" << 0 << "MemberID"
+                               << "int16" << 0;
+    QTest::newRow("member paid last") << "Members" << 33 << "MemberPaid"
+                                      << "yes/no" << 0;
+    QTest::newRow("member course") << "Members" << 20 << "Course"
+                                   << "text" << 100;
+    QTest::newRow("member notes") << "Members" << 25 << "Notes"
+                                  << "memo" << 0;
+    QTest::newRow("friends organization after suffix") << "Friends" << 5 << "Organization"
+                                                       << "text" << 40;
+    QTest::newRow("friends email before phone") << "Friends" << 14 << "Email"
+                                                << "text" << 50;
+    QTest::newRow("friends phone") << "Friends" << 15 << "Phone"
+                                   << "text" << 26;
+    QTest::newRow("contacts organization") << "Contacts" << 8 << "Organization"
+                                           << "text" << 40;
+    QTest::newRow("contact phone 26") << "Contacts" << 14 << "HomePhone"
+                                      << "text" << 26;
+    QTest::newRow("transfer event 10") << "Transfer" << 2 << "Event"
+                                       << "text" << 10;
+    QTest::newRow("class participation 50") << "ClassParticipation" << 1 << "Class"
+                                            << "text" << 50;
+    QTest::newRow("classes key 100") << "Classes" << 1 << "Class"
+                                     << "text" << 100;
+    QTest::newRow("course name 25") << "Courses" << 1 << "Course"
+                                    << "text" << 25;
+    QTest::newRow("event reached int32") << "VolunteerEvents" << 11 << "NumberReached"
+                                         << "int32" << 0;
+    QTest::newRow("event miles") << "VolunteerEvents" << 22 << "Miles"
+                                 << "real" << 0;
+    QTest::newRow("alt member id last") << "VolunteerEventsAlt" << 27 << "MemberID"
+                                        << "int16" << 0;
+    QTest::newRow("alt training member last") << "AdvancedTrainingAlt" << 13 << "MemberID"
+                                              << "int16" << 0;
+    QTest::newRow("meeting date key") << "MonthlyMeetings" << 0 << "Meeting"
+                                      << "date" << 0;
+    QTest::newRow("committees year") << "Committees" << 0 << "Year"
+                                     << "int16" << 0;
+    QTest::newRow("milestone level") << "MemberMilestones" << 1 << "MileStoneLevel"
+                                     << "text" << 7;
+    QTest::newRow("version") << "LocalInformation" << 0 << "Version"
+                             << "text" << 6;
 }
 
 void TestStore::columnsInOrder() {
@@ -196,17 +219,23 @@ void fill(Chapter& c) {
         for (const QString& s : {
                  "INSERT INTO ClassParticipation VALUES (" + id + ", 'Soils 9/1/2020', 'Y')",
                  "INSERT INTO ClassMakeUp VALUES (" + id + ", 'Water 9/8/2020', 'Soils 9/1/2020')",
-                 "INSERT INTO AdvancedTrainingParticipation VALUES (" + id + ", 'Moths 3/3/2021', NULL)",
+                 "INSERT INTO AdvancedTrainingParticipation VALUES (" + id +
+                     ", 'Moths 3/3/2021', NULL)",
                  "INSERT INTO FieldTripParticipation VALUES (" + id + ", 'Marsh 4/4/2021', NULL)",
-                 "INSERT INTO VolunteerEventsParticipation VALUES (" + id + ", 'Cleanup 5/5/2021', '2021-05-05', 2, 1, NULL)",
+                 "INSERT INTO VolunteerEventsParticipation VALUES (" + id +
+                     ", 'Cleanup 5/5/2021', '2021-05-05', 2, 1, NULL)",
                  "INSERT INTO MonthlyMeetingParticipation VALUES (" + id + ", '2021-06-01')",
                  "INSERT INTO BoardMeetingParticipation VALUES (" + id + ", '2021-06-02')",
-                 "INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) VALUES (" + id + ", 'Transfer', 'Volunteer', '2020-01-01', 4)",
-                 "INSERT INTO NonMembers (MemberID, Event, EventDate, HoursVolunteers) VALUES (" + id + ", 'Cleanup 5/5/2021', '2021-05-05', 3)",
+                 "INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) VALUES (" + id +
+                     ", 'Transfer', 'Volunteer', '2020-01-01', 4)",
+                 "INSERT INTO NonMembers (MemberID, Event, EventDate, HoursVolunteers) VALUES (" +
+                     id + ", 'Cleanup 5/5/2021', '2021-05-05', 3)",
                  "INSERT INTO MemberCertifications VALUES (" + id + ", 2021, '2021-06-01')",
                  "INSERT INTO MemberMilestones VALUES (" + id + ", 'Bronze', '2021-06-01')",
-                 "INSERT INTO VolunteerEventsAlt (Event, MemberID) VALUES ('Cleanup 5/5/2021', " + id + ")",
-                 "INSERT INTO AdvancedTrainingAlt (Training, MemberID) VALUES ('Moths 3/3/2021', " + id + ")",
+                 "INSERT INTO VolunteerEventsAlt (Event, MemberID) VALUES ('Cleanup 5/5/2021', " +
+                     id + ")",
+                 "INSERT INTO AdvancedTrainingAlt (Training, MemberID) VALUES ('Moths 3/3/2021', " +
+                     id + ")",
              })
             exec(c, s);
     }
@@ -219,23 +248,28 @@ void TestStore::deletingParentCascades_data() {
     QTest::addColumn<int>("before");
     QTest::newRow("contact") << "DELETE FROM Contacts WHERE ContactID = 1"
                              << "SELECT count(*) FROM ContactExpertiseLevels" << 1;
-    QTest::newRow("friend") << "DELETE FROM Friends" << "SELECT count(*) FROM Donations" << 1;
+    QTest::newRow("friend") << "DELETE FROM Friends"
+                            << "SELECT count(*) FROM Donations" << 1;
     QTest::newRow("course") << "DELETE FROM Courses"
-                            << "SELECT (SELECT count(*) FROM Classes) + (SELECT count(*) FROM ClassParticipation) + (SELECT count(*) FROM ClassMakeUp)"
+                            << "SELECT (SELECT count(*) FROM Classes) + (SELECT count(*) FROM "
+                               "ClassParticipation) + (SELECT count(*) FROM ClassMakeUp)"
                             << 6;
-    QTest::newRow("class") << "DELETE FROM Classes WHERE Class = 'Soils 9/1/2020'"
-                           << "SELECT (SELECT count(*) FROM ClassParticipation) + (SELECT count(*) FROM ClassMakeUp)"
-                           << 4;
+    QTest::newRow("class")
+        << "DELETE FROM Classes WHERE Class = 'Soils 9/1/2020'"
+        << "SELECT (SELECT count(*) FROM ClassParticipation) + (SELECT count(*) FROM ClassMakeUp)"
+        << 4;
     QTest::newRow("training") << "DELETE FROM AdvancedTraining"
                               << "SELECT count(*) FROM AdvancedTrainingParticipation" << 2;
-    QTest::newRow("trip") << "DELETE FROM FieldTrips" << "SELECT count(*) FROM FieldTripParticipation" << 2;
+    QTest::newRow("trip") << "DELETE FROM FieldTrips"
+                          << "SELECT count(*) FROM FieldTripParticipation" << 2;
     QTest::newRow("event") << "DELETE FROM VolunteerEvents"
                            << "SELECT count(*) FROM VolunteerEventsParticipation" << 2;
     QTest::newRow("monthly meeting") << "DELETE FROM MonthlyMeetings"
                                      << "SELECT count(*) FROM MonthlyMeetingParticipation" << 2;
     QTest::newRow("board meeting") << "DELETE FROM BoardMeetings"
                                    << "SELECT count(*) FROM BoardMeetingParticipation" << 2;
-    QTest::newRow("interest") << "DELETE FROM Interests" << "SELECT count(*) FROM InterestLevels" << 1;
+    QTest::newRow("interest") << "DELETE FROM Interests"
+                              << "SELECT count(*) FROM InterestLevels" << 1;
     QTest::newRow("expertise") << "DELETE FROM ContactExpertise"
                                << "SELECT count(*) FROM ContactExpertiseLevels" << 1;
 }
@@ -262,10 +296,13 @@ void TestStore::deletedMemberLeavesNothing() {
     for (const auto& t : schemaTables()) {
         if (t.indexOf("MemberID") < 0 || t.name == "Members" || t.name == "InterestLevels")
             continue;
-        QCOMPARE(rowsOf(c.dm->database(), QString("SELECT count(*) FROM %1 WHERE MemberID = 1").arg(t.name)),
+        QCOMPARE(rowsOf(c.dm->database(),
+                        QString("SELECT count(*) FROM %1 WHERE MemberID = 1").arg(t.name)),
                  QStringList{"0"});
         // The other member keeps its rows.
-        QVERIFY2(rowsOf(c.dm->database(), QString("SELECT count(*) FROM %1 WHERE MemberID = 2").arg(t.name)) != QStringList{"0"},
+        QVERIFY2(rowsOf(c.dm->database(),
+                        QString("SELECT count(*) FROM %1 WHERE MemberID = 2").arg(t.name)) !=
+                     QStringList{"0"},
                  qPrintable(t.name));
     }
 }
@@ -274,14 +311,19 @@ void TestStore::keyChangeCascades() {
     Chapter c;
     fill(c);
     exec(c, "UPDATE Classes SET Class = 'Soils 9/2/2020' WHERE Class = 'Soils 9/1/2020'");
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Class FROM ClassParticipation"), QStringList{"Soils 9/2/2020"});
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT OriginalClass FROM ClassMakeUp"), QStringList{"Soils 9/2/2020"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Class FROM ClassParticipation"),
+             QStringList{"Soils 9/2/2020"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT OriginalClass FROM ClassMakeUp"),
+             QStringList{"Soils 9/2/2020"});
     exec(c, "UPDATE Courses SET Course = 'Autumn 2020'");
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Course FROM Classes"), QStringList{"Autumn 2020"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Course FROM Classes"),
+             QStringList{"Autumn 2020"});
     exec(c, "UPDATE VolunteerEvents SET Event = 'Cleanup 5/6/2021'");
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Event FROM VolunteerEventsParticipation"), QStringList{"Cleanup 5/6/2021"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Event FROM VolunteerEventsParticipation"),
+             QStringList{"Cleanup 5/6/2021"});
     exec(c, "UPDATE MonthlyMeetings SET Meeting = '2021-06-03'");
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Meeting FROM MonthlyMeetingParticipation"), QStringList{"2021-06-03"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT DISTINCT Meeting FROM MonthlyMeetingParticipation"),
+             QStringList{"2021-06-03"});
 }
 
 void TestStore::textCutToWidth() {
@@ -298,7 +340,8 @@ void TestStore::textCutToWidth() {
     QVERIFY(t.post());
     QCOMPARE(t.text("Event"), QString("Field Trip"));
     QCOMPARE(t.value("MemberID").toInt(), 1);
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT Event FROM Transfer WHERE Type = 'Exception'"), QStringList{"Field Trip"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT Event FROM Transfer WHERE Type = 'Exception'"),
+             QStringList{"Field Trip"});
 }
 
 void TestStore::nullKeptApartFromEmptyText() {
@@ -310,8 +353,9 @@ void TestStore::nullKeptApartFromEmptyText() {
     m.setValue("Prefix", QString(""));
     m.setValue("Suffix", QVariant());
     QVERIFY(m.post());
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT Prefix IS NULL, Prefix = '', Suffix IS NULL FROM Members"),
-             QStringList{"0|1|1"});
+    QCOMPARE(
+        rowsOf(c.dm->database(), "SELECT Prefix IS NULL, Prefix = '', Suffix IS NULL FROM Members"),
+        QStringList{"0|1|1"});
     c.reopen();
     QVERIFY(c.dm->TableMembers.open());
     QVERIFY(!c.dm->TableMembers.isNull("Prefix"));
@@ -330,8 +374,9 @@ void TestStore::typesRoundTrip() {
     m.setValue("Graduated", true);
     m.setValue("Active", false);
     QVERIFY(m.post());
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT LastName, DateJoined, Graduated, Active FROM Members"),
-             QStringList{"O'Br \"Bo\" 9% Zoë|2007-03-09|1|0"});
+    QCOMPARE(
+        rowsOf(c.dm->database(), "SELECT LastName, DateJoined, Graduated, Active FROM Members"),
+        QStringList{"O'Br \"Bo\" 9% Zoë|2007-03-09|1|0"});
     c.reopen();
     Table& m2 = c.dm->TableMembers;
     QVERIFY(m2.open());
@@ -342,9 +387,10 @@ void TestStore::typesRoundTrip() {
 
 void TestStore::defaultOrders() {
     Chapter c;
-    for (const char* s : {"INSERT INTO Members (MemberID, FirstName, LastName) VALUES (1, 'Zed', 'Brown')",
-                          "INSERT INTO Members (MemberID, FirstName, LastName) VALUES (2, 'amy', 'brown')",
-                          "INSERT INTO Members (MemberID, FirstName, LastName) VALUES (3, 'Al', 'Adams')"})
+    for (const char* s :
+         {"INSERT INTO Members (MemberID, FirstName, LastName) VALUES (1, 'Zed', 'Brown')",
+          "INSERT INTO Members (MemberID, FirstName, LastName) VALUES (2, 'amy', 'brown')",
+          "INSERT INTO Members (MemberID, FirstName, LastName) VALUES (3, 'Al', 'Adams')"})
         exec(c, s);
     Table& m = c.dm->TableMembers;
     QVERIFY(m.open());
@@ -385,7 +431,9 @@ void TestStore::masterLink() {
     QCOMPARE(p.recordCount(), 2);
     QVERIFY(m.locate("MemberID", 1));
     QCOMPARE(p.recordCount(), 1);
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM VolunteerEventsParticipation WHERE MemberID = 2"), QStringList{"2"});
+    QCOMPARE(rowsOf(c.dm->database(),
+                    "SELECT count(*) FROM VolunteerEventsParticipation WHERE MemberID = 2"),
+             QStringList{"2"});
     // Classes follow the current course.
     QVERIFY(c.dm->TableCourses.open());
     QVERIFY(c.dm->TableClasses.open());
@@ -430,7 +478,9 @@ void masterActions() {
 }
 } // namespace
 
-void TestStore::pendingDetailWrittenFirst_data() { masterActions(); }
+void TestStore::pendingDetailWrittenFirst_data() {
+    masterActions();
+}
 
 // A member's interest level changed and not yet written: whatever the
 // member table does next, the level is written first, not thrown away.
@@ -452,15 +502,18 @@ void TestStore::pendingDetailWrittenFirst() {
     }
     masterAction(m, action);
     QCOMPARE(levels.state(), DataSetState::Browse);
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 1"),
-             QStringList{"5"});
+    QCOMPARE(
+        rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 1"),
+        QStringList{"5"});
     if (masterEditing)
         QCOMPARE(rowsOf(c.dm->database(), "SELECT Notes FROM Members WHERE MemberID = 1"),
                  QStringList{"pending too"});
     QVERIFY(c.messages.errors.isEmpty());
 }
 
-void TestStore::refusedDetailHoldsMaster_data() { masterActions(); }
+void TestStore::refusedDetailHoldsMaster_data() {
+    masterActions();
+}
 
 // When the detail's rules refuse the pending row, the master stays on its
 // row (and keeps its own pending edit), the refusal is reported, and the
@@ -493,8 +546,9 @@ void TestStore::refusedDetailHoldsMaster() {
     QCOMPARE(m.state(), masterEditing ? DataSetState::Edit : DataSetState::Browse);
     QCOMPARE(levels.state(), DataSetState::Edit);
     QCOMPARE(levels.value("InterestLevel").toInt(), 5);
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 1"),
-             QStringList{"3"});
+    QCOMPARE(
+        rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 1"),
+        QStringList{"3"});
     QCOMPARE(rowsOf(c.dm->database(), "SELECT coalesce(Notes, '') FROM Members WHERE MemberID = 1"),
              QStringList{""});
 }
@@ -505,10 +559,22 @@ void TestStore::movesCountFromWrittenRow_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("landsOn");
     // Rows in name order: Bell, Cole, Dunn, Fox.
-    QTest::newRow("next after a move up") << "Dunn" << "Able" << "next" << "Bell";
-    QTest::newRow("prior after a move down") << "Cole" << "Gray" << "prior" << "Fox";
-    QTest::newRow("next at the new end stays") << "Bell" << "Zorn" << "next" << "Zorn";
-    QTest::newRow("row id after a move") << "Bell" << "Zorn" << "locate Dunn by row id" << "Dunn";
+    QTest::newRow("next after a move up") << "Dunn"
+                                          << "Able"
+                                          << "next"
+                                          << "Bell";
+    QTest::newRow("prior after a move down") << "Cole"
+                                             << "Gray"
+                                             << "prior"
+                                             << "Fox";
+    QTest::newRow("next at the new end stays") << "Bell"
+                                               << "Zorn"
+                                               << "next"
+                                               << "Zorn";
+    QTest::newRow("row id after a move") << "Bell"
+                                         << "Zorn"
+                                         << "locate Dunn by row id"
+                                         << "Dunn";
 }
 
 // A write that moves the row in the order: next and prior count from where
@@ -521,9 +587,10 @@ void TestStore::movesCountFromWrittenRow() {
     Chapter c;
     int id = 0;
     for (const char* name : {"Fox", "Dunn", "Bell", "Cole"})
-        exec(c, QString("INSERT INTO Members (MemberID, FirstName, LastName) VALUES (%1, 'A', '%2')")
-                    .arg(++id)
-                    .arg(name));
+        exec(c,
+             QString("INSERT INTO Members (MemberID, FirstName, LastName) VALUES (%1, 'A', '%2')")
+                 .arg(++id)
+                 .arg(name));
     Table& m = c.dm->TableMembers;
     QVERIFY(m.open());
     qint64 dunn = -1;
@@ -602,12 +669,17 @@ void TestStore::locate_data() {
     QTest::addColumn<bool>("ignoreCase");
     QTest::addColumn<int>("expectId");
     QTest::newRow("exact") << QStringList{"LastName"} << QVariantList{"Lee"} << false << 1;
-    QTest::newRow("wrong case refused") << QStringList{"LastName"} << QVariantList{"lee"} << false << 0;
+    QTest::newRow("wrong case refused")
+        << QStringList{"LastName"} << QVariantList{"lee"} << false << 0;
     QTest::newRow("ignoring case") << QStringList{"LastName"} << QVariantList{"LEE"} << true << 1;
-    QTest::newRow("two columns") << QStringList{"FirstName", "LastName"} << QVariantList{"Bo", "Ray"} << false << 2;
-    QTest::newRow("two columns no match") << QStringList{"FirstName", "LastName"} << QVariantList{"Ann", "Ray"} << false << 0;
-    QTest::newRow("null matches null") << QStringList{"Prefix", "LastName"} << QVariantList{QVariant(), "Ray"} << false << 2;
-    QTest::newRow("empty text is not null") << QStringList{"Prefix"} << QVariantList{QString("")} << false << 0;
+    QTest::newRow("two columns") << QStringList{"FirstName", "LastName"}
+                                 << QVariantList{"Bo", "Ray"} << false << 2;
+    QTest::newRow("two columns no match")
+        << QStringList{"FirstName", "LastName"} << QVariantList{"Ann", "Ray"} << false << 0;
+    QTest::newRow("null matches null")
+        << QStringList{"Prefix", "LastName"} << QVariantList{QVariant(), "Ray"} << false << 2;
+    QTest::newRow("empty text is not null")
+        << QStringList{"Prefix"} << QVariantList{QString("")} << false << 0;
     QTest::newRow("number as text") << QStringList{"MemberID"} << QVariantList{"2"} << false << 2;
 }
 
@@ -621,7 +693,8 @@ void TestStore::locate() {
     Table& m = c.dm->TableMembers;
     QVERIFY(m.open());
     QVERIFY(m.locate("MemberID", 2));
-    const bool found = m.locate(columns, values, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    const bool found =
+        m.locate(columns, values, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
     QCOMPARE(found, expectId != 0);
     if (found)
         QCOMPARE(m.value("MemberID").toInt(), expectId);
@@ -673,7 +746,8 @@ void TestStore::refusedAfterPostUndoesWrite() {
     QCOMPARE(m.text("FirstName"), QString("Anna"));
     QCOMPARE(c.messages.errors.size(), 1);
     QVERIFY(c.messages.errors[0].contains("NoSuchTable"));
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT FirstName FROM Members WHERE MemberID = 1"), QStringList{"Ann"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT FirstName FROM Members WHERE MemberID = 1"),
+             QStringList{"Ann"});
     QCOMPARE(rowsOf(c.dm->database(), "SELECT Committee1 FROM Courses"), QStringList{"<null>"});
     m.cancel();
     QCOMPARE(m.text("FirstName"), QString("Ann"));

@@ -18,7 +18,8 @@ namespace {
 // Runs a function on one kind of event of one widget.
 class EventHook : public QObject {
 public:
-    EventHook(QObject* target, std::function<bool(QEvent*)> fn) : QObject(target), m_fn(std::move(fn)) {
+    EventHook(QObject* target, std::function<bool(QEvent*)> fn)
+        : QObject(target), m_fn(std::move(fn)) {
         target->installEventFilter(this);
     }
 

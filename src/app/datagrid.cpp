@@ -240,8 +240,9 @@ protected:
         f.setBold(true);
         p.setFont(f);
         const QHeaderView* h = m_view->horizontalHeader();
-        const int x0 = m_view->frameWidth() +
-                       (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+        const int x0 =
+            m_view->frameWidth() +
+            (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
         for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
             if (it.key() < 0 || it.key() >= h->count() || h->isSectionHidden(it.key()))
                 continue;
@@ -346,7 +347,9 @@ DataGrid::DataGrid(Dataset& ds, QList<GridColumn> columns, QWidget* parent)
 
 DataGrid::~DataGrid() = default;
 
-QTableView* DataGrid::view() const { return m_view; }
+QTableView* DataGrid::view() const {
+    return m_view;
+}
 
 Messages* DataGrid::messages() const {
     return m_messages ? m_messages : dataset().messages();
@@ -361,11 +364,17 @@ void DataGrid::setDateColumns(const QList<int>& columns, bool editOnlyInDateColu
     m_editOnlyInDateColumns = editOnlyInDateColumns;
 }
 
-void DataGrid::setFooterVisible(bool on) { m_footer->setVisible(on); }
+void DataGrid::setFooterVisible(bool on) {
+    m_footer->setVisible(on);
+}
 
-void DataGrid::setFooterText(int column, const QString& text) { m_footer->setText(column, text); }
+void DataGrid::setFooterText(int column, const QString& text) {
+    m_footer->setText(column, text);
+}
 
-QString DataGrid::footerText(int column) const { return m_footer->text(column); }
+QString DataGrid::footerText(int column) const {
+    return m_footer->text(column);
+}
 
 void DataGrid::setStretchColumn(int column) {
     QHeaderView* h = m_view->horizontalHeader();
@@ -625,8 +634,9 @@ bool DataGrid::gridKey(QKeyEvent* e, QWidget* editor) {
         return true;
     }
     if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && mods == Qt::NoModifier) {
-        const int page = std::max(1, m_view->viewport()->height() /
-                                         std::max(1, m_view->verticalHeader()->defaultSectionSize()));
+        const int page =
+            std::max(1, m_view->viewport()->height() /
+                            std::max(1, m_view->verticalHeader()->defaultSectionSize()));
         moveRows(key == Qt::Key_PageDown ? page : -page, false);
         return true;
     }

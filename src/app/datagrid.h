@@ -73,10 +73,10 @@ public:
     void setRowLines(int lines);
 
     // The shared actions.
-    void insertHook();                 // column 0, focus, append
-    void genericDelete();              // "Delete record?" with OK and Cancel
-    void deleteRow();                  // the delete hook, or the generic delete
-    void selectColumn(int column);     // keeps the current row
+    void insertHook();             // column 0, focus, append
+    void genericDelete();          // "Delete record?" with OK and Cancel
+    void deleteRow();              // the delete hook, or the generic delete
+    void selectColumn(int column); // keeps the current row
     int currentColumn() const { return m_col; }
     // Moves the current row by a number of rows; Down past the last row
     // begins a new row.

@@ -72,7 +72,8 @@ QVariant parseTyped(const FieldDef& f, const QString& text, bool* ok) {
 }
 
 DatasetModel::DatasetModel(Dataset& ds, QList<GridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_ds(&ds), m_src(DataSource::of(ds)), m_cols(std::move(columns)) {
+    : QAbstractTableModel(parent), m_ds(&ds), m_src(DataSource::of(ds)),
+      m_cols(std::move(columns)) {
     m_ids = currentIds();
 }
 

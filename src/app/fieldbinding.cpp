@@ -45,7 +45,8 @@ Dataset* boundDataset(const QWidget* w) {
     return w ? static_cast<Dataset*>(w->property(BoundDatasetProperty).value<void*>()) : nullptr;
 }
 
-void FieldBinding::add(QWidget* w, const QString& field, std::function<void(const QVariant&)> show) {
+void FieldBinding::add(QWidget* w, const QString& field,
+                       std::function<void(const QVariant&)> show) {
     w->setProperty(BoundDatasetProperty, QVariant::fromValue(static_cast<void*>(m_ds)));
     m_entries.append({w, field, std::move(show)});
     m_loading = true;
@@ -194,9 +195,8 @@ void FieldBinding::bind(QComboBox* w, const QString& field) {
         connect(w->lineEdit(), &QLineEdit::textEdited, this, [this, field](const QString& t) {
             write(field, t.isEmpty() ? QVariant() : QVariant(t));
         });
-        connect(w, &QComboBox::activated, this, [this, w, field](int i) {
-            write(field, w->itemText(i));
-        });
+        connect(w, &QComboBox::activated, this,
+                [this, w, field](int i) { write(field, w->itemText(i)); });
     } else {
         connect(w, &QComboBox::activated, this, [this, w, field](int i) {
             write(field, i < 0 ? QVariant() : QVariant(w->itemText(i)));
@@ -206,18 +206,17 @@ void FieldBinding::bind(QComboBox* w, const QString& field) {
 
 void FieldBinding::bindLookup(QComboBox* w, const QString& field) {
     add(w, field, [w](const QVariant& v) {
-        w->setCurrentIndex(v.isNull() ? -1 : w->findData(v.toString(), Qt::UserRole, Qt::MatchFixedString));
+        w->setCurrentIndex(
+            v.isNull() ? -1 : w->findData(v.toString(), Qt::UserRole, Qt::MatchFixedString));
     });
-    connect(w, &QComboBox::activated, this, [this, w, field](int i) {
-        write(field, i < 0 ? QVariant() : w->itemData(i));
-    });
+    connect(w, &QComboBox::activated, this,
+            [this, w, field](int i) { write(field, i < 0 ? QVariant() : w->itemData(i)); });
 }
 
 void FieldBinding::bindDisplay(QLabel* w, const QString& field,
                                std::function<QString(const QVariant&)> format) {
-    add(w, field, [w, format](const QVariant& v) {
-        w->setText(format ? format(v) : displayValue(v));
-    });
+    add(w, field,
+        [w, format](const QVariant& v) { w->setText(format ? format(v) : displayValue(v)); });
 }
 
 } // namespace qf::gui

@@ -34,9 +34,10 @@ QString FooterTotals::totalText(const QVariant& v) {
 void FooterTotals::recompute() {
     if (!m_grid)
         return;
-    QVariant member = m_member ? m_member() : m_dm.TableMembers.isOpen()
-                                                  ? m_dm.TableMembers.value(QStringLiteral("MemberID"))
-                                                  : QVariant();
+    QVariant member = m_member ? m_member()
+                      : m_dm.TableMembers.isOpen()
+                          ? m_dm.TableMembers.value(QStringLiteral("MemberID"))
+                          : QVariant();
     QString sql = m_statement.trimmed();
     // The member's number is bound, not written into the text.
     sql += QStringLiteral("?");

@@ -16,7 +16,8 @@ KeyUpkeep::KeyUpkeep(DataGrid* grid, const QString& nameField, const QString& da
 QString KeyUpkeep::keyOf(const QVariant& name, const QVariant& date) {
     if (name.isNull() || date.isNull() || name.toString().isEmpty())
         return {};
-    const QDate d = date.typeId() == QMetaType::QDate ? date.toDate() : parseStoredDate(date.toString());
+    const QDate d =
+        date.typeId() == QMetaType::QDate ? date.toDate() : parseStoredDate(date.toString());
     if (!d.isValid())
         return {};
     return name.toString() + QLatin1Char(' ') + shortDate(d);

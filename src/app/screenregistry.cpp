@@ -15,6 +15,8 @@ void registerScreen(const QString& className, ScreenFactory factory) {
     registry().insert(className, std::move(factory));
 }
 
-ScreenFactory screenFactory(const QString& className) { return registry().value(className); }
+ScreenFactory screenFactory(const QString& className) {
+    return registry().value(className);
+}
 
 } // namespace qf::gui

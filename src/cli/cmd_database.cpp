@@ -5,10 +5,10 @@
 #include "store/chapterdb.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace qf::cli {
 

@@ -13,6 +13,8 @@ namespace qf::rules {
 
 // True when the value is null or the empty text (where a rule treats the two
 // alike).
-inline bool blank(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
+inline bool blank(const QVariant& v) {
+    return v.isNull() || v.toString().isEmpty();
+}
 
 } // namespace qf::rules

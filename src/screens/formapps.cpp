@@ -104,11 +104,11 @@ void TFormApps::build() {
     b.add("Letter Sent", m_letterSent);
     b.add("Declined Date", m_declined);
     b.addStretch();
-    const QList<QWidget*> fields = {
-        m_person.prefix,  m_person.firstName, m_person.lastName,  m_person.suffix,
-        m_person.address, m_person.city,      m_person.state,     m_person.zipCode,
-        m_course,         m_person.email,     m_person.homePhone, m_person.workPhone,
-        m_received,       m_letterSent,       m_declined};
+    const QList<QWidget*> fields = {m_person.prefix, m_person.firstName, m_person.lastName,
+                                    m_person.suffix, m_person.address,   m_person.city,
+                                    m_person.state,  m_person.zipCode,   m_course,
+                                    m_person.email,  m_person.homePhone, m_person.workPhone,
+                                    m_received,      m_letterSent,       m_declined};
     for (QWidget* w : fields)
         w->setFixedWidth(200);
     auto* notesColumn = new QVBoxLayout;
@@ -210,9 +210,8 @@ void TFormApps::deleteApplicant() {
     Table& t = dm().TableApplicants;
     if (!t.isOpen() || (t.isEmpty() && !t.isEditing()))
         return;
-    if (!messages()->confirm(
-            QStringLiteral("Deleting applicant cannot be undone. Delete now?"),
-            ConfirmButtons::YesNo))
+    if (!messages()->confirm(QStringLiteral("Deleting applicant cannot be undone. Delete now?"),
+                             ConfirmButtons::YesNo))
         return;
     if (t.state() == DataSetState::Insert) {
         // A new applicant is not stored yet: dropping it is the whole delete.
@@ -294,8 +293,8 @@ bool TFormApps::createMember() {
     for (const char* f : {"Education", "Race", "Gender", "DateOfBirth", "GraduationDate",
                           "MilestoneLevel", "DateMilestoneReached", "LastActive", "MemberPaid"})
         members.setNull(f);
-    for (const char* f : {"Graduated", "Active", "Certified", "CurrentWaiver", "MemberLeft",
-                          "BackgroundCheck"})
+    for (const char* f :
+         {"Graduated", "Active", "Certified", "CurrentWaiver", "MemberLeft", "BackgroundCheck"})
         members.setValue(f, false);
     members.setValue("DateJoined", joined);
     if (!members.post())
@@ -304,9 +303,8 @@ bool TFormApps::createMember() {
 
     // One interest-level row per interest, unless the member has some.
     d.state.AllowInterestLevelInsert = true;
-    const QStringList existing =
-        queryList(d, QStringLiteral("select Interest from InterestLevels where MemberID=?"),
-                  {id.toInt()});
+    const QStringList existing = queryList(
+        d, QStringLiteral("select Interest from InterestLevels where MemberID=?"), {id.toInt()});
     if (existing.isEmpty())
         addInterestRowsForMember(d, id);
     // The applicant is now a member: its application row goes, and no

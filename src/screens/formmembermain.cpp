@@ -23,10 +23,9 @@
 namespace qf::gui {
 
 namespace {
-const QStringList RaceItems = {"Asian",           "Black",           "Caucasian",
-                               "Hispanic",        "Indian",          "Middle Eastern",
-                               "Mixed Race",      "Native American", "Other Race",
-                               "Pacific Islander", "Unknown"};
+const QStringList RaceItems = {
+    "Asian",      "Black",           "Caucasian",  "Hispanic",         "Indian", "Middle Eastern",
+    "Mixed Race", "Native American", "Other Race", "Pacific Islander", "Unknown"};
 const QStringList GenderItems = {"Female", "Male", "Unknown"};
 const QStringList EducationItems = {"Elementary", "Junior High",  "High School", "Bachelor",
                                     "Vocational", "Some College", "Associate",   "Professional",
@@ -84,20 +83,19 @@ void TFormMemberMain::build() {
     m_id->setMinimumWidth(50);
 
     // Interests grid and its navigator.
-    m_interests = new DataGrid(d.TableInterestLevels,
-                               {{"Interest", 36, "Interest", true},
-                                {"InterestLevel", 6, "Level", false, true}},
-                               this);
+    m_interests = new DataGrid(
+        d.TableInterestLevels,
+        {{"Interest", 36, "Interest", true}, {"InterestLevel", 6, "Level", false, true}}, this);
     m_interests->setObjectName("GridInterests");
     m_interests->setMessages(d.messages());
     m_interests->setWrapColumn(1);
     m_interests->setStretchColumn(0);
     m_interests->setSortPrefix(QStringList{"MemberID"});
-    m_interestsNav = new DbNavigator(d.TableInterestLevels,
-                                     {NavButton::First, NavButton::Prior, NavButton::Next,
-                                      NavButton::Last, NavButton::Edit, NavButton::Post,
-                                      NavButton::Cancel, NavButton::Refresh},
-                                     this);
+    m_interestsNav =
+        new DbNavigator(d.TableInterestLevels,
+                        {NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last,
+                         NavButton::Edit, NavButton::Post, NavButton::Cancel, NavButton::Refresh},
+                        this);
     m_interestsNav->setMessages(d.messages());
     m_reset = new QPushButton(QStringLiteral("Reset Interests"), this);
     m_reset->setObjectName("ButtonResetInterests");
@@ -148,12 +146,23 @@ void TFormMemberMain::build() {
     b.add("Date Joined", m_dateJoined);
     b.add("Graduation Date", m_graduationDate);
     b.addStretch();
-    const QList<QWidget*> fields = {
-        m_person.prefix,    m_person.firstName, m_person.lastName,  m_person.suffix,
-        m_person.address,   m_person.city,      m_person.state,     m_person.zipCode,
-        m_person.homePhone, m_person.workPhone, m_person.email,     m_dateOfBirth,
-        m_race,             m_gender,           m_education,        m_dateJoined,
-        m_graduationDate};
+    const QList<QWidget*> fields = {m_person.prefix,
+                                    m_person.firstName,
+                                    m_person.lastName,
+                                    m_person.suffix,
+                                    m_person.address,
+                                    m_person.city,
+                                    m_person.state,
+                                    m_person.zipCode,
+                                    m_person.homePhone,
+                                    m_person.workPhone,
+                                    m_person.email,
+                                    m_dateOfBirth,
+                                    m_race,
+                                    m_gender,
+                                    m_education,
+                                    m_dateJoined,
+                                    m_graduationDate};
     for (QWidget* w : fields)
         w->setFixedWidth(172);
     auto* checks = new QVBoxLayout;
@@ -180,11 +189,13 @@ void TFormMemberMain::build() {
     auto* status = new QGridLayout;
     status->setHorizontalSpacing(8);
     status->setVerticalSpacing(4);
-    const QList<QPair<QString, QString>> displays = {
-        {"Assigned Course:", "Course"},         {"Active:", "Active"},
-        {"Graduated:", "Graduated"},            {"Certified:", "Certified"},
-        {"Milestone Level:", "MilestoneLevel"}, {"Milestone Date:", "DateMilestoneReached"},
-        {"Last Active:", "LastActive"}};
+    const QList<QPair<QString, QString>> displays = {{"Assigned Course:", "Course"},
+                                                     {"Active:", "Active"},
+                                                     {"Graduated:", "Graduated"},
+                                                     {"Certified:", "Certified"},
+                                                     {"Milestone Level:", "MilestoneLevel"},
+                                                     {"Milestone Date:", "DateMilestoneReached"},
+                                                     {"Last Active:", "LastActive"}};
     for (int i = 0; i < displays.size(); ++i) {
         auto* caption = new QLabel(displays[i].first, this);
         auto* value = displayValueLabel(this);
@@ -247,14 +258,31 @@ void TFormMemberMain::build() {
 
     // Tab order as listed, the find box first; Enter-advance on every
     // field and the notes box.
-    const QList<QWidget*> order = {
-        m_find,           m_person.prefix,   m_person.firstName, m_person.lastName,
-        m_person.suffix,  m_person.address,  m_person.city,      m_person.state,
-        m_person.zipCode, m_person.homePhone, m_person.workPhone, m_person.email,
-        m_dateOfBirth,    m_race,            m_gender,           m_education,
-        m_dateJoined,     m_graduationDate,  m_waiver,           m_background,
-        m_left,           m_paid,            m_notes,            m_interests->view(),
-        m_transfer};
+    const QList<QWidget*> order = {m_find,
+                                   m_person.prefix,
+                                   m_person.firstName,
+                                   m_person.lastName,
+                                   m_person.suffix,
+                                   m_person.address,
+                                   m_person.city,
+                                   m_person.state,
+                                   m_person.zipCode,
+                                   m_person.homePhone,
+                                   m_person.workPhone,
+                                   m_person.email,
+                                   m_dateOfBirth,
+                                   m_race,
+                                   m_gender,
+                                   m_education,
+                                   m_dateJoined,
+                                   m_graduationDate,
+                                   m_waiver,
+                                   m_background,
+                                   m_left,
+                                   m_paid,
+                                   m_notes,
+                                   m_interests->view(),
+                                   m_transfer};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     for (QWidget* w : order)

@@ -26,9 +26,13 @@ QLabel* FieldColumn::add(const QString& caption, QWidget* control) {
     return label;
 }
 
-void FieldColumn::addWidget(QWidget* w) { m_layout->addWidget(w); }
+void FieldColumn::addWidget(QWidget* w) {
+    m_layout->addWidget(w);
+}
 
-void FieldColumn::addStretch() { m_layout->addStretch(1); }
+void FieldColumn::addStretch() {
+    m_layout->addStretch(1);
+}
 
 QLabel* displayValueLabel(QWidget* parent) {
     auto* l = new QLabel(parent);

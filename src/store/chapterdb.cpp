@@ -21,7 +21,8 @@ QString engineText(const QSqlError& e) {
 QString checkStructure(const QSqlDatabase& db, const QString& path, QString* version) {
     QSqlQuery q(db);
     if (!q.exec("SELECT count(*) FROM sqlite_master"))
-        return QStringLiteral("%1 is not a chapter database (%2).").arg(path, engineText(q.lastError()));
+        return QStringLiteral("%1 is not a chapter database (%2).")
+            .arg(path, engineText(q.lastError()));
     if (!q.exec("SELECT name FROM sqlite_master WHERE type = 'table'"))
         return QStringLiteral("%1 cannot be read (%2).").arg(path, engineText(q.lastError()));
     QStringList present;
@@ -41,7 +42,8 @@ QString checkStructure(const QSqlDatabase& db, const QString& path, QString* ver
     if (!missing.isEmpty()) {
         if (missing.size() > 4)
             missing = missing.mid(0, 4) << "...";
-        return QStringLiteral("%1 is not a chapter database: it lacks %2.").arg(path, missing.join(", "));
+        return QStringLiteral("%1 is not a chapter database: it lacks %2.")
+            .arg(path, missing.join(", "));
     }
     if (!q.exec("SELECT Version FROM LocalInformation"))
         return QStringLiteral("%1 cannot be read (%2).").arg(path, engineText(q.lastError()));
@@ -160,14 +162,16 @@ bool createChapterDatabase(const QString& path, QString* error) {
         return fail(QStringLiteral("The folder %1 cannot be created.").arg(fi.absolutePath()));
     // Build the database in a temporary file beside the target, then move it
     // into place, so a failure never leaves a half-made database.
-    const QString tmp = fi.absoluteFilePath() + ".part-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString tmp =
+        fi.absoluteFilePath() + ".part-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString conn = "qf_create_" + QUuid::createUuid().toString(QUuid::Id128);
     QString why;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", conn);
         db.setDatabaseName(tmp);
         if (!db.open()) {
-            why = QStringLiteral("%1 cannot be created (%2).").arg(path, engineText(db.lastError()));
+            why =
+                QStringLiteral("%1 cannot be created (%2).").arg(path, engineText(db.lastError()));
         } else {
             QSqlQuery q(db);
             q.exec("PRAGMA foreign_keys = ON");

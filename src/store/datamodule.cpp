@@ -26,7 +26,8 @@ TDataModuleQF::TDataModuleQF(Messages* messages)
       TableStates("TableStates", "States", m_connection),
       TableApplicants("TableApplicants", "Applications", m_connection),
       TableContactExpertise("TableContactExpertise", "ContactExpertise", m_connection),
-      TableContactExpertiseLevels("TableContactExpertiseLevels", "ContactExpertiseLevels", m_connection),
+      TableContactExpertiseLevels("TableContactExpertiseLevels", "ContactExpertiseLevels",
+                                  m_connection),
       TableInterests("TableInterests", "Interests", m_connection),
       TableInterestLevels("TableInterestLevels", "InterestLevels", m_connection),
       TableCourses("TableCourses", "Courses", m_connection),
@@ -44,7 +45,8 @@ TDataModuleQF::TDataModuleQF(Messages* messages)
       TableClassMakeUp("TableClassMakeUp", "ClassMakeUp", m_connection),
       TableAdvancedTrainingParticipation("TableAdvancedTrainingParticipation",
                                          "AdvancedTrainingParticipation", m_connection),
-      TableFieldTripParticipation("TableFieldTripParticipation", "FieldTripParticipation", m_connection),
+      TableFieldTripParticipation("TableFieldTripParticipation", "FieldTripParticipation",
+                                  m_connection),
       TableVolunteerEventsParticipation("TableVolunteerEventsParticipation",
                                         "VolunteerEventsParticipation", m_connection),
       TableMonthlyMeetingParticipation("TableMonthlyMeetingParticipation",
@@ -60,20 +62,42 @@ TDataModuleQF::TDataModuleQF(Messages* messages)
       TableLocal("TableLocal", "LocalInformation", m_connection),
       QuerySearch("QuerySearch", m_connection), QueryHours("QueryHours", m_connection),
       QueryCommand(m_connection), TableTemp("TableTemp", {}, m_connection),
-      TableSynch("TableSynch", {}, m_synchConnection),
-      ClientDataSetTemp("ClientDataSetTemp"), ClientDataSetTemp2("ClientDataSetTemp2"),
-      ClientDataSetAnnual("ClientDataSetAnnual") {
-    m_tables = {&TableMembers, &TableContacts, &TableFriends, &TableStates, &TableApplicants,
-                &TableContactExpertise, &TableContactExpertiseLevels, &TableInterests,
-                &TableInterestLevels, &TableCourses, &TableClasses, &TableAdvancedTraining,
-                &TableFieldTrips, &TableVolunteerEvents, &TableVolunteerEventsType,
-                &TableMonthlyMeetings, &TableBoardMeetings, &TableOfficers, &TableCommittee,
-                &TableDonations, &TableClassParticipation, &TableClassMakeUp,
-                &TableAdvancedTrainingParticipation, &TableFieldTripParticipation,
-                &TableVolunteerEventsParticipation, &TableMonthlyMeetingParticipation,
-                &TableBoardMeetingParticipation, &TableTransfer, &TableNonMembers,
-                &TableMemberCertifications, &TableMemberMilestones, &TableVolunteerEventsAlt,
-                &TableAdvancedTrainingAlt, &TableLocal};
+      TableSynch("TableSynch", {}, m_synchConnection), ClientDataSetTemp("ClientDataSetTemp"),
+      ClientDataSetTemp2("ClientDataSetTemp2"), ClientDataSetAnnual("ClientDataSetAnnual") {
+    m_tables = {&TableMembers,
+                &TableContacts,
+                &TableFriends,
+                &TableStates,
+                &TableApplicants,
+                &TableContactExpertise,
+                &TableContactExpertiseLevels,
+                &TableInterests,
+                &TableInterestLevels,
+                &TableCourses,
+                &TableClasses,
+                &TableAdvancedTraining,
+                &TableFieldTrips,
+                &TableVolunteerEvents,
+                &TableVolunteerEventsType,
+                &TableMonthlyMeetings,
+                &TableBoardMeetings,
+                &TableOfficers,
+                &TableCommittee,
+                &TableDonations,
+                &TableClassParticipation,
+                &TableClassMakeUp,
+                &TableAdvancedTrainingParticipation,
+                &TableFieldTripParticipation,
+                &TableVolunteerEventsParticipation,
+                &TableMonthlyMeetingParticipation,
+                &TableBoardMeetingParticipation,
+                &TableTransfer,
+                &TableNonMembers,
+                &TableMemberCertifications,
+                &TableMemberMilestones,
+                &TableVolunteerEventsAlt,
+                &TableAdvancedTrainingAlt,
+                &TableLocal};
 
     // Default orders: "" = the stored order, "PrimaryKey" = the key order.
     const QList<QPair<Table*, QStringList>> orders = {
@@ -125,8 +149,8 @@ TDataModuleQF::TDataModuleQF(Messages* messages)
                      &TableAdvancedTrainingParticipation, &TableFieldTripParticipation,
                      &TableVolunteerEventsParticipation, &TableMonthlyMeetingParticipation,
                      &TableBoardMeetingParticipation, &TableTransfer, &TableNonMembers,
-                     &TableMemberCertifications, &TableMemberMilestones,
-                     &TableVolunteerEventsAlt, &TableAdvancedTrainingAlt})
+                     &TableMemberCertifications, &TableMemberMilestones, &TableVolunteerEventsAlt,
+                     &TableAdvancedTrainingAlt})
         t->setMasterLink(&TableMembers, "MemberID", "MemberID");
 
     TableClassParticipation.addDerivedField(
@@ -194,9 +218,13 @@ void TDataModuleQF::closeDatabase() {
     m_unitDepth = 0;
 }
 
-bool TDataModuleQF::isConnected() const { return database().isOpen(); }
+bool TDataModuleQF::isConnected() const {
+    return database().isOpen();
+}
 
-QSqlDatabase TDataModuleQF::database() const { return QSqlDatabase::database(m_connection, false); }
+QSqlDatabase TDataModuleQF::database() const {
+    return QSqlDatabase::database(m_connection, false);
+}
 
 bool TDataModuleQF::openSynch(const QString& path, QString* error) {
     closeSynch();

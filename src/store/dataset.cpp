@@ -375,8 +375,12 @@ bool Dataset::startInsert(bool atEnd) {
     return true;
 }
 
-bool Dataset::insert() { return startInsert(false); }
-bool Dataset::append() { return startInsert(true); }
+bool Dataset::insert() {
+    return startInsert(false);
+}
+bool Dataset::append() {
+    return startInsert(true);
+}
 
 bool Dataset::edit() {
     if (isEditing())

@@ -63,7 +63,9 @@ public:
     // Fetches the rows again, keeping the current row where it can.
     virtual bool refresh();
     DataSetState state() const { return m_state; }
-    bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+    bool isEditing() const {
+        return m_state == DataSetState::Edit || m_state == DataSetState::Insert;
+    }
 
     // Order: a list of column names; empty keeps the natural order.
     void setOrder(const QStringList& columns);

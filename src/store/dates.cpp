@@ -16,7 +16,8 @@ QString shortDate(const QDate& d) {
 }
 
 QDate parseShortDate(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
     const auto m = re.match(s);
     if (!m.hasMatch())
         return {};
@@ -36,14 +37,17 @@ QString isoDate(const QDate& d) {
 }
 
 QDate parseStoredDate(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(-?\\d{1,4})-(\\d{1,2})-(\\d{1,2})([ T].*)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(-?\\d{1,4})-(\\d{1,2})-(\\d{1,2})([ T].*)?$"));
     const auto m = re.match(s);
     if (!m.hasMatch())
         return {};
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
-QString formatHours(double v) { return programLocale().toString(v, 'f', 2); }
+QString formatHours(double v) {
+    return programLocale().toString(v, 'f', 2);
+}
 
 QString formatMoney(double v) {
     return v < 0 ? QStringLiteral("-$") + programLocale().toString(-v, 'f', 2)

@@ -14,8 +14,8 @@ enum class FieldType { Text, Memo, Int16, Int32, Real, Bool, Date };
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int width = 0;          // characters, for Text only
-    bool required = false;  // NOT NULL in the database
+    int width = 0;           // characters, for Text only
+    bool required = false;   // NOT NULL in the database
     bool calculated = false; // derived by the table object, never stored
 };
 

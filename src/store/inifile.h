@@ -31,7 +31,7 @@
 namespace qf {
 
 class IniFile {
-  public:
+public:
     IniFile() = default;
     explicit IniFile(const QString& path) : m_path(path) {}
 
@@ -58,7 +58,7 @@ class IniFile {
     // Removes every entry of the key in every occurrence of the section.
     void remove(const QString& section, const QString& key);
 
-  private:
+private:
     enum class Kind { Other, Section, Entry };
     struct Line {
         QByteArray raw; // the line's bytes without its line ending

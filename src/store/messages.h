@@ -71,7 +71,9 @@ public:
         confirmIcons.clear();
     }
     QString last() const {
-        return !errors.isEmpty() ? errors.last() : !informations.isEmpty() ? informations.last() : QString();
+        return !errors.isEmpty()         ? errors.last()
+               : !informations.isEmpty() ? informations.last()
+                                         : QString();
     }
 };
 

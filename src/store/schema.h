@@ -13,7 +13,7 @@ namespace qf {
 inline constexpr const char* SchemaVersion = "2.3";
 
 struct ForeignKey {
-    QString column;       // dependent column in this table
+    QString column; // dependent column in this table
     QString parentTable;
     QString parentColumn;
 };
@@ -21,11 +21,11 @@ struct ForeignKey {
 struct TableDef {
     QString name;
     QList<FieldDef> fields;
-    QStringList primaryKey;        // unique key (empty: none)
-    QStringList uniqueKeys;        // further single-column unique keys
-    QStringList keyOrder;          // the order called "primary key"
+    QStringList primaryKey;             // unique key (empty: none)
+    QStringList uniqueKeys;             // further single-column unique keys
+    QStringList keyOrder;               // the order called "primary key"
     QMap<QString, QStringList> indexes; // named indexes
-    QList<ForeignKey> foreignKeys; // cascading delete and update
+    QList<ForeignKey> foreignKeys;      // cascading delete and update
 
     int indexOf(const QString& field) const;
     const FieldDef* field(const QString& name) const;

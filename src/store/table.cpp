@@ -9,7 +9,9 @@
 namespace qf {
 
 namespace {
-QString quoted(const QString& name) { return QStringLiteral("\"%1\"").arg(name); }
+QString quoted(const QString& name) {
+    return QStringLiteral("\"%1\"").arg(name);
+}
 } // namespace
 
 Table::Table(QString objectName, const QString& tableName, QString connectionName)
@@ -18,7 +20,9 @@ Table::Table(QString objectName, const QString& tableName, QString connectionNam
         setTableName(tableName);
 }
 
-QSqlDatabase Table::database() const { return QSqlDatabase::database(m_connection, false); }
+QSqlDatabase Table::database() const {
+    return QSqlDatabase::database(m_connection, false);
+}
 
 bool Table::setTableName(const QString& tableName) {
     close();
@@ -167,10 +171,11 @@ bool Table::writeRow(Row& row, bool inserting) {
             marks << "?";
         }
         cached = std::make_unique<QSqlQuery>(db);
-        const QString sql = inserting ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(quoted(m_def->name), cols.join(", "), marks.join(", "))
-                                      : QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                            .arg(quoted(m_def->name), cols.join(", "));
+        const QString sql = inserting
+                                ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(quoted(m_def->name), cols.join(", "), marks.join(", "))
+                                : QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                      .arg(quoted(m_def->name), cols.join(", "));
         if (!cached->prepare(sql)) {
             const QSqlError e = cached->lastError();
             cached.reset();
@@ -223,7 +228,8 @@ void Table::reloadRow(Row& row) {
     if (m_derived.isEmpty() || row.rowid < 0)
         return;
     QSqlQuery q(database());
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 t WHERE t.rowid = ?").arg(selectList(), quoted(m_def->name)));
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 t WHERE t.rowid = ?")
+                  .arg(selectList(), quoted(m_def->name)));
     q.addBindValue(row.rowid);
     if (q.exec() && q.next())
         readRow(q, row);
@@ -259,7 +265,8 @@ bool Table::commitWrite() {
     if (m_writeFrames.isEmpty())
         return true;
     QSqlQuery q(database());
-    if (!q.exec(m_writeFrames.last() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qfwrite"))) {
+    if (!q.exec(m_writeFrames.last() ? QStringLiteral("COMMIT")
+                                     : QStringLiteral("RELEASE qfwrite"))) {
         report(engineMessage(q.lastError()));
         return false; // the frame stays open for rollbackWrite
     }

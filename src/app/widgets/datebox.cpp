@@ -56,7 +56,9 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, this, &DateBox::onTextEdited);
 }
 
-QDate DateBox::date() const { return parseShortDate(text()); }
+QDate DateBox::date() const {
+    return parseShortDate(text());
+}
 
 void DateBox::setDate(const QDate& d) {
     m_last = d.isValid() ? d : QDate();
@@ -139,7 +141,9 @@ void DateBox::focusOutEvent(QFocusEvent* e) {
     emit exited();
 }
 
-bool DateBox::isCalendarVisible() const { return m_popup && m_popup->isVisible(); }
+bool DateBox::isCalendarVisible() const {
+    return m_popup && m_popup->isVisible();
+}
 
 void DateBox::showCalendar() {
     if (isReadOnly())
@@ -173,7 +177,8 @@ void DateBox::showCalendar() {
         const QRect avail = s->availableGeometry();
         if (pos.y() + m_popup->height() > avail.bottom())
             pos.setY(mapToGlobal(QPoint(0, 0)).y() - m_popup->height());
-        pos.setX(std::clamp(pos.x(), avail.left(), std::max(avail.left(), avail.right() - m_popup->width())));
+        pos.setX(std::clamp(pos.x(), avail.left(),
+                            std::max(avail.left(), avail.right() - m_popup->width())));
     }
     m_popup->move(pos);
     m_popup->show();

@@ -1,7 +1,7 @@
 #pragma once
 // The find box: a list of person names (ReverseName) that also accepts
-// typing, completing the beginning of a name from the list. When the focus leaves it with text in it, the table is moved to
-// the first row whose ReverseName equals the text, ignoring letter case
+// typing, completing the beginning of a name from the list. When the focus leaves it with text in
+// it, the table is moved to the first row whose ReverseName equals the text, ignoring letter case
 // (whole value only). Found: the box is emptied and the screen's target gets
 // the focus. Not found: "<text> was not found!", the box is emptied and keeps
 // the focus.

@@ -39,8 +39,8 @@ QString MaskedBox::normalize(Pattern p, const QString& text) {
     if (text.size() == 13 && text[0] == '(' && text[4] == ')' && text[8] == '-')
         return text;
     const QString number = d.right(7).rightJustified(7, ' ');
-    const QString area = d.size() > 7 ? d.left(d.size() - 7).right(3).rightJustified(3, ' ')
-                                      : QStringLiteral("   ");
+    const QString area =
+        d.size() > 7 ? d.left(d.size() - 7).right(3).rightJustified(3, ' ') : QStringLiteral("   ");
     return '(' + area + ')' + number.left(3) + '-' + number.mid(3);
 }
 

@@ -9,7 +9,7 @@ namespace qf::gui {
 
 namespace {
 
-const char* const Hints[] = {"First record", "Prior record", "Next record",  "Last record",
+const char* const Hints[] = {"First record",  "Prior record",  "Next record", "Last record",
                              "Insert record", "Delete record", "Edit record", "Post edit",
                              "Cancel edit",   "Refresh data"};
 
@@ -124,7 +124,9 @@ DbNavigator::DbNavigator(Dataset& ds, QList<NavButton> visible, QWidget* parent)
     updateButtons();
 }
 
-QToolButton* DbNavigator::button(NavButton b) const { return m_buttons.value(int(b)); }
+QToolButton* DbNavigator::button(NavButton b) const {
+    return m_buttons.value(int(b));
+}
 
 void DbNavigator::act(NavButton b) {
     Dataset& ds = *m_ds;
