@@ -3,6 +3,8 @@
 #include "rules/recordrules.h"
 #include "store/chapterdb.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,6 +30,19 @@ void Chapter::reopen() {
     QString error;
     if (!dm->openDatabase(&error))
         qFatal("cannot open test database: %s", qPrintable(error));
+}
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 RunResult runProgram(const QStringList& args, const QString& workDir, const QByteArray& stdinData) {

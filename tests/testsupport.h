@@ -37,6 +37,11 @@ struct RunResult {
 RunResult runProgram(const QStringList& args, const QString& workDir = {},
                      const QByteArray& stdinData = {});
 
+// The SHA-256 of a file's bytes (to show a file was not touched).
+QByteArray digest(const QString& path);
+// Writes a file whole; stops the test program when it cannot.
+void writeFile(const QString& path, const QByteArray& data);
+
 // Every row of a query as text lines "a|b|c", for compact assertions.
 QStringList rowsOf(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 

@@ -12,14 +12,9 @@
 #include <QtTest>
 
 using qf::test::runProgram;
+using qf::test::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 // Ann (1, joined 5 March 2020) comes first in name order; Bo (2) has no
 // joining date.

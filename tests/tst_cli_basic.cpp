@@ -9,20 +9,9 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+using qf::test::digest;
 using qf::test::runProgram;
-
-namespace {
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-} // namespace
+using qf::test::writeFile;
 
 class TestCliBasic : public QObject {
     Q_OBJECT

@@ -10,21 +10,11 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+using qf::test::digest;
 using qf::test::runProgram;
+using qf::test::writeFile;
 
 namespace {
-
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 // Reads or writes the database file directly, past the program.
 QStringList sql(const QString& db, const QString& statement, const QVariantList& binds = {}) {

@@ -8,17 +8,8 @@
 #include <QFile>
 #include <QtTest>
 
+using qf::test::digest;
 using qf::test::runProgram;
-
-namespace {
-
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-} // namespace
 
 class TestCliRows : public QObject {
     Q_OBJECT

@@ -15,17 +15,12 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+using qf::test::digest;
 using qf::test::runProgram;
 
 namespace {
 
 const QString Today = "2026-12-12";
-
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // Runs statements on a database file directly, for fixtures the entry rules
 // would not let in.

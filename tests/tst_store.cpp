@@ -36,10 +36,8 @@ private slots:
     void typesRoundTrip();
     void defaultOrders();
     void masterLink();
-    void pendingDetailWrittenFirst_data();
-    void pendingDetailWrittenFirst();
-    void refusedDetailHoldsMaster_data();
-    void refusedDetailHoldsMaster();
+    void pendingDetailRow_data();
+    void pendingDetailRow();
     void movesCountFromWrittenRow_data();
     void movesCountFromWrittenRow();
     void writeWhileAnotherProgramWrites_data();
@@ -467,68 +465,40 @@ void masterAction(Table& m, const QString& action) {
         QFAIL(qPrintable("unknown action " + action));
 }
 
-void masterActions() {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<bool>("masterEditing");
-    for (const char* a : {"next", "prior", "first", "last", "locate", "locate row id",
-                          "check browse mode", "refresh", "order"})
-        QTest::newRow(a) << QString(a) << false;
-    QTest::newRow("post of an edited master") << "post" << true;
-    QTest::newRow("next from an edited master") << "next" << true;
-}
 } // namespace
 
-void TestStore::pendingDetailWrittenFirst_data() {
-    masterActions();
+void TestStore::pendingDetailRow_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("masterEditing");
+    QTest::addColumn<bool>("refused");
+    for (bool refused : {false, true}) {
+        const char* how = refused ? ", refused" : "";
+        for (const char* a : {"next", "prior", "first", "last", "locate", "locate row id",
+                              "check browse mode", "refresh", "order"})
+            QTest::addRow("%s%s", a, how) << QString(a) << false << refused;
+        QTest::addRow("post of an edited master%s", how) << "post" << true << refused;
+        QTest::addRow("next from an edited master%s", how) << "next" << true << refused;
+    }
 }
 
 // A member's interest level changed and not yet written: whatever the
 // member table does next, the level is written first, not thrown away.
-void TestStore::pendingDetailWrittenFirst() {
+// When the detail's rules refuse it, the master stays on its row (and keeps
+// its own pending edit), the refusal is reported, and the detail row stays
+// in editing with what was typed.
+void TestStore::pendingDetailRow() {
     QFETCH(QString, action);
     QFETCH(bool, masterEditing);
+    QFETCH(bool, refused);
     Chapter c;
     fill(c);
     Table& m = c.dm->TableMembers;
     Table& levels = c.dm->TableInterestLevels;
-    QVERIFY(m.open());
-    QVERIFY(levels.open());
-    QVERIFY(m.locate("MemberID", 1));
-    QVERIFY(levels.edit());
-    levels.setValue("InterestLevel", 5);
-    if (masterEditing) {
-        QVERIFY(m.edit());
-        m.setValue("Notes", "pending too");
-    }
-    masterAction(m, action);
-    QCOMPARE(levels.state(), DataSetState::Browse);
-    QCOMPARE(
-        rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 1"),
-        QStringList{"5"});
-    if (masterEditing)
-        QCOMPARE(rowsOf(c.dm->database(), "SELECT Notes FROM Members WHERE MemberID = 1"),
-                 QStringList{"pending too"});
-    QVERIFY(c.messages.errors.isEmpty());
-}
-
-void TestStore::refusedDetailHoldsMaster_data() {
-    masterActions();
-}
-
-// When the detail's rules refuse the pending row, the master stays on its
-// row (and keeps its own pending edit), the refusal is reported, and the
-// detail row stays in editing with what was typed.
-void TestStore::refusedDetailHoldsMaster() {
-    QFETCH(QString, action);
-    QFETCH(bool, masterEditing);
-    Chapter c;
-    fill(c);
-    Table& m = c.dm->TableMembers;
-    Table& levels = c.dm->TableInterestLevels;
-    levels.beforePost.add([&](Dataset&) {
-        c.dm->messages()->error("Level refused");
-        throw Abort{};
-    });
+    if (refused)
+        levels.beforePost.add([&](Dataset&) {
+            c.dm->messages()->error("Level refused");
+            throw Abort{};
+        });
     QVERIFY(m.open());
     QVERIFY(levels.open());
     QVERIFY(m.locate("MemberID", 1));
@@ -540,17 +510,25 @@ void TestStore::refusedDetailHoldsMaster() {
         m.setValue("Notes", "pending too");
     }
     masterAction(m, action);
+    const QStringList level =
+        rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 1");
+    const QStringList notes =
+        rowsOf(c.dm->database(), "SELECT coalesce(Notes, '') FROM Members WHERE MemberID = 1");
+    if (!refused) {
+        QVERIFY(c.messages.errors.isEmpty());
+        QCOMPARE(levels.state(), DataSetState::Browse);
+        QCOMPARE(level, QStringList{"5"});
+        QCOMPARE(notes, QStringList{masterEditing ? "pending too" : ""});
+        return;
+    }
     QCOMPARE(c.messages.errors, QStringList{"Level refused"});
     QCOMPARE(m.recNo(), recNo);
     QCOMPARE(m.value("MemberID").toInt(), 1);
     QCOMPARE(m.state(), masterEditing ? DataSetState::Edit : DataSetState::Browse);
     QCOMPARE(levels.state(), DataSetState::Edit);
     QCOMPARE(levels.value("InterestLevel").toInt(), 5);
-    QCOMPARE(
-        rowsOf(c.dm->database(), "SELECT InterestLevel FROM InterestLevels WHERE MemberID = 1"),
-        QStringList{"3"});
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT coalesce(Notes, '') FROM Members WHERE MemberID = 1"),
-             QStringList{""});
+    QCOMPARE(level, QStringList{"3"});
+    QCOMPARE(notes, QStringList{""});
 }
 
 void TestStore::movesCountFromWrittenRow_data() {
