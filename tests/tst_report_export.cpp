@@ -6,6 +6,7 @@
 #include "reports/core/export_html.h"
 #include "reports/core/export_rtf.h"
 #include "reports/core/export_xlsx.h"
+#include "reports/core/exportmodel.h"
 #include "reports/core/rtftext.h"
 
 #include <QDate>
@@ -15,10 +16,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
-
-Q_DECLARE_METATYPE(qf::reports::Layout)
-Q_DECLARE_METATYPE(qf::reports::ReportData)
-Q_DECLARE_METATYPE(qf::reports::FileType)
 
 using namespace qf;
 using namespace qf::reports;
@@ -148,6 +145,26 @@ ReportData captionlessData() {
     d.columns = {{"Type", FieldType::Text}, {"Number", FieldType::Int32}};
     d.rows = {{QString("Members"), 12}, {QString("Applicants"), 3}};
     return d;
+}
+
+Layout fixtureLayout(const QString& name) {
+    if (name == QLatin1String("landscape"))
+        return landscapeLayout();
+    if (name == QLatin1String("cards"))
+        return gridLayout();
+    if (name == QLatin1String("no captions"))
+        return captionlessLayout();
+    return portraitLayout();
+}
+
+ReportData fixtureData(const QString& name) {
+    if (name == QLatin1String("landscape"))
+        return landscapeData();
+    if (name == QLatin1String("cards"))
+        return gridData();
+    if (name == QLatin1String("no captions"))
+        return captionlessData();
+    return portraitData();
 }
 
 ReportRequest request(FileType type = FileType::Rtf, const QString& path = {}) {
@@ -282,6 +299,10 @@ double storedColumnWidth(double characters) {
 class TestReportExport : public QObject {
     Q_OBJECT
 private slots:
+    void columnExtent_data();
+    void columnExtent();
+    void summaryPlacement_data();
+    void summaryPlacement();
     void htmlGolden_data();
     void htmlGolden();
     void rtfEscapes_data();
@@ -322,20 +343,80 @@ QString TestReportExport::exported(const Layout& layout, const ReportData& data,
     return path;
 }
 
+void TestReportExport::columnExtent_data() {
+    QTest::addColumn<QList<double>>("ats");
+    QTest::addColumn<QList<double>>("ownWidths");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QList<double>>("widths");
+    QTest::newRow("to the next field and the margin")
+        << QList<double>{0.05, 2.35, 6.82} << QList<double>{0, 0, 0} << false
+        << QList<double>{2.30, 4.47, 0.68};
+    QTest::newRow("own width kept") << QList<double>{0, 2.0, 5.0} << QList<double>{1.0, 0, 0}
+                                    << false << QList<double>{1.0, 3.0, 2.5};
+    QTest::newRow("landscape margin")
+        << QList<double>{0, 9.01} << QList<double>{0, 0} << true << QList<double>{9.01, 0.99};
+    QTest::newRow("fields out of order")
+        << QList<double>{4.0, 0.0} << QList<double>{0, 0} << false << QList<double>{3.5, 4.0};
+}
+
+void TestReportExport::columnExtent() {
+    QFETCH(QList<double>, ats);
+    QFETCH(QList<double>, ownWidths);
+    QFETCH(bool, landscape);
+    QFETCH(QList<double>, widths);
+    Layout l;
+    l.page.landscape = landscape;
+    for (int i = 0; i < ats.size(); ++i) {
+        LayoutField f = field(ats[i], {}, QString("F%1").arg(i));
+        f.width = ownWidths[i];
+        l.fields << f;
+    }
+    const QList<ExportColumn> columns = exportColumns(l);
+    QCOMPARE(columns.size(), widths.size());
+    for (int i = 0; i < widths.size(); ++i) {
+        QCOMPARE(columns[i].left, ats[i]);
+        QVERIFY2(qAbs(columns[i].width - widths[i]) < 1e-9,
+                 qPrintable(QString("column %1: %2").arg(i).arg(columns[i].width)));
+    }
+}
+
+void TestReportExport::summaryPlacement_data() {
+    QTest::addColumn<double>("at");
+    QTest::addColumn<int>("column");
+    // Columns at 0.05, 2.35 and 4.74.
+    QTest::newRow("before the first column") << 0.0 << 0;
+    QTest::newRow("at the first column") << 0.05 << 0;
+    QTest::newRow("inside the first column") << 1.9 << 0;
+    QTest::newRow("at a column") << 2.35 << 1;
+    QTest::newRow("inside the last column") << 6.0 << 2;
+}
+
+void TestReportExport::summaryPlacement() {
+    QFETCH(double, at);
+    QFETCH(int, column);
+    Layout l;
+    l.fields = {field(0.05, "Name", "Name"), field(2.35, "Date", "Date"),
+                field(4.74, "Hours", "Hours")};
+    l.summary = {summaryItem(SummaryItem::Text, at, "Total:")};
+    const QList<QList<SummaryItem>> cells = summaryByColumn(l, exportColumns(l));
+    QCOMPARE(cells.size(), 3);
+    for (int c = 0; c < cells.size(); ++c)
+        QCOMPARE(cells[c].size(), c == column ? 1 : 0);
+}
+
 void TestReportExport::htmlGolden_data() {
-    QTest::addColumn<Layout>("layout");
-    QTest::addColumn<ReportData>("data");
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("golden");
-    QTest::newRow("portrait") << portraitLayout() << portraitData() << "export_portrait.html";
-    QTest::newRow("landscape") << landscapeLayout() << landscapeData() << "export_landscape.html";
-    QTest::newRow("cards") << gridLayout() << gridData() << "export_cards.html";
-    QTest::newRow("no captions") << captionlessLayout() << captionlessData()
-                                 << "export_nocaptions.html";
+    QTest::newRow("portrait") << QString("portrait") << "export_portrait.html";
+    QTest::newRow("landscape") << QString("landscape") << "export_landscape.html";
+    QTest::newRow("cards") << QString("cards") << "export_cards.html";
+    QTest::newRow("no captions") << QString("no captions") << "export_nocaptions.html";
 }
 
 void TestReportExport::htmlGolden() {
-    QFETCH(Layout, layout);
-    QFETCH(ReportData, data);
+    QFETCH(QString, fixture);
+    const Layout layout = fixtureLayout(fixture);
+    const ReportData data = fixtureData(fixture);
     QFETCH(QString, golden);
     const QString path = exported(layout, data, FileType::Html, layout.name);
     QVERIFY(!path.isEmpty());
@@ -373,10 +454,9 @@ void TestReportExport::rtfEscapes() {
 }
 
 void TestReportExport::rtfReadBack_data() {
-    QTest::addColumn<Layout>("layout");
-    QTest::addColumn<ReportData>("data");
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("portrait") << portraitLayout() << portraitData()
+    QTest::newRow("portrait") << QString("portrait")
                               << QStringList{
                                      "Member Hours & <Totals>",
                                      "From 1/1/2007 to 12/31/2007",
@@ -386,10 +466,10 @@ void TestReportExport::rtfReadBack_data() {
                                      "Zo? ? Jos?\t12/31/2020\t1234.50\t1.50\t$1,234.50\t\ttwo",
                                      "lines",
                                      "Total Hours:\t\t1236.00\t0.75\tRecords: 3\t\t"};
-    QTest::newRow("landscape") << landscapeLayout() << landscapeData()
+    QTest::newRow("landscape") << QString("landscape")
                                << QStringList{"Name\tOrganization\tItem\tValue",
                                               "Ann Bee\tGarden Club\tSeeds\t$40.00"};
-    QTest::newRow("cards") << gridLayout() << gridData()
+    QTest::newRow("cards") << QString("cards")
                            << QStringList{
                                   "Member Hours & <Totals>",    "Ann Bee",          "1 Oak St",
                                   "Austin, TX 78700\tCy <Dee>", "Austin, TX 78702", "Ed Fay",
@@ -397,8 +477,9 @@ void TestReportExport::rtfReadBack_data() {
 }
 
 void TestReportExport::rtfReadBack() {
-    QFETCH(Layout, layout);
-    QFETCH(ReportData, data);
+    QFETCH(QString, fixture);
+    const Layout layout = fixtureLayout(fixture);
+    const ReportData data = fixtureData(fixture);
     QFETCH(QStringList, lines);
     const QString path = exported(layout, data, FileType::Rtf, layout.name);
     QVERIFY(!path.isEmpty());
@@ -412,11 +493,10 @@ void TestReportExport::rtfReadBack() {
 }
 
 void TestReportExport::rtfRaw_data() {
-    QTest::addColumn<Layout>("layout");
-    QTest::addColumn<ReportData>("data");
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<QByteArrayList>("pieces");
     QTest::newRow("portrait")
-        << portraitLayout() << portraitData()
+        << QString("portrait")
         << QByteArrayList{"{\\rtf1\\ansi",
                           "{\\fonttbl{\\f0\\froman\\fcharset0 DejaVu Serif;}}",
                           "\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720\n",
@@ -429,18 +509,19 @@ void TestReportExport::rtfRaw_data() {
                           "two\\line lines",
                           "\\qc\\f0\\fs30\\b Member Hours & <Totals>\\b0\\par"};
     QTest::newRow("landscape")
-        << landscapeLayout() << landscapeData()
+        << QString("landscape")
         << QByteArrayList{"\\paperw15840\\paperh12240", "\\landscape",
                           "\\trleft-58\\cellx4666\\cellx9000\\cellx12974\\cellx14400\n"};
-    QTest::newRow("cards") << gridLayout() << gridData()
+    QTest::newRow("cards") << QString("cards")
                            << QByteArrayList{"\\cellx3600\\cellx7200\\cellx10800\n",
                                              "Ann Bee\\line 1 Oak St\\line Austin, TX 78700\\cell",
                                              "Zo\\u235? Jos\\u233?"};
 }
 
 void TestReportExport::rtfRaw() {
-    QFETCH(Layout, layout);
-    QFETCH(ReportData, data);
+    QFETCH(QString, fixture);
+    const Layout layout = fixtureLayout(fixture);
+    const ReportData data = fixtureData(fixture);
     QFETCH(QByteArrayList, pieces);
     const QString path = exported(layout, data, FileType::Rtf, layout.name);
     QVERIFY(!path.isEmpty());
@@ -579,19 +660,19 @@ void TestReportExport::xlsxCells() {
 }
 
 void TestReportExport::xlsxPage_data() {
-    QTest::addColumn<Layout>("layout");
-    QTest::addColumn<ReportData>("data");
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("orientation");
     QTest::addColumn<QList<double>>("inches");
-    QTest::newRow("portrait") << portraitLayout() << portraitData() << "portrait"
+    QTest::newRow("portrait") << QString("portrait") << "portrait"
                               << QList<double>{2.30, 0.96, 0.99, 0.82, 0.88, 0.80, 0.70};
-    QTest::newRow("landscape") << landscapeLayout() << landscapeData() << "landscape"
+    QTest::newRow("landscape") << QString("landscape") << "landscape"
                                << QList<double>{3.24, 3.01, 2.76, 0.99};
 }
 
 void TestReportExport::xlsxPage() {
-    QFETCH(Layout, layout);
-    QFETCH(ReportData, data);
+    QFETCH(QString, fixture);
+    const Layout layout = fixtureLayout(fixture);
+    const ReportData data = fixtureData(fixture);
     QFETCH(QString, orientation);
     QFETCH(QList<double>, inches);
     const QString path = exported(layout, data, FileType::Xls, layout.name);
@@ -617,14 +698,15 @@ void TestReportExport::xlsxGrid() {
 }
 
 void TestReportExport::emptyResultPrintsCaptions_data() {
-    QTest::addColumn<FileType>("type");
-    QTest::newRow("HTML") << FileType::Html;
-    QTest::newRow("RTF") << FileType::Rtf;
-    QTest::newRow("XLS") << FileType::Xls;
+    QTest::addColumn<int>("typeIndex");
+    QTest::newRow("HTML") << int(FileType::Html);
+    QTest::newRow("RTF") << int(FileType::Rtf);
+    QTest::newRow("XLS") << int(FileType::Xls);
 }
 
 void TestReportExport::emptyResultPrintsCaptions() {
-    QFETCH(FileType, type);
+    QFETCH(int, typeIndex);
+    const auto type = FileType(typeIndex);
     ReportData empty = portraitData();
     empty.rows.clear();
     const QString path = exported(portraitLayout(), empty, type, "Empty");
@@ -658,7 +740,8 @@ void TestReportExport::secondExportReplacesFirst_data() {
 }
 
 void TestReportExport::secondExportReplacesFirst() {
-    QFETCH(FileType, type);
+    QFETCH(int, typeIndex);
+    const auto type = FileType(typeIndex);
     QTemporaryDir folder;
     const QString path = exportFileName(folder.path(), "Again Report", type);
     ReportRequest first = request(type, path);
@@ -681,7 +764,8 @@ void TestReportExport::failedExportLeavesNoFile_data() {
 }
 
 void TestReportExport::failedExportLeavesNoFile() {
-    QFETCH(FileType, type);
+    QFETCH(int, typeIndex);
+    const auto type = FileType(typeIndex);
     QTemporaryDir folder;
     // A folder where the file should go: nothing can be renamed onto it.
     const QString path = exportFileName(folder.path(), "Blocked Report", type);
@@ -717,29 +801,30 @@ void TestReportExport::pdfDispatch() {
 void TestReportExport::fileNames_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("base");
-    QTest::addColumn<FileType>("type");
+    QTest::addColumn<int>("typeIndex");
     QTest::addColumn<QString>("path");
     QTest::newRow("names and addresses")
         << "/tmp/Quillfern"
-        << "Members Report" << FileType::Pdf << "/tmp/Quillfern/Members Report.PDF";
+        << "Members Report" << int(FileType::Pdf) << "/tmp/Quillfern/Members Report.PDF";
     QTest::newRow("miscellaneous")
         << "/tmp/Quillfern"
-        << "Member Hours Report" << FileType::Xls << "/tmp/Quillfern/Member Hours Report.XLSX";
+        << "Member Hours Report" << int(FileType::Xls) << "/tmp/Quillfern/Member Hours Report.XLSX";
     QTest::newRow("member reports")
         << "/tmp/Quillfern/"
-        << "Summary Report" << FileType::Rtf << "/tmp/Quillfern/Summary Report.RTF";
-    QTest::newRow("attendance date")
-        << "/tmp/Quillfern"
-        << "3/14/2008 Attendance" << FileType::Html << "/tmp/Quillfern/3-14-2008 Attendance.HTML";
+        << "Summary Report" << int(FileType::Rtf) << "/tmp/Quillfern/Summary Report.RTF";
+    QTest::newRow("attendance date") << "/tmp/Quillfern"
+                                     << "3/14/2008 Attendance" << int(FileType::Html)
+                                     << "/tmp/Quillfern/3-14-2008 Attendance.HTML";
     QTest::newRow("attendance backslash") << "/tmp/Quillfern"
-                                          << "Birds A\\B 3/14/2008 Attendance" << FileType::Rtf
+                                          << "Birds A\\B 3/14/2008 Attendance" << int(FileType::Rtf)
                                           << "/tmp/Quillfern/Birds A-B 3-14-2008 Attendance.RTF";
 }
 
 void TestReportExport::fileNames() {
     QFETCH(QString, folder);
     QFETCH(QString, base);
-    QFETCH(FileType, type);
+    QFETCH(int, typeIndex);
+    const auto type = FileType(typeIndex);
     QFETCH(QString, path);
     QCOMPARE(exportFileName(folder, base, type), path);
 }

@@ -74,11 +74,15 @@ QList<QList<SummaryItem>> summaryByColumn(const Layout& layout,
     if (columns.isEmpty())
         return cells;
     for (const SummaryItem& item : layout.summary) {
-        int at = 0;
-        for (int c = 0; c < columns.size(); ++c)
-            if (columns[c].left <= item.at + Tolerance && columns[c].left >= columns[at].left)
-                at = c;
-        cells[at].append(item);
+        int under = -1, leftmost = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns[c].left < columns[leftmost].left)
+                leftmost = c;
+            if (columns[c].left <= item.at + Tolerance &&
+                (under < 0 || columns[c].left >= columns[under].left))
+                under = c;
+        }
+        cells[under < 0 ? leftmost : under].append(item);
     }
     return cells;
 }

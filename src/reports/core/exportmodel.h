@@ -37,7 +37,7 @@ bool hasCaptionRow(const Layout& layout);
 
 // The summary band laid on the columns: for each column the items that
 // print under it, in the layout's order. An item belongs to the last column
-// that starts at or before it (the first column when it starts before all).
+// that starts at or before it (the leftmost column when it starts before all).
 QList<QList<SummaryItem>> summaryByColumn(const Layout& layout, const QList<ExportColumn>& columns);
 
 // The total of a column: nulls and texts that are not numbers count as 0.
