@@ -1,0 +1,76 @@
+#include "reports/core/pdfwriter.h"
+
+#include "reports/core/paginator.h"
+#include "reports/core/painter.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace qf::reports {
+
+namespace {
+constexpr int Resolution = 1200;
+
+void fail(QString* error, const QString& why) {
+    if (error)
+        *error = why;
+}
+} // namespace
+
+bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest& request,
+              const QString& path, QString* error) {
+    if (layout.name.isEmpty()) {
+        fail(error, QStringLiteral("No such report layout"));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(error, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(Resolution);
+        writer.setCreator(QStringLiteral("Quillfern records"));
+        writer.setTitle(request.titleText);
+        const Page& p = layout.page;
+        const QMarginsF margins(p.marginLeft * 72, p.marginTop * 72, p.marginRight * 72,
+                                p.marginBottom * 72);
+        const QPageLayout pageLayout(QPageSize(QPageSize::Letter),
+                                     p.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     margins, QPageLayout::Point);
+        if (!writer.setPageLayout(pageLayout)) {
+            fail(error, QStringLiteral("The page layout was refused"));
+            file.cancelWriting();
+            return false;
+        }
+        const QList<ReportPage> pages = paginate(layout, data, request, &writer);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            fail(error, QStringLiteral("Cannot draw on ") + path);
+            file.cancelWriting();
+            return false;
+        }
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0 && !writer.newPage()) {
+                fail(error, QStringLiteral("Cannot start a new page in ") + path);
+                painter.end();
+                file.cancelWriting();
+                return false;
+            }
+            paintPage(painter, pages[i], layout.fonts);
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        fail(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace qf::reports
