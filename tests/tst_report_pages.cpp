@@ -5,11 +5,13 @@
 
 #include "reports/core/layoutcatalogue.h"
 #include "reports/core/paginator.h"
+#include "reports/core/painter.h"
 #include "reports/core/pdfwriter.h"
 #include "reports/core/reportfonts.h"
 
 #include <QDir>
 #include <QFontInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -439,6 +441,32 @@ private slots:
         const Word* value = topmost(all, "Spring");
         QVERIFY(value);
         QVERIFY(qAbs(value->x - (0.5 + 1.3) * 72) <= 1);
+    }
+
+    // A preview draws the same pages more than once: drawing leaves the
+    // painter as it was and gives the same picture each time.
+    void paintingHasNoSideEffects() {
+        const ReportRequest r = request("Preview");
+        const Layout l = layoutFor("TFormQRMemberHours", r);
+        const QList<ReportPage> pages = paginate(l, fixtureFor(l, 5), r);
+        QCOMPARE(pages.size(), 1);
+        auto draw = [&](QImage* image) {
+            image->setDotsPerMeterX(qRound(150 / 0.0254));
+            image->setDotsPerMeterY(qRound(150 / 0.0254));
+            image->fill(Qt::white);
+            QPainter p(image);
+            const QFont before = p.font();
+            paintPage(p, pages.first(), l.fonts);
+            QCOMPARE(p.font(), before);
+            QCOMPARE(p.pen().widthF(), QPen().widthF());
+        };
+        QImage first(1125, 1500, QImage::Format_RGB32), second(1125, 1500, QImage::Format_RGB32);
+        draw(&first);
+        draw(&second);
+        QVERIFY(first == second);
+        QImage blank(1125, 1500, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(first != blank);
     }
 
     // A second export of the same report replaces the first, leaving no

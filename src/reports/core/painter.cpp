@@ -2,6 +2,7 @@
 
 #include "reports/core/reportfonts.h"
 
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -48,6 +49,16 @@ void paintPage(QPainter& painter, const ReportPage& page, const Fonts& fonts) {
             item.text);
     }
     painter.restore();
+}
+
+bool paintPages(QPainter& painter, QPagedPaintDevice& device, const QList<ReportPage>& pages,
+                const Fonts& fonts) {
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        paintPage(painter, pages[i], fonts);
+    }
+    return true;
 }
 
 } // namespace qf::reports

@@ -1,11 +1,9 @@
 #include "reports/core/pdfwriter.h"
 
+#include "reports/core/pagesetup.h"
 #include "reports/core/paginator.h"
 #include "reports/core/painter.h"
 
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -37,13 +35,7 @@ bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest&
         writer.setResolution(Resolution);
         writer.setCreator(QStringLiteral("Quillfern records"));
         writer.setTitle(request.titleText);
-        const Page& p = layout.page;
-        const QMarginsF margins(p.marginLeft * 72, p.marginTop * 72, p.marginRight * 72,
-                                p.marginBottom * 72);
-        const QPageLayout pageLayout(QPageSize(QPageSize::Letter),
-                                     p.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     margins, QPageLayout::Point);
-        if (!writer.setPageLayout(pageLayout)) {
+        if (!writer.setPageLayout(pageLayoutFor(layout.page))) {
             fail(error, QStringLiteral("The page layout was refused"));
             file.cancelWriting();
             return false;
@@ -55,16 +47,13 @@ bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest&
             file.cancelWriting();
             return false;
         }
-        for (int i = 0; i < pages.size(); ++i) {
-            if (i > 0 && !writer.newPage()) {
-                fail(error, QStringLiteral("Cannot start a new page in ") + path);
-                painter.end();
-                file.cancelWriting();
-                return false;
-            }
-            paintPage(painter, pages[i], layout.fonts);
-        }
+        const bool painted = paintPages(painter, writer, pages, layout.fonts);
         painter.end();
+        if (!painted) {
+            fail(error, QStringLiteral("Cannot start a new page in ") + path);
+            file.cancelWriting();
+            return false;
+        }
     }
     if (!file.commit()) {
         fail(error, file.errorString());
