@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints their figures: the status evaluation on
 # sample chapters of 500, 2,000 and 5,000 members over 10 years, and the
-# import of 10,000 members and 50,000 volunteer hours rows.
+# import of 10,000 members and 50,000 volunteer hours rows, and the paged
+# reports (1,000, 10,000 and 50,000 rows to PDF).
 #
 #   bench/run.sh [BUILD_DIR]          (default: build)
 #
@@ -14,7 +15,7 @@ build="${1:-$here/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target status_bench import_bench >/dev/null
+cmake --build "$build" --target status_bench import_bench report_bench >/dev/null
 cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
 mkdir -p "$cache"
 version="$(cat "$here"/src/demo/*.cpp "$here"/src/demo/*.h | sha1sum | cut -c1-10)"
@@ -25,3 +26,5 @@ for n in ${QF_BENCH_MEMBERS:-500 2000 5000}; do
 done
 echo "== import: 10,000 members, then 50,000 volunteer hours rows"
 "$build/bench/import_bench" --members 10000 --hours 50000 --runs 3 | grep -v '^Imported'
+echo "== paged reports: member activity list to PDF"
+"$build/bench/report_bench" --rows 1000,10000,50000 --runs 3 2>/dev/null

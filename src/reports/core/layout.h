@@ -30,7 +30,11 @@ struct Fonts {
     double textPt = 11;    // column text
     double captionPt = 11; // column captions, bold
     double headingPt = 15; // headings, bold
+    double titlePt = 14;   // the people lists' title, bold
 };
+
+// The face a printed text takes.
+enum class FontRole { Text, Caption, Heading, Title };
 
 // One printed field: a column of the result set at a position.
 struct LayoutField {
@@ -59,7 +63,20 @@ enum class HeaderKind {
     TitleAndDates, // page header on each page: TitleText, then DatesLine
     TitleOnly,     // page header on each page: TitleText only
     TitleBlock,    // title band on the first page only, page number and date on later pages
+    Sheet,         // page header on each page: date at the left, page number at the right,
+                   // then the layout's sheet texts (the member summary)
     None,          // no headings (labels)
+};
+
+// A fixed text of a page header sheet, in inches from the top left of the
+// printable area.
+struct SheetText {
+    double x = 0;
+    double y = 0;
+    double width = 0; // 0: up to the right margin
+    QString text;
+    Align align = Align::Left;
+    FontRole font = FontRole::Text;
 };
 
 // The two grid forms: cards across the page, and label sheets.
@@ -76,15 +93,19 @@ struct GridForm {
 };
 
 struct Layout {
-    QString name; // "TFormQRMisc", ...
+    QString name;    // "TFormQRMisc", ...
+    QString dataSet; // the result set the layout is designed over ("QuerySearch", ...)
     Page page;
     Fonts fonts;
     HeaderKind header = HeaderKind::TitleAndDates;
     bool columnHeader = true;
     QList<LayoutField> fields;  // detail row (and the column header's captions)
+    int columns = 1;            // detail rows flow down, then across this many columns
     QList<SummaryItem> summary; // empty: no summary band
     bool isGrid = false;        // cards or labels instead of rows
     GridForm grid;
+    QList<SheetText> sheet; // HeaderKind::Sheet: the texts below the date and page number
+    double sheetHeight = 0; // inches the sheet takes, from the top of the page
 };
 
 } // namespace qf::reports

@@ -2,6 +2,7 @@
 // The report request: what a report screen tells a layout before it runs.
 // Layouts only read it.
 
+#include <QDate>
 #include <QString>
 #include <QVariantMap>
 
@@ -20,6 +21,8 @@ struct ReportRequest {
     QString titleText;
     QString datesLine; // empty unless a date range was given
     Origin origin = Origin::NamesAndAddresses;
+    // The date the headings print; invalid: today.
+    QDate printedOn;
     // Per-layout parameters (field choices, column count, totals, flags).
     QVariantMap params;
 };

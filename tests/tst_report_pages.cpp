@@ -1,0 +1,490 @@
+// The paged reports, read back from the PDF files they write: page sizes,
+// column positions, headings on every page or on the first only, wrapped
+// rows, summaries, and every layout of the catalogue over a few rows and
+// over none.
+
+#include "reports/core/layoutcatalogue.h"
+#include "reports/core/paginator.h"
+#include "reports/core/painter.h"
+#include "reports/core/pdfwriter.h"
+#include "reports/core/reportfonts.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qf::reports;
+
+namespace {
+
+ReportData table(const QStringList& columns, const QList<QVariantList>& rows) {
+    ReportData d;
+    for (const QString& c : columns)
+        d.columns.append({c, qf::FieldType::Text});
+    d.rows = rows;
+    return d;
+}
+
+ReportRequest request(const QString& title, const QVariantMap& params = {}) {
+    ReportRequest r;
+    r.destination = Destination::File;
+    r.fileType = FileType::Pdf;
+    r.titleText = title;
+    r.printedOn = QDate(2026, 3, 9);
+    r.params = params;
+    return r;
+}
+
+// Runs a poppler tool; the empty string and the reason in *error on failure.
+QString poppler(const QString& tool, const QStringList& args, QString* error) {
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty()) {
+        *error = tool + " not found (poppler-utils)";
+        return {};
+    }
+    QProcess p;
+    p.start(exe, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        *error = tool + " failed: " + QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Word {
+    int page;
+    double x, y;
+    QString text;
+};
+
+QList<Word> words(const QString& bboxHtml) {
+    QList<Word> out;
+    int page = 0;
+    static const QRegularExpression re(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = re.globalMatch(bboxHtml); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        out.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+    }
+    return out;
+}
+
+// The first occurrence of a word on page 1 (the topmost).
+const Word* topmost(const QList<Word>& all, const QString& text) {
+    const Word* best = nullptr;
+    for (const Word& w : all)
+        if (w.page == 1 && w.text == text && (!best || w.y < best->y))
+            best = &w;
+    return best;
+}
+
+// A few rows with a value for every column a layout prints.
+ReportData fixtureFor(const Layout& l, int rows) {
+    QStringList columns;
+    for (const LayoutField& f : l.fields)
+        columns.append(f.field);
+    for (const QString& c : l.grid.lines)
+        columns.append(c);
+    QList<QVariantList> data;
+    for (int r = 0; r < rows; ++r) {
+        QVariantList row;
+        for (const QString& c : columns)
+            row.append(QStringLiteral("%1%2").arg(c.left(3)).arg(r + 1));
+        data.append(row);
+    }
+    return table(columns, data);
+}
+
+QStringList pagesOf(const QString& layoutText) {
+    QStringList pages = layoutText.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+} // namespace
+
+class TestReportPages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    // Writes the report and gives its path (empty on failure, with a test failure).
+    QString write(const Layout& l, const ReportData& d, const ReportRequest& r,
+                  const QString& name) {
+        const QString path = dir.filePath(name);
+        QString error;
+        if (!writePdf(l, d, r, path, &error)) {
+            qWarning() << "writePdf:" << error;
+            return {};
+        }
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        // QF_KEEP_REPORTS=1 keeps the written files to look at.
+        if (qEnvironmentVariableIsSet("QF_KEEP_REPORTS")) {
+            dir.setAutoRemove(false);
+            qInfo() << "reports in" << dir.path();
+        }
+    }
+
+    void fontIsPinned_data() {
+        QTest::addColumn<int>("role");
+        QTest::newRow("text") << int(FontRole::Text);
+        QTest::newRow("caption") << int(FontRole::Caption);
+        QTest::newRow("heading") << int(FontRole::Heading);
+        QTest::newRow("title") << int(FontRole::Title);
+    }
+    void fontIsPinned() {
+        QFETCH(int, role);
+        const QFont f = reportFont(Fonts{}, FontRole(role));
+        QCOMPARE(QFontInfo(f).family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(QFontInfo(f).bold(), FontRole(role) != FontRole::Text);
+    }
+
+    void pageSize_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("portrait list") << "TFormQRMisc"
+                                       << "612 x 792 pts";
+        QTest::newRow("landscape list") << "TFormQREvents"
+                                        << "792 x 612 pts";
+        QTest::newRow("labels") << "TFormQRLabelMain"
+                                << "612 x 792 pts";
+    }
+    void pageSize() {
+        QFETCH(QString, layout);
+        QFETCH(QString, size);
+        const Layout l = layoutFor(layout, request("Sizes"));
+        const QString path = write(l, fixtureFor(l, 2), request("Sizes"), layout + ".pdf");
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QString info = poppler("pdfinfo", {path}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(info.contains(QRegularExpression("Page size: +" + size)), qPrintable(info));
+    }
+
+    // Captions start at the margin plus the column's position.
+    void captionPositions_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<double>("inches");
+        const QList<QPair<QString, double>> portrait = {
+            {"Activity", 0.05}, {"Date", 3.49}, {"Hours", 4.74}, {"Travel", 5.99}};
+        for (const auto& [word, at] : portrait)
+            QTest::addRow("TFormQREventList %s", qPrintable(word))
+                << "TFormQREventList" << word << at;
+        const QList<QPair<QString, double>> landscape = {
+            {"Name", 0.05},      {"Start", 3.03},   {"End", 3.96},
+            {"Completed", 4.84}, {"Members", 5.73}, {"Event", 6.64},
+            {"Travel", 7.29},    {"Liked", 7.97},   {"Disliked", 8.54}};
+        for (const auto& [word, at] : landscape)
+            QTest::addRow("TFormQREvents %s", qPrintable(word)) << "TFormQREvents" << word << at;
+    }
+    void captionPositions() {
+        QFETCH(QString, layout);
+        QFETCH(QString, word);
+        QFETCH(double, inches);
+        const Layout l = layoutFor(layout, request("Positions"));
+        const QString path = write(l, fixtureFor(l, 3), request("Positions"), layout + "-bbox.pdf");
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QList<Word> all = words(poppler("pdftotext", {"-bbox", path, "-"}, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const Word* w = topmost(all, word);
+        QVERIFY2(w, qPrintable(word));
+        QVERIFY2(qAbs(w->x - (0.5 + inches) * 72) <= 1.0,
+                 qPrintable(QString("%1 at %2 pt").arg(word).arg(w->x)));
+    }
+
+    // A small member activity list read back as text.
+    void eventListGolden() {
+        const Layout l = layoutFor("TFormQREventList", request("Participation by Ann Lee"));
+        ReportRequest r = request("Volunteer event participation by Ann Lee");
+        r.datesLine = "from 1/1/2026 to 3/1/2026";
+        r.params = {{param::ReportType, 9}, {param::RecordCount, 3}};
+        const ReportData d = table(
+            {"Name", "DateStart", "Hours1", "Hours2"},
+            {{"Bird count at the north marsh and the long boardwalk beside the visitor centre",
+              QDate(2026, 1, 4), 3.5, 0.75},
+             {"Trail work", QDate(2026, 2, 14), 2.0, 0.0},
+             {"School talk", QDate(2026, 2, 28), 1.25, QVariant()}});
+        const QString path = write(layoutFor("TFormQREventList", r), d, r, "eventlist.pdf");
+        QVERIFY(!path.isEmpty());
+        Q_UNUSED(l);
+        QString error;
+        const QString text = poppler("pdftotext", {"-layout", path, "-"}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString golden = QFINDTESTDATA("golden/eventlist.txt");
+        if (qEnvironmentVariableIsSet("QF_UPDATE_GOLDEN")) {
+            QFile out(QFileInfo(QString(__FILE__)).dir().filePath("golden/eventlist.txt"));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(text.toUtf8());
+            return;
+        }
+        QFile in(golden);
+        QVERIFY2(in.open(QIODevice::ReadOnly), "tests/golden/eventlist.txt");
+        QCOMPARE(text, QString::fromUtf8(in.readAll()));
+    }
+
+    // A long list fills its pages with the same number of rows and gives
+    // every page the headings the layout prints there.
+    void longListPages_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("titleOnEveryPage");
+        QTest::newRow("page header each page") << "TFormQRMisc" << true;
+        QTest::newRow("title first page only") << "TFormQRPeople1" << false;
+    }
+    void longListPages() {
+        QFETCH(QString, layout);
+        QFETCH(bool, titleOnEveryPage);
+        const int rows = 300;
+        const ReportRequest r =
+            request("Long List", {{param::Fields, QStringList{"WholeName", "City"}}});
+        const Layout l = layoutFor(layout, r);
+        QStringList columns = {"Name", "Date", "Members", "WholeName", "City"};
+        QList<QVariantList> data;
+        for (int i = 1; i <= rows; ++i)
+            data.append(
+                {QString("Row%1").arg(i), QDate(2026, 1, 1), i, QString("Row%1").arg(i), "Town"});
+        const QString path = write(l, table(columns, data), r, layout + "-long.pdf");
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QStringList pages = pagesOf(poppler("pdftotext", {"-layout", path, "-"}, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(pages.size() > 2);
+
+        static const QRegularExpression rowWord(R"(\bRow(\d+)\b)");
+        QList<int> perPage;
+        int expected = 1;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QString& page = pages[p];
+            QVERIFY2(page.contains(QString("Page: %1").arg(p + 1)), qPrintable(page.left(300)));
+            QVERIFY(page.contains("3/9/2026"));
+            QCOMPARE(page.contains("Long List"), titleOnEveryPage || p == 0);
+            int count = 0;
+            for (auto it = rowWord.globalMatch(page); it.hasNext(); ++count)
+                QCOMPARE(it.next().captured(1).toInt(), expected++);
+            perPage.append(count);
+        }
+        QCOMPARE(expected - 1, rows);
+        // Every page but the last is full, and full pages hold the same number.
+        for (int p = 1; p + 1 < perPage.size(); ++p)
+            QCOMPARE(perPage[p], perPage[1]);
+        QVERIFY(perPage.last() <= perPage[1]);
+        QCOMPARE(pages.size(), 1 + (rows - perPage[0] + perPage[1] - 1) / perPage[1]);
+        QCOMPARE(paginate(l, table(columns, data), r).size(), pages.size());
+    }
+
+    // A wrapping field grows its row; the next row starts below it.
+    void wrappedRowGrows() {
+        const ReportRequest r = request("Wrapping");
+        const Layout l = layoutFor("TFormQRMisc", r);
+        const ReportData d =
+            table({"Name", "Date", "Members"},
+                  {{"Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda", "D1", 4},
+                   {"Omega", "D2", 5}});
+        const QString path = write(l, d, r, "wrap.pdf");
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QList<Word> all = words(poppler("pdftotext", {"-bbox", path, "-"}, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const Word* alpha = topmost(all, "Alpha");
+        const Word* omega = topmost(all, "Omega");
+        const Word* d1 = topmost(all, "D1");
+        QVERIFY(alpha && omega && d1);
+        QList<double> lineStarts;
+        for (const Word& w : all) {
+            if (w.y > alpha->y && w.y < omega->y && qAbs(w.x - alpha->x) < 1)
+                lineStarts.append(w.y);
+            if (w.y >= alpha->y && w.y < omega->y && w.text != "D1" && w.text != "4")
+                QVERIFY2(w.x + 1 < d1->x, qPrintable(w.text)); // inside the name column
+        }
+        QVERIFY(lineStarts.size() >= 2);
+        QCOMPARE(qAbs(omega->x - alpha->x) < 1, true);
+        QCOMPARE(d1->y, alpha->y);
+    }
+
+    // Every layout prints its headings and captions over a few rows and over none.
+    void catalogue_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("rows");
+        for (const QString& name : layoutNames()) {
+            QTest::addRow("%s rows", qPrintable(name)) << name << 3;
+            QTest::addRow("%s empty", qPrintable(name)) << name << 0;
+        }
+    }
+    void catalogue() {
+        QFETCH(QString, layout);
+        QFETCH(int, rows);
+        const ReportRequest r = request("Catalogue Title");
+        const Layout l = layoutFor(layout, r);
+        QCOMPARE(l.name, layout);
+        const ReportData d = fixtureFor(l, rows);
+        const QString path = write(l, d, r, QString("%1-%2.pdf").arg(layout).arg(rows));
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QString text = poppler("pdftotext", {"-layout", path, "-"}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(pagesOf(text).size(), 1);
+        if (l.header != HeaderKind::None) {
+            QVERIFY(text.contains("Page: 1"));
+            QVERIFY(text.contains("3/9/2026"));
+        }
+        if (l.header != HeaderKind::None && l.header != HeaderKind::Sheet)
+            QVERIFY(text.contains("Catalogue Title"));
+        // Each caption word stands apart: no caption runs into the next.
+        const QList<Word> all = words(poppler("pdftotext", {"-bbox", path, "-"}, &error));
+        QSet<QString> printed;
+        for (const Word& w : all)
+            printed.insert(w.text);
+        if (l.columnHeader)
+            for (const LayoutField& f : l.fields)
+                for (const QString& word : f.caption.split(' ', Qt::SkipEmptyParts))
+                    QVERIFY2(printed.contains(word), qPrintable(word));
+        const QString first = d.rows.isEmpty() ? QString() : d.rows.first().first().toString();
+        if (!first.isEmpty())
+            QVERIFY2(text.contains(first), qPrintable(text));
+    }
+
+    void catalogueNames() {
+        QStringList names = layoutNames();
+        QCOMPARE(names.first(), QStringLiteral("TFormQRMisc"));
+        QCOMPARE(names.last(), QStringLiteral("TFormQRLabelFriends"));
+        QCOMPARE(names.removeDuplicates(), 0);
+        QVERIFY(layoutFor("TFormQRNoSuch", request("x")).name.isEmpty());
+        QString error;
+        QVERIFY(!writePdf(Layout{}, ReportData{}, request("x"), dir.filePath("none.pdf"), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // The member report type hides the hour columns and their totals.
+    void eventListColumns_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("summary");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("all activities") << 0 << false << QStringList{"Hours", "Travel Time"}
+                                        << QStringList{"Total Records:", "Total Hours:"};
+        QTest::newRow("advanced training")
+            << 1 << true << QStringList{"Hours", "Total Records: 2", "Total Hours:", "4.50"}
+            << QStringList{"Travel Time"};
+        QTest::newRow("board meetings")
+            << 2 << true << QStringList{"Total Records: 2"} << QStringList{"Hours", "Travel Time"};
+        QTest::newRow("volunteer events")
+            << 9 << true << QStringList{"Hours", "Travel Time", "Total Hours:", "4.50", "0.00"}
+            << QStringList{};
+    }
+    void eventListColumns() {
+        QFETCH(int, type);
+        QFETCH(bool, summary);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        const ReportRequest r = request(
+            "Events",
+            {{param::ReportType, type}, {param::Summary, summary}, {param::RecordCount, 2}});
+        const ReportData d = table({"Name", "DateStart", "Hours1", "Hours2"},
+                                   {{"First", QDate(2026, 1, 2), 4.0, QVariant()},
+                                    {"Second", QDate(2026, 1, 3), 0.5, 0.0}});
+        const QString path =
+            write(layoutFor("TFormQREventList", r), d, r, QString("events-%1.pdf").arg(type));
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QString text = poppler("pdftotext", {"-layout", path, "-"}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (const QString& s : shown)
+            QVERIFY2(text.contains(s), qPrintable(s + "\n" + text));
+        for (const QString& s : hidden)
+            QVERIFY2(!text.contains(s), qPrintable(s + "\n" + text));
+    }
+
+    // The member summary sheet: date at the top left, the member's values and
+    // the hour figures rounded half up without trailing zeros.
+    void memberSheet() {
+        const QVariantMap member = {{"WholeName", "Ann Lee"},
+                                    {"Address", "1 Main St"},
+                                    {"CityStateZip", "Springfield, IL 62701"},
+                                    {"Course", "Spring 2020"},
+                                    {"Graduated", true},
+                                    {"DateJoined", QDate(2020, 5, 1)}};
+        const QVariantList hours = {12.125, 12.5, 0.0, 41.0, 3.333, 1.0, 2.0, 3.0, 4.0, 5.0};
+        const ReportRequest r =
+            request(QString(), {{param::Member, member}, {param::Hours, hours}});
+        const ReportData d = table({"Group", "Value"},
+                                   {{"Milestone Level", "Milestone Date"}, {"Bronze", "6/1/2024"}});
+        const QString path = write(layoutFor("TFormQRActivities", r), d, r, "sheet.pdf");
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QString text = poppler("pdftotext", {"-layout", path, "-"}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (const char* s :
+             {"Ann Lee", "Springfield, IL 62701", "Course:", "Spring 2020", "Graduated:", "True",
+              "5/1/2020", "Total Hours", "Current Hours", "Advanced Training:", "12.13", "12.5",
+              "3.33", "Volunteer Travel:", "Milestone Level", "Bronze", "6/1/2024"})
+            QVERIFY2(text.contains(s), s);
+        const QList<Word> all = words(poppler("pdftotext", {"-bbox", path, "-"}, &error));
+        const Word* date = topmost(all, "3/9/2026");
+        QVERIFY(date);
+        QVERIFY(qAbs(date->x - 36) <= 1);
+        const Word* value = topmost(all, "Spring");
+        QVERIFY(value);
+        QVERIFY(qAbs(value->x - (0.5 + 1.3) * 72) <= 1);
+    }
+
+    // A preview draws the same pages more than once: drawing leaves the
+    // painter as it was and gives the same picture each time.
+    void paintingHasNoSideEffects() {
+        const ReportRequest r = request("Preview");
+        const Layout l = layoutFor("TFormQRMemberHours", r);
+        const QList<ReportPage> pages = paginate(l, fixtureFor(l, 5), r);
+        QCOMPARE(pages.size(), 1);
+        auto draw = [&](QImage* image) {
+            image->setDotsPerMeterX(qRound(150 / 0.0254));
+            image->setDotsPerMeterY(qRound(150 / 0.0254));
+            image->fill(Qt::white);
+            QPainter p(image);
+            const QFont before = p.font();
+            paintPage(p, pages.first(), l.fonts);
+            QCOMPARE(p.font(), before);
+            QCOMPARE(p.pen().widthF(), QPen().widthF());
+        };
+        QImage first(1125, 1500, QImage::Format_RGB32), second(1125, 1500, QImage::Format_RGB32);
+        draw(&first);
+        draw(&second);
+        QVERIFY(first == second);
+        QImage blank(1125, 1500, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(first != blank);
+    }
+
+    // A second export of the same report replaces the first, leaving no
+    // other file behind.
+    void secondExportReplaces() {
+        QTemporaryDir own;
+        const QString path = own.filePath("Member Hours Report.PDF");
+        const Layout l = layoutFor("TFormQRMisc", request("x"));
+        QString error;
+        QVERIFY2(writePdf(l, {}, request("First Title"), path, &error), qPrintable(error));
+        QVERIFY2(writePdf(l, {}, request("Second Title"), path, &error), qPrintable(error));
+        const QString text = poppler("pdftotext", {"-layout", path, "-"}, &error);
+        QVERIFY(text.contains("Second Title"));
+        QVERIFY(!text.contains("First Title"));
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Member Hours Report.PDF"});
+    }
+};
+
+QTEST_MAIN(TestReportPages)
+#include "tst_report_pages.moc"
