@@ -5,7 +5,9 @@
 #include "cli/cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
+#include <memory>
 
 int main(int argc, char** argv) {
     // Numbers and dates follow the program's own convention, not LANG.
@@ -15,7 +17,14 @@ int main(int argc, char** argv) {
         args << QString::fromLocal8Bit(argv[i]);
     if (qf::gui::wantsWindow(args))
         return qf::gui::run(argc, argv);
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (qf::gui::wantsFonts(args)) {
+        // Pages are laid out off screen, whatever display there is.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("quillfern");
     const int rc = qf::cli::run(args, nullptr);
     return rc < 0 ? 0 : rc;

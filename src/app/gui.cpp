@@ -79,6 +79,11 @@ int runWindow(const cli::GlobalOptions& opts) {
 
 } // namespace
 
+bool wantsFonts(const QStringList& args) {
+    const int i = commandIndex(args);
+    return i >= 0 && args[i] == "report";
+}
+
 bool wantsWindow(const QStringList& args) {
     const int i = commandIndex(args);
     return i == -1 || (i >= 0 && args[i] == "screenshot");

@@ -5,11 +5,13 @@ namespace qf::cli {
 void registerDatabaseCommands(); // init, query
 void registerRowCommands();      // add, import, export, edit, delete
 void registerStatusCommands();   // evaluate, demo
+void registerReportCommands();   // report
 
 void registerAll() {
     registerDatabaseCommands();
     registerRowCommands();
     registerStatusCommands();
+    registerReportCommands();
 }
 
 } // namespace qf::cli

@@ -3,6 +3,7 @@
 #include "reports/core/formats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qf::reports {
@@ -55,6 +56,23 @@ QStringList headingLines(const Layout& layout, const ReportRequest& request) {
     case HeaderKind::TitleBlock:
         lines << request.titleText;
         break;
+    case HeaderKind::Sheet: {
+        // The sheet's texts line by line, left to right (the member
+        // summary's name, address, labelled values and hours).
+        QList<SheetText> texts = layout.sheet;
+        std::stable_sort(texts.begin(), texts.end(), [](const SheetText& a, const SheetText& b) {
+            return a.y < b.y - 0.01 || (std::abs(a.y - b.y) <= 0.01 && a.x < b.x);
+        });
+        double y = -1;
+        for (const SheetText& t : texts) {
+            if (lines.isEmpty() || std::abs(t.y - y) > 0.01)
+                lines << t.text;
+            else
+                lines.last() += QStringLiteral("  ") + t.text;
+            y = t.y;
+        }
+        break;
+    }
     case HeaderKind::None:
         break;
     }

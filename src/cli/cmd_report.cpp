@@ -1,0 +1,165 @@
+// quillfern report: any report written to a file without a window.
+
+#include "cli/cli.h"
+#include "reports/core/export_file.h"
+#include "reports/core/layoutcatalogue.h"
+#include "reports/core/memberreports.h"
+#include "store/dates.h"
+
+#include <QFileInfo>
+
+namespace qf::cli {
+
+namespace {
+
+using namespace qf::reports;
+
+// A report's command name: its item text in lower case, words joined by "-".
+QString commandName(const QString& item) {
+    return item.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+}
+
+// The all-activities report's --activities words and the types they tick.
+const QList<QPair<QString, int>>& activityWords() {
+    static const QList<QPair<QString, int>> words = {{"training", AdvancedTrainingReport},
+                                                     {"board", BoardMeetingsReport},
+                                                     {"classes", ClassesTaken},
+                                                     {"trips", FieldTripsReport},
+                                                     {"monthly", MonthlyMeetingsReport},
+                                                     {"transfer", TransferAndException},
+                                                     {"volunteer", VolunteerEventsReport}};
+    return words;
+}
+
+struct Options {
+    QString name, out, from, to, activities, sort;
+    int member = 0;
+    bool haveMember = false;
+    FileType type = FileType::Pdf;
+};
+
+int list() {
+    QTextStream& s = out();
+    for (const QString& item : memberReportItems())
+        s << commandName(item) << '\n';
+    s.flush();
+    return 0;
+}
+
+int cmdReport(Context& ctx, const QStringList& args) {
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto next = [&](QString* into) {
+            if (i + 1 >= args.size())
+                return false;
+            *into = args[++i];
+            return true;
+        };
+        QString v;
+        if (a == "--list")
+            return list();
+        if (a == "--member" && next(&v)) {
+            bool ok = false;
+            o.member = v.toInt(&ok);
+            if (!ok)
+                return usage(QStringLiteral("--member wants a member number, not \"%1\".").arg(v));
+            o.haveMember = true;
+        } else if (a == "--from" && next(&o.from)) {
+        } else if (a == "--to" && next(&o.to)) {
+        } else if (a == "--out" && next(&o.out)) {
+        } else if (a == "--activities" && next(&o.activities)) {
+        } else if (a == "--sort" && next(&o.sort)) {
+        } else if (a == "--format" && next(&v)) {
+            static const QStringList formats = {"html", "pdf", "rtf", "xlsx"};
+            const int f = formats.indexOf(v.toLower());
+            if (f < 0)
+                return usage(QStringLiteral("--format is one of html, pdf, rtf, xlsx."));
+            o.type = FileType(f);
+        } else if (!a.startsWith("--") && o.name.isEmpty()) {
+            o.name = a;
+        } else {
+            return usage(QStringLiteral("report: unknown or incomplete option \"%1\".").arg(a));
+        }
+    }
+    if (o.name.isEmpty())
+        return usage(QStringLiteral("report: name a report (quillfern report --list)."));
+    if (o.out.isEmpty())
+        return usage(QStringLiteral("report: --out FILE is needed."));
+
+    int type = -1;
+    for (int t = 0; t < memberReportItems().size(); ++t)
+        if (commandName(memberReportItems()[t]) == o.name.toLower())
+            type = t;
+    if (type < 0)
+        return fail(QStringLiteral("There is no report named \"%1\" (quillfern report --list).")
+                        .arg(o.name));
+    if (!o.haveMember)
+        return fail(QStringLiteral("The %1 report is about one member: give --member ID.")
+                        .arg(memberReportItems()[type]));
+
+    MemberReportChoice choice;
+    choice.type = type;
+    // The dates as the screen's boxes would show them.
+    for (const auto& [iso, text] :
+         {std::pair{o.from, &choice.startText}, std::pair{o.to, &choice.endText}}) {
+        if (iso.isEmpty())
+            continue;
+        const QDate d = QDate::fromString(iso, Qt::ISODate);
+        if (!d.isValid())
+            return fail(
+                QStringLiteral("--from and --to want dates as YYYY-MM-DD, not \"%1\".").arg(iso));
+        *text = shortDate(d);
+    }
+    if (!o.sort.isEmpty()) {
+        int found = -1;
+        for (int i = 0; i < sortDirectionItems().size(); ++i)
+            if (commandName(sortDirectionItems()[i]) == o.sort.toLower())
+                found = i;
+        if (found < 0)
+            return usage(QStringLiteral("--sort is one of ascending-name, descending-name, "
+                                        "ascending-date, descending-date."));
+        choice.sortClause = memberSortClause(type, found);
+    }
+    if (!o.activities.isEmpty())
+        for (const QString& w : o.activities.split(',', Qt::SkipEmptyParts)) {
+            int t = -1;
+            for (const auto& [word, wt] : activityWords())
+                if (word == w.trimmed().toLower())
+                    t = wt;
+            if (t < 0)
+                return usage(QStringLiteral("--activities takes training, board, classes, trips, "
+                                            "monthly, transfer, volunteer; not \"%1\".")
+                                 .arg(w));
+            choice.activities << t;
+        }
+
+    if (!ctx.open(OpenMode::ReadOnly))
+        return 1;
+    BuiltReport built = buildMemberReport(ctx.dm, o.member, choice, ctx.dm.state.today());
+    if (built.outcome != BuiltReport::Ready)
+        return fail(built.message);
+    built.request.destination = Destination::File;
+    built.request.fileType = o.type;
+    built.request.filePath = QFileInfo(o.out).absoluteFilePath();
+    QString error;
+    if (!exportReport(layoutFor(built.layout, built.request), built.data, built.request, &error))
+        return fail(error);
+    out() << "Wrote " << o.out << '\n';
+    out().flush();
+    return 0;
+}
+
+} // namespace
+
+void registerReportCommands() {
+    registerSubcommand(
+        {"report",
+         "NAME --member ID [--from YYYY-MM-DD --to YYYY-MM-DD] [--sort ORDER] "
+         "[--activities LIST] [--format pdf|html|rtf|xlsx] --out FILE | --list",
+         "write a report to a file (quillfern report --list names them; all-activities takes "
+         "--activities training,board,classes,trips,monthly,transfer,volunteer)",
+         cmdReport});
+}
+
+} // namespace qf::cli
