@@ -16,7 +16,8 @@ Layout eventListLayout(const ReportRequest& request) {
 
     Layout l;
     l.name = QStringLiteral("TFormQREventList");
-    l.dataSet = QStringLiteral("QuerySearch");
+    // The all-activities report fills the in-memory result set.
+    l.dataSet = type == 0 ? QStringLiteral("ClientDataSetTemp") : QStringLiteral("QuerySearch");
     l.fields = {column(0.05, "Activity Name", "Name", Align::Left, Format::Plain, true),
                 column(3.49, "Date", "DateStart")};
     if (showHours)
