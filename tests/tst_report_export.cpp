@@ -829,5 +829,5 @@ void TestReportExport::fileNames() {
     QCOMPARE(exportFileName(folder, base, type), path);
 }
 
-QTEST_GUILESS_MAIN(TestReportExport)
+QTEST_MAIN(TestReportExport)
 #include "tst_report_export.moc"
