@@ -2,7 +2,8 @@
 # Builds the benchmarks and prints their figures: the status evaluation on
 # sample chapters of 500, 2,000 and 5,000 members over 10 years, and the
 # import of 10,000 members and 50,000 volunteer hours rows, and the paged
-# reports (1,000, 10,000 and 50,000 rows to PDF).
+# reports (1,000, 10,000 and 50,000 rows to PDF), and every member report of
+# one member of the 2,000-member chapter.
 #
 #   bench/run.sh [BUILD_DIR]          (default: build)
 #
@@ -15,7 +16,7 @@ build="${1:-$here/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target status_bench import_bench report_bench >/dev/null
+cmake --build "$build" --target quillfern status_bench import_bench report_bench member_reports_bench >/dev/null
 cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
 mkdir -p "$cache"
 version="$(cat "$here"/src/demo/*.cpp "$here"/src/demo/*.h | sha1sum | cut -c1-10)"
@@ -28,3 +29,9 @@ echo "== import: 10,000 members, then 50,000 volunteer hours rows"
 "$build/bench/import_bench" --members 10000 --hours 50000 --runs 3 | grep -v '^Imported'
 echo "== paged reports: member activity list to PDF"
 "$build/bench/report_bench" --rows 1000,10000,50000 --runs 3 2>/dev/null
+echo "== member reports: every report of one member, 2,000 members over 10 years"
+sample="$cache/sample-2000-10-$version.db"
+if [ ! -f "$sample" ]; then
+  "$build/quillfern" --db "$sample" --today 2026-06-15 demo --members 2000 --years 10 >/dev/null
+fi
+"$build/bench/member_reports_bench" --db "$sample" --runs 5 2>/dev/null
