@@ -90,56 +90,25 @@ private:
     lxw_error error_ = LXW_NO_ERROR;
 };
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The number a value holds: nulls are 0; texts that are not numbers fail.
-bool numberOf(const QVariant& v, double* d) {
-    if (v.isNull()) {
-        *d = 0;
-        return true;
-    }
-    if (isNumber(v)) {
-        *d = v.toDouble();
-        return true;
-    }
-    if (v.typeId() != QMetaType::QString)
-        return false;
-    bool ok = false;
-    *d = v.toString().trimmed().toDouble(&ok);
-    return ok;
-}
-
 void writeValue(SheetWriter& w, int row, int col, const QVariant& v, const LayoutField& field) {
     CellFormats& f = w.formats();
     const QString printed = formatValue(v, field.format);
     double d = 0;
     switch (field.format) {
     case Format::Fixed2:
-        if (numberOf(v, &d))
+        if (numericValue(v, &d))
             return w.number(row, col, d, f.get(field.align, FixedFormat));
         break;
     case Format::Fixed2Blank:
         if (printed.isEmpty())
             return;
-        if (numberOf(v, &d))
+        if (numericValue(v, &d))
             return w.number(row, col, std::fabs(d), f.get(field.align, FixedFormat));
         break;
     case Format::Money:
         if (v.isNull())
             return;
-        if (numberOf(v, &d))
+        if (numericValue(v, &d))
             return w.number(row, col, d, f.get(field.align, MoneyFormat));
         break;
     case Format::Plain:
@@ -147,7 +116,7 @@ void writeValue(SheetWriter& w, int row, int col, const QVariant& v, const Layou
             return;
         if (v.typeId() == QMetaType::QDate && v.toDate().isValid() && v.toDate().year() >= 1900)
             return w.date(row, col, v.toDate(), f.get(field.align, DateFormat));
-        if (isNumber(v))
+        if (isNumeric(v))
             return w.number(row, col, v.toDouble(), f.get(field.align));
         break;
     }

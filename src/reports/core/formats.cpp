@@ -7,8 +7,7 @@
 
 namespace qf::reports {
 
-namespace {
-bool isNumber(const QVariant& v) {
+bool isNumeric(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -22,31 +21,32 @@ bool isNumber(const QVariant& v) {
     }
 }
 
-double numberOf(const QVariant& v, bool* ok) {
+bool numericValue(const QVariant& v, double* d) {
     if (v.isNull()) {
-        *ok = true;
-        return 0;
+        *d = 0;
+        return true;
     }
-    if (isNumber(v)) {
-        *ok = true;
-        return v.toDouble();
+    if (isNumeric(v)) {
+        *d = v.toDouble();
+        return true;
     }
-    return v.toString().trimmed().toDouble(ok);
+    bool ok = false;
+    *d = v.toString().trimmed().toDouble(&ok);
+    return ok;
 }
-} // namespace
 
 QString formatValue(const QVariant& v, Format f) {
     switch (f) {
     case Format::Plain:
         break;
     case Format::Fixed2: {
-        bool ok = false;
-        const double d = numberOf(v, &ok);
+        double d = 0;
+        const bool ok = numericValue(v, &d);
         return ok ? QString::number(d, 'f', 2) : v.toString();
     }
     case Format::Fixed2Blank: {
-        bool ok = false;
-        const double d = numberOf(v, &ok);
+        double d = 0;
+        const bool ok = numericValue(v, &d);
         if (!ok)
             return v.toString();
         const QString t = QString::number(std::fabs(d), 'f', 2);
@@ -55,8 +55,8 @@ QString formatValue(const QVariant& v, Format f) {
     case Format::Money: {
         if (v.isNull())
             return {};
-        bool ok = false;
-        const double d = numberOf(v, &ok);
+        double d = 0;
+        const bool ok = numericValue(v, &d);
         if (!ok)
             return v.toString();
         const QString t = QLatin1Char('$') + programLocale().toString(std::fabs(d), 'f', 2);

@@ -13,4 +13,9 @@ namespace qf::reports {
 // a negative amount in parentheses, null prints nothing.
 QString formatValue(const QVariant& v, Format f);
 
+// Whether a value holds a number (not text that reads as one).
+bool isNumeric(const QVariant& v);
+// The number a value holds: a null is 0; text that is no number fails.
+bool numericValue(const QVariant& v, double* d);
+
 } // namespace qf::reports
