@@ -7,8 +7,10 @@
 #include "reports/core/paginator.h"
 #include "reports/ui/previewwindow.h"
 #include "store/messages.h"
+#include "testsupport.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -140,6 +142,15 @@ private slots:
         QCOMPARE(m_window->pageLabelText(), QStringLiteral("Page 1 of %1").arg(pages.size()));
     }
 
+    void drawnAgainTheSame() {
+        // The preview draws the pages whenever it is asked to.
+        const int count = m_window->pageCount();
+        m_window->previewWidget()->updatePreview();
+        m_window->previewWidget()->updatePreview();
+        QCOMPARE(m_window->pageCount(), count);
+        QCOMPARE(m_window->pageLabelText().endsWith(QStringLiteral(" of %1").arg(count)), true);
+    }
+
     void navigation_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("from");
@@ -185,25 +196,33 @@ private slots:
     void printsAPageRange_data() {
         QTest::addColumn<int>("fromPage");
         QTest::addColumn<int>("toPage");
-        QTest::newRow("pages 2 to 3") << 2 << 3;
-        QTest::newRow("page 1") << 1 << 1;
+        QTest::addColumn<int>("copies");
+        QTest::newRow("pages 2 to 3") << 2 << 3 << 1;
+        QTest::newRow("page 1") << 1 << 1 << 1;
+        QTest::newRow("pages 2 to 3, two copies") << 2 << 3 << 2;
     }
 
     void printsAPageRange() {
         QFETCH(int, fromPage);
         QFETCH(int, toPage);
-        const QString path =
-            m_dir.filePath(QStringLiteral("printed-%1-%2.pdf").arg(fromPage).arg(toPage));
+        QFETCH(int, copies);
+        const QString path = m_dir.filePath(
+            QStringLiteral("printed-%1-%2-%3.pdf").arg(fromPage).arg(toPage).arg(copies));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setFullPage(false);
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(fromPage, toPage);
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(true);
         QString error;
         QVERIFY2(printReport(printer, m_layout, m_data, m_request, 1, &error), qPrintable(error));
 
-        QCOMPARE(pdfPages(path, &error), toPage - fromPage + 1);
+        // A PDF file holds every copy; a printer that makes copies itself
+        // gets the pages once.
+        const int made = printer.supportsMultipleCopies() ? 1 : copies;
+        QCOMPARE(pdfPages(path, &error), (toPage - fromPage + 1) * made);
         const QString text =
             poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"}, &error);
         QVERIFY2(!text.isEmpty(), qPrintable(error));
@@ -247,6 +266,23 @@ private slots:
         QCOMPARE(m_messages.errors.size(), 1);
         QVERIFY(m_messages.errors.first().contains(QStringLiteral("report.PDF")));
         QVERIFY(!QFile::exists(path));
+    }
+
+    void pictureOfThePreview() {
+        // The screenshot command shows a member summary in the window.
+        QTemporaryDir d;
+        const QString db = d.filePath(QStringLiteral("sample.db"));
+        const test::RunResult demo = test::runProgram(
+            {"--db", db, "--today", "2026-12-12", "demo", "--members", "20", "--seed", "3"},
+            d.path());
+        QVERIFY2(demo.exitCode == 0, qPrintable(demo.err));
+        const QString out = d.filePath(QStringLiteral("pictures"));
+        const test::RunResult r = test::runProgram({"--db", db, "screenshot", out}, d.path());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.out.contains(QStringLiteral("reports-preview.png")));
+        const QImage picture(out + QStringLiteral("/reports-preview.png"));
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.width() >= 1024);
     }
 
     void saveTarget_data() {
