@@ -6,6 +6,9 @@
 #include "app/mainwindow.h"
 #include "app/screenregistry.h"
 #include "cli/cli.h"
+#include "reports/core/layoutcatalogue.h"
+#include "reports/core/memberreports.h"
+#include "reports/ui/previewwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace qf::gui {
@@ -73,6 +77,36 @@ int itemIndexInFolder(const ItemDef& item) {
         if (items[i].screenClass == item.screenClass)
             return i;
     return -1;
+}
+
+// The preview window over the member summary of the first member, in name
+// order, with volunteer hours; a null picture when there is none.
+QPixmap previewShot(TDataModuleQF& dm, Messages* messages) {
+    QSqlQuery q(dm.database());
+    q.prepare(QStringLiteral(
+        "SELECT m.MemberID FROM Members m WHERE EXISTS (SELECT 1 FROM "
+        "VolunteerEventsParticipation p WHERE p.MemberID = m.MemberID AND p.EventHours > 0) "
+        "ORDER BY m.ReverseName, m.MemberID LIMIT 1"));
+    if (!q.exec() || !q.next())
+        return {};
+    reports::MemberReportChoice choice;
+    choice.type = reports::SummaryReport;
+    const reports::BuiltReport built =
+        reports::buildMemberReport(dm, q.value(0).toInt(), choice, dm.state.today());
+    if (built.outcome != reports::BuiltReport::Ready)
+        return {};
+    PreviewWindow w(reports::layoutFor(built.layout, built.request), built.data, built.request,
+                    messages);
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(ShotWidth, ShotHeight);
+    w.show();
+    settle();
+    w.fitPage();
+    settle();
+    const QPixmap shot = framed(&w, w.windowTitle());
+    w.close();
+    settle();
+    return shot;
 }
 
 } // namespace
@@ -154,6 +188,11 @@ int takeScreenshots(cli::Context& ctx, const QString& dir) {
         about->ButtonCloseClick();
         w.close();
         settle();
+    }
+    {
+        const QPixmap preview = previewShot(ctx.dm, &messages);
+        if (!preview.isNull())
+            save(preview, QStringLiteral("reports-preview.png"));
     }
     const QStringList screenErrors = messages.errors;
 
