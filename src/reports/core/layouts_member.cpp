@@ -77,7 +77,11 @@ namespace {
 
 constexpr double LineStep = 0.1875;
 constexpr double BlockTop = 1.25;
-constexpr double TotalAt = 4.30, CurrentAt = 5.60, FigureWidth = 1.30;
+// The serif face is wider than the one the sheet was drawn for: the values
+// stand a little further right than their labels' design position, and
+// the hours table with them, so no label runs into its value.
+constexpr double ValueAt = 1.70, TableAt = 3.10;
+constexpr double TotalAt = 4.75, CurrentAt = 6.05, FigureWidth = 1.30;
 
 SheetText sheetText(double x, double y, const QString& t, FontRole font = FontRole::Text,
                     Align align = Align::Left, double width = 0) {
@@ -122,7 +126,7 @@ Layout memberSheetLayout(const ReportRequest& request) {
     double y = BlockTop;
     for (const auto& label : labels) {
         l.sheet.append(sheetText(0, y, QString::fromLatin1(label[0])));
-        l.sheet.append(sheetText(1.30, y, value(label[1])));
+        l.sheet.append(sheetText(ValueAt, y, value(label[1])));
         y += LineStep;
     }
 
@@ -134,7 +138,7 @@ Layout memberSheetLayout(const ReportRequest& request) {
         "Advanced Training:", "Classes:", "Field Trips:", "Volunteer Events:", "Volunteer Travel:"};
     for (int i = 0; i < 5; ++i) {
         const double rowY = BlockTop + (i + 1) * LineStep;
-        l.sheet.append(sheetText(2.75, rowY, QString::fromLatin1(rows[i])));
+        l.sheet.append(sheetText(TableAt, rowY, QString::fromLatin1(rows[i])));
         l.sheet.append(sheetText(TotalAt, rowY, sheetFigure(hours.value(i).toDouble()),
                                  FontRole::Text, Align::Right, FigureWidth));
         l.sheet.append(sheetText(CurrentAt, rowY, sheetFigure(hours.value(i + 5).toDouble()),
