@@ -418,7 +418,10 @@ private slots:
                                     {"CityStateZip", "Springfield, IL 62701"},
                                     {"Course", "Spring 2020"},
                                     {"Graduated", true},
-                                    {"DateJoined", QDate(2020, 5, 1)}};
+                                    {"DateJoined", QDate(2020, 5, 1)},
+                                    {"CurrentWaiver", true},
+                                    {"BackgroundCheck", false},
+                                    {"MemberPaid", true}};
         const QVariantList hours = {12.125, 12.5, 0.0, 41.0, 3.333, 1.0, 2.0, 3.0, 4.0, 5.0};
         const ReportRequest r =
             request(QString(), {{param::Member, member}, {param::Hours, hours}});
@@ -438,9 +441,17 @@ private slots:
         const Word* date = topmost(all, "3/9/2026");
         QVERIFY(date);
         QVERIFY(qAbs(date->x - 36) <= 1);
+        // The values stand in one column, right of the longest label.
         const Word* value = topmost(all, "Spring");
         QVERIFY(value);
-        QVERIFY(qAbs(value->x - (0.5 + 1.3) * 72) <= 1);
+        QVERIFY(qAbs(value->x - (0.5 + 1.7) * 72) <= 1);
+        const Word* joined = topmost(all, "5/1/2020");
+        QVERIFY(joined);
+        QVERIFY(qAbs(joined->x - value->x) <= 1);
+        for (const char* label : {"Background Check:", "Member Fee Paid:", "Current Waiver:"}) {
+            const QString line = text.section(QString::fromLatin1(label), 1, 1).section('\n', 0, 0);
+            QVERIFY2(line.startsWith(' '), label); // a gap, then the value
+        }
     }
 
     // A preview draws the same pages more than once: drawing leaves the
