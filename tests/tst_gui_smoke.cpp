@@ -80,8 +80,13 @@ void TestGuiSmoke::everyScreen() {
         nav->click(NavButton::Cancel);
     }
 
-    // Every screen can delete, so something asked first.
-    QVERIFY(!c.messages.confirmations.isEmpty());
+    // A screen that can delete (a grid, a navigator's Delete) asked first;
+    // a report screen deletes nothing and asks nothing.
+    bool canDelete = !screen->findChildren<DataGrid*>().isEmpty();
+    for (DbNavigator* nav : screen->findChildren<DbNavigator*>())
+        if (QToolButton* del = nav->button(NavButton::Delete); del && del->isVisible())
+            canDelete = true;
+    QCOMPARE(!c.messages.confirmations.isEmpty(), canDelete);
 
     // A pending row the rules refuse keeps the screen open; cancelling it
     // lets the screen close.

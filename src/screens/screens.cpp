@@ -3,6 +3,7 @@
 
 #include "app/childform.h" // QWidget first: the registry header only names it
 #include "app/screenregistry.h"
+#include "reports/ui/formmemberreport.h"
 #include "screens/formapps.h"
 #include "screens/formclasslist.h"
 #include "screens/formcourse.h"
@@ -50,6 +51,9 @@ void registerAllScreens() {
     });
     registerScreen("TFormEvents", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormEvents(dm, parent);
+    });
+    registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormMemberReport(dm, parent);
     });
 }
 
