@@ -42,6 +42,10 @@ QByteArray digest(const QString& path);
 // Writes a file whole; stops the test program when it cannot.
 void writeFile(const QString& path, const QByteArray& data);
 
+// Runs a poppler tool (pdftotext, pdfinfo); its output, or the empty string
+// and the reason in *error.
+QString poppler(const QString& tool, const QStringList& args, QString* error);
+
 // Every row of a query as text lines "a|b|c", for compact assertions.
 QStringList rowsOf(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 

@@ -56,10 +56,11 @@ void seed(Chapter& c) {
 }
 
 QString pdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    QString error;
+    const QString text = qf::test::poppler("pdftotext", {"-layout", path, "-"}, &error);
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return text;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 using namespace qf;
+using qf::test::poppler;
 using namespace qf::gui;
 using namespace qf::reports;
 
@@ -51,22 +52,6 @@ ReportData fixtureData() {
     for (int r = 0; r < RowCount; ++r)
         d.rows.append({rowName(r), QDate(2026, 1, 1).addDays(r), 1.5 + r % 4, 0.25 * (r % 3)});
     return d;
-}
-
-// Runs a poppler tool; the empty string and the reason in *error on failure.
-QString poppler(const QString& tool, const QStringList& args, QString* error) {
-    const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty()) {
-        *error = tool + " not found (poppler-utils)";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        *error = tool + " failed: " + QString::fromUtf8(p.readAllStandardError());
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 int pdfPages(const QString& path, QString* error) {

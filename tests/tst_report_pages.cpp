@@ -3,6 +3,8 @@
 // rows, summaries, and every layout of the catalogue over a few rows and
 // over none.
 
+#include "testsupport.h"
+
 #include "reports/core/layoutcatalogue.h"
 #include "reports/core/paginator.h"
 #include "reports/core/painter.h"
@@ -19,6 +21,7 @@
 #include <QtTest>
 
 using namespace qf::reports;
+using qf::test::poppler;
 
 namespace {
 
@@ -38,22 +41,6 @@ ReportRequest request(const QString& title, const QVariantMap& params = {}) {
     r.printedOn = QDate(2026, 3, 9);
     r.params = params;
     return r;
-}
-
-// Runs a poppler tool; the empty string and the reason in *error on failure.
-QString poppler(const QString& tool, const QStringList& args, QString* error) {
-    const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty()) {
-        *error = tool + " not found (poppler-utils)";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        *error = tool + " failed: " + QString::fromUtf8(p.readAllStandardError());
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 struct Word {
