@@ -94,6 +94,7 @@ private slots:
     void refusedRowWritesNothing_data();
     void refusedRowWritesNothing();
     void refusedInsideLargerUnit();
+    void screenTablesKeepTheirMember();
     void missingChoices_data();
     void missingChoices();
     void attributes_data();
@@ -297,6 +298,26 @@ void TestBulkAttendance::refusedInsideLargerUnit() {
                                   BulkAction::Recommended));
     QVERIFY(c.dm->commit());
     QCOMPARE(rowsIn(c, "ClassParticipation"), (QStringList{"1|Y", "3|Y"}));
+}
+
+// A member screen open on Bo stays on Bo and shows his new row; tables the
+// action opened are closed again.
+void TestBulkAttendance::screenTablesKeepTheirMember() {
+    Chapter c;
+    fixture(c);
+    QVERIFY(selectMember(c, 2));
+    Table& trips = c.dm->TableFieldTripParticipation;
+    QVERIFY(trips.open());
+    QVERIFY(recordBulkAttendance(*c.dm, BulkType::FieldTrip, "Marsh 3/10/2020", {1, 2, 3},
+                                 BulkAction::Recommended));
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 2);
+    QCOMPARE(trips.recordCount(), 1);
+    QCOMPARE(trips.value("Trip").toString(), QString("Marsh 3/10/2020"));
+    QVERIFY(!c.dm->TableClassParticipation.isOpen());
+    QVERIFY(
+        recordBulkAttendance(*c.dm, BulkType::Class, "Soils 3/10/2020", {1}, BulkAction::Blank));
+    QVERIFY(!c.dm->TableClassParticipation.isOpen());
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 2);
 }
 
 void TestBulkAttendance::missingChoices_data() {
