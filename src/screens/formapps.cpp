@@ -5,6 +5,7 @@
 #include "app/behaviours.h"
 #include "app/enteradvance.h"
 #include "app/fieldbinding.h"
+#include "app/findrow.h"
 #include "app/widgets/datebox.h"
 #include "app/widgets/findbox.h"
 #include "app/widgets/maskedbox.h"
@@ -119,15 +120,7 @@ void TFormApps::build() {
     notesColumn->addWidget(m_notes, 1);
     body->addLayout(notesColumn, 1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(8);
-    auto* findLabel = new QLabel(QStringLiteral("Find Applicant:"), this);
-    findLabel->setBuddy(m_find);
-    bottom->addWidget(findLabel);
-    bottom->addWidget(m_find);
-    bottom->addSpacing(16);
-    bottom->addWidget(m_nav);
-    bottom->addStretch(1);
+    auto* bottom = findAndNavigatorRow(this, QStringLiteral("Find Applicant:"), m_find, m_nav);
     bottom->addWidget(m_create);
     root->addLayout(bottom);
 

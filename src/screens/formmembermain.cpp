@@ -6,6 +6,7 @@
 #include "app/datagrid.h"
 #include "app/enteradvance.h"
 #include "app/fieldbinding.h"
+#include "app/findrow.h"
 #include "app/widgets/datebox.h"
 #include "app/widgets/findbox.h"
 #include "app/widgets/maskedbox.h"
@@ -225,15 +226,7 @@ void TFormMemberMain::build() {
     right->addLayout(resetRow);
     m_interests->setMinimumWidth(300);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(8);
-    auto* findLabel = new QLabel(QStringLiteral("Find Member:"), this);
-    findLabel->setBuddy(m_find);
-    bottom->addWidget(findLabel);
-    bottom->addWidget(m_find);
-    bottom->addSpacing(16);
-    bottom->addWidget(m_memberNav);
-    bottom->addStretch(1);
+    auto* bottom = findAndNavigatorRow(this, QStringLiteral("Find Member:"), m_find, m_memberNav);
     bottom->addWidget(m_transfer);
     root->addLayout(bottom);
 

@@ -3,6 +3,7 @@
 #include "app/behaviours.h"
 #include "app/enteradvance.h"
 #include "app/fieldbinding.h"
+#include "app/findrow.h"
 #include "app/utilities.h"
 #include "app/widgets/datebox.h"
 #include "app/widgets/findbox.h"
@@ -201,15 +202,7 @@ void TFormMemberReport::build() {
     body->addLayout(right, 1);
     root->addStretch(1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(8);
-    auto* findLabel = new QLabel(QStringLiteral("Find Member:"), this);
-    findLabel->setBuddy(m_find);
-    bottom->addWidget(findLabel);
-    bottom->addWidget(m_find);
-    bottom->addSpacing(16);
-    bottom->addWidget(m_nav);
-    bottom->addStretch(1);
+    auto* bottom = findAndNavigatorRow(this, QStringLiteral("Find Member:"), m_find, m_nav);
     bottom->addWidget(m_preview);
     bottom->addWidget(m_email);
     root->addLayout(bottom);
