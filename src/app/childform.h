@@ -45,6 +45,11 @@ public:
     // CurrentPersonID := the current row's number, when it is not empty.
     bool rememberPerson(const Dataset& table, const QString& numberField);
 
+    // Puts the screen into a state worth picturing (choices made, lists
+    // filled) for the screenshot command, after it has been shown. Most
+    // screens show their data as they open and do nothing here.
+    virtual void prepareForPicture() {}
+
 protected:
     // The screen's show actions: open its tables, fill its lists, position.
     virtual void showActions() {}

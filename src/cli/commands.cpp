@@ -6,12 +6,15 @@ void registerDatabaseCommands(); // init, query
 void registerRowCommands();      // add, import, export, edit, delete
 void registerStatusCommands();   // evaluate, demo
 void registerReportCommands();   // report
+// attendance
+void registerAttendanceCommands();
 
 void registerAll() {
     registerDatabaseCommands();
     registerRowCommands();
     registerStatusCommands();
     registerReportCommands();
+    registerAttendanceCommands();
 }
 
 } // namespace qf::cli

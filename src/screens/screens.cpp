@@ -5,6 +5,7 @@
 #include "app/screenregistry.h"
 #include "reports/ui/formmemberreport.h"
 #include "screens/formapps.h"
+#include "screens/formattendance.h"
 #include "screens/formclasslist.h"
 #include "screens/formcourse.h"
 #include "screens/formevents.h"
@@ -51,6 +52,9 @@ void registerAllScreens() {
     });
     registerScreen("TFormEvents", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormEvents(dm, parent);
+    });
+    registerScreen("TFormAttendance", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormAttendance(dm, parent);
     });
     registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberReport(dm, parent);
