@@ -215,7 +215,7 @@ void TFormAttendance::build() {
     middle->addWidget(m_limit);
     middle->addWidget(m_serviceLabel);
     middle->addWidget(m_service);
-    root->addLayout(middle, 3);
+    root->addLayout(middle, 5);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
