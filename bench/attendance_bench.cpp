@@ -8,6 +8,7 @@
 // of the sample.
 //
 //   attendance_bench [--chapter N] [--years Y] [--select K] [--runs R] [--db FILE]
+//                    [--only TYPE]   (one type, as the command line names it)
 //
 // With --db an existing sample file is reused (and a missing one kept after
 // the run), so that repeated runs skip building the chapter.
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 using namespace qf;
@@ -47,7 +49,7 @@ struct Choice {
 };
 
 struct Times {
-    std::vector<double> offered, first, again, absent;
+    std::vector<double> offered, first, firstCpu, again, absent;
 };
 
 double median(std::vector<double> v) {
@@ -83,12 +85,24 @@ Choice choose(TDataModuleQF& dm, BulkType type, int k) {
     return {type, {}, {}};
 }
 
-double timed(const std::function<bool()>& f) {
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The wall time of f in ms; its processor time into *cpu when given (the
+// machine's other work does not count there, the wait for the disk neither).
+double timed(const std::function<bool()>& f, std::vector<double>* cpu = nullptr) {
     QElapsedTimer t;
+    const double c0 = cpuMs();
     t.start();
     if (!f())
         qFatal("a bulk action failed");
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (cpu)
+        cpu->push_back(cpuMs() - c0);
+    return ms;
 }
 
 } // namespace
@@ -99,7 +113,7 @@ int main(int argc, char** argv) {
     o.members = 5000;
     o.years = 15;
     int select = 500, runs = 3;
-    QString file;
+    QString file, only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString& a = args[i];
@@ -114,6 +128,8 @@ int main(int argc, char** argv) {
             runs = qMax(1, v.toInt());
         else if (a == "--db")
             file = v;
+        else if (a == "--only")
+            only = v;
         else
             qFatal("unknown option %s", qPrintable(a));
     }
@@ -147,10 +163,11 @@ int main(int argc, char** argv) {
         open(dm, pristine);
         members = scalar(dm.database(), "SELECT count(*) FROM Members").toInt();
         for (BulkType t : types)
-            choices << choose(dm, t, select);
+            if (only.isEmpty() || bulkTypeWord(t) == only)
+                choices << choose(dm, t, select);
     }
 
-    QList<Times> times(types.size());
+    QList<Times> times(choices.size());
     const QString work = dir.filePath("work.db");
     for (int r = 0; r < runs; ++r) {
         QFile::remove(work);
@@ -172,10 +189,12 @@ int main(int argc, char** argv) {
             t.offered.push_back(timed(
                 [&] { return bulkEligibleMembers(dm, c.type, c.activity, false).size() > 0; }));
             for (auto* into : {&t.first, &t.again})
-                into->push_back(timed([&] {
-                    return recordBulkAttendance(dm, c.type, c.activity, c.members,
-                                                BulkAction::Recommended, day);
-                }));
+                into->push_back(timed(
+                    [&] {
+                        return recordBulkAttendance(dm, c.type, c.activity, c.members,
+                                                    BulkAction::Recommended, day);
+                    },
+                    into == &t.first ? &t.firstCpu : nullptr));
             t.absent.push_back(timed([&] {
                 return recordBulkAttendance(dm, c.type, c.activity, c.members,
                                             BulkAction::DidNotAttend, day);
@@ -189,11 +208,12 @@ int main(int argc, char** argv) {
                  .arg(o.years)
                  .arg(select)
                  .arg(runs);
-    out() << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
+    out() << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
                  .arg("type", -18)
                  .arg("activity", -28)
                  .arg("offered ms", 10)
                  .arg("record ms", 10)
+                 .arg("(cpu ms)", 8)
                  .arg("again ms", 10)
                  .arg("did not attend ms", 17);
     for (int i = 0; i < choices.size(); ++i) {
@@ -206,11 +226,12 @@ int main(int argc, char** argv) {
             continue;
         }
         const Times& t = times.at(i);
-        out() << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
+        out() << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7\n")
                      .arg(caption, -18)
                      .arg(c.activity, -28)
                      .arg(median(t.offered), 10, 'f', 1)
                      .arg(median(t.first), 10, 'f', 1)
+                     .arg(median(t.firstCpu), 8, 'f', 1)
                      .arg(median(t.again), 10, 'f', 1)
                      .arg(median(t.absent), 17, 'f', 1);
     }

@@ -3,6 +3,7 @@
 #include "store/datamodule.h"
 #include "store/dates.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -116,6 +117,39 @@ private:
     bool m_ok = true;
 };
 
+// Makes members current by MemberID through an index of the table's rows,
+// built on first use and again whenever a row is not where it was (a write
+// may move it); a search through every member per member would make a large
+// selection grow with the square of the chapter.
+class MemberRows {
+public:
+    explicit MemberRows(Table& members)
+        : m_members(members), m_col(members.fieldIndex("MemberID")) {}
+    bool moveTo(int memberId) {
+        int row = m_rows.value(memberId, -1);
+        if (!holds(row, memberId)) {
+            m_rows.clear();
+            const auto& rows = m_members.rows();
+            for (int i = 0; i < rows.size(); ++i)
+                if (!rows[i].values[m_col].isNull())
+                    m_rows.insert(rows[i].values[m_col].toInt(), i);
+            row = m_rows.value(memberId, -1);
+        }
+        return holds(row, memberId) && m_members.moveTo(row);
+    }
+
+private:
+    bool holds(int row, int memberId) const {
+        if (row < 0 || row >= m_members.recordCount())
+            return false;
+        const QVariant& v = m_members.rows()[row].values[m_col];
+        return !v.isNull() && v.toInt() == memberId;
+    }
+    Table& m_members;
+    int m_col;
+    QHash<int, int> m_rows;
+};
+
 // Runs write for every member inside one unit of work. write returns false
 // when the member's row was refused (its rule has said why); then nothing is
 // kept and the member is named.
@@ -123,9 +157,9 @@ template <typename Write>
 bool forEveryMember(TDataModuleQF& dm, Workspace& ws, const QList<int>& memberIds, Write write) {
     if (!ws.ok() || !dm.beginTransaction())
         return false;
-    Table& members = dm.TableMembers;
+    MemberRows members(dm.TableMembers);
     for (int id : memberIds) {
-        bool ok = members.locate("MemberID", id);
+        bool ok = members.moveTo(id);
         if (!ok)
             dm.messages()->error(QStringLiteral("There is no member number %1.").arg(id));
         else

@@ -10,6 +10,27 @@ int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs) 
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn)
         return an == bn ? 0 : (an ? -1 : 1);
+    // Values of one type, the common case when rows are sorted or sought,
+    // are compared in place, without converting them.
+    if (a.typeId() == b.typeId()) {
+        const void *x = a.constData(), *y = b.constData();
+        auto order = [](const auto& p, const auto& q) { return p < q ? -1 : (q < p ? 1 : 0); };
+        switch (a.typeId()) {
+        case QMetaType::QString:
+            return QString::compare(*static_cast<const QString*>(x),
+                                    *static_cast<const QString*>(y), cs);
+        case QMetaType::QDate:
+            return order(*static_cast<const QDate*>(x), *static_cast<const QDate*>(y));
+        case QMetaType::Int:
+            return order(*static_cast<const int*>(x), *static_cast<const int*>(y));
+        case QMetaType::LongLong:
+            return order(*static_cast<const qlonglong*>(x), *static_cast<const qlonglong*>(y));
+        case QMetaType::Double:
+            return order(*static_cast<const double*>(x), *static_cast<const double*>(y));
+        default:
+            break;
+        }
+    }
     switch (a.typeId()) {
     case QMetaType::QString:
         return QString::compare(a.toString(), b.toString(), cs);
