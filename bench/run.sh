@@ -35,3 +35,10 @@ if [ ! -f "$sample" ]; then
   "$build/quillfern" --db "$sample" --today 2026-06-15 demo --members 2000 --years 10 >/dev/null
 fi
 "$build/bench/member_reports_bench" --db "$sample" --runs 5 2>/dev/null
+echo "== bulk attendance: one activity for 500 of 5,000 members, 15 years"
+cmake --build "$build" --target attendance_bench >/dev/null
+sample="$cache/attendance-5000-15-$version.db"
+if [ ! -f "$sample" ]; then
+  "$build/quillfern" --db "$sample" --today 2026-12-12 demo --members 5000 --years 15 >/dev/null
+fi
+"$build/bench/attendance_bench" --db "$sample" --select 500 --runs 5 2>/dev/null

@@ -7,6 +7,9 @@
 
 #include "guisupport.h"
 
+#include "app/folders.h"
+#include "app/mainwindow.h"
+#include "app/screenregistry.h"
 #include "app/widgets/datebox.h"
 #include "rules/ruleutil.h"
 #include "screens/formattendance.h"
@@ -152,6 +155,7 @@ Q_DECLARE_METATYPE(qf::BulkAction)
 class TestGuiAttendance : public QObject {
     Q_OBJECT
 private slots:
+    void opensFromParticipationFolder();
     void typeControls_data();
     void typeControls();
     void recordForSeveral_data();
@@ -173,6 +177,42 @@ private slots:
     void missingChoices_data();
     void missingChoices();
 };
+
+// The folder item opens the screen under its heading; closing it closes
+// the members' table it held open.
+void TestGuiAttendance::opensFromParticipationFolder() {
+    registerAllScreens();
+    Chapter c;
+    seed(c);
+    TFormMain w(*c.dm);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    int folder = -1, index = -1;
+    for (const ItemDef& item : itemDefs())
+        if (item.screenClass == "TFormAttendance") {
+            folder = item.folder;
+            const QList<ItemDef> items = folderItems(folder);
+            for (int i = 0; i < items.size(); ++i)
+                if (items[i].screenClass == item.screenClass)
+                    index = i;
+        }
+    QCOMPARE(folderDefs().value(folder).caption, QString("Participation"));
+    w.setActiveFolder(folder);
+    QVERIFY(w.clickItem(index));
+    QCOMPARE(w.heading(), QString("ADD AND EDIT ATTENDANCE FOR MULTIPLE MEMBERS"));
+    auto* f = qobject_cast<TFormAttendance*>(w.openScreen());
+    QVERIFY(f);
+    QApplication::processEvents();
+    QVERIFY(c.dm->TableMembers.isOpen());
+    chooseType(*f, BulkType::BoardMeeting);
+    QVERIFY(selectActivity(*f, "3/10/2020"));
+    f->buttonMoveAll()->click();
+    f->buttonYes()->click();
+    QCOMPARE(rowsFor(c, BulkType::BoardMeeting),
+             (QStringList{"1|2020-03-10", "3|2020-03-10", "5|2020-03-10"}));
+    QVERIFY(w.CloseOpenForm());
+    QVERIFY(!c.dm->TableMembers.isOpen());
+}
 
 // What each type shows: the activities (ascending name), the buttons and
 // their captions, the course box and the service date.
