@@ -161,6 +161,7 @@ private slots:
     void recordForSeveral_data();
     void recordForSeveral();
     void notRecommendedOnExistingRows();
+    void namesakesBothRecorded();
     void didNotAttend_data();
     void didNotAttend();
     void eligibility_data();
@@ -366,6 +367,27 @@ void TestGuiAttendance::notRecommendedOnExistingRows() {
                                       "AdvancedTrainingParticipation ORDER BY rowid"),
              (QStringList{"1|1|Owls 3/10/2020|N", "2|3|Owls 3/10/2020|N", "3|1|Alpha 6/1/2020|Y",
                           "4|5|Owls 3/10/2020|N"}));
+    QCOMPARE(c.messages.errors, QStringList());
+}
+
+// Two members listed under the same name are two entries, and each gets
+// its own row (a look-up by name would find the first one twice).
+void TestGuiAttendance::namesakesBothRecorded() {
+    Chapter c;
+    seed(c);
+    addMember(c, 6, "Ann", "Lee", "DateJoined = '2020-03-01', Course = 'Spring'");
+    sql(c, "UPDATE Members SET Suffix = 'Jr.', WholeName = 'Ann Lee Jr.' WHERE MemberID = 6");
+    TFormAttendance f(*c.dm);
+    QVERIFY(showActive(&f));
+    chooseType(f, BulkType::FieldTrip);
+    QVERIFY(selectActivity(f, "Marsh 3/10/2020"));
+    for (QListWidgetItem* item : f.allList()->findItems("Lee, Ann", Qt::MatchExactly))
+        item->setSelected(true);
+    f.buttonMoveOne()->click();
+    QCOMPARE(texts(f.selectedList()), (QStringList{"Lee, Ann", "Lee, Ann"}));
+    f.buttonYes()->click();
+    QCOMPARE(rowsFor(c, BulkType::FieldTrip),
+             (QStringList{"1|Marsh 3/10/2020|Y", "6|Marsh 3/10/2020|Y"}));
     QCOMPARE(c.messages.errors, QStringList());
 }
 
