@@ -34,6 +34,10 @@ public:
     // when the screen is first shown).
     void ensureShown();
 
+    // Readies the screen for the program's pictures after it is shown (a
+    // search screen types a search); most screens need nothing.
+    virtual void prepareScreenshot() {}
+
     // How a screen finds its row on CurrentPersonID when it opens.
     enum class Positioning {
         Person,          // member and applicant screens: only when not 0; else the first row

@@ -2,6 +2,7 @@
 
 #include "app/aboutbox.h"
 #include "app/boxmessages.h"
+#include "app/childform.h"
 #include "app/folders.h"
 #include "app/mainwindow.h"
 #include "app/screenregistry.h"
@@ -177,6 +178,10 @@ int takeScreenshots(cli::Context& ctx, const QString& dir) {
                 continue;
             }
             settle();
+            if (TChildForm* screen = w.openScreen()) {
+                screen->prepareScreenshot();
+                settle();
+            }
             save(w.grab(), screenSlug(item) + QStringLiteral(".png"));
         }
         w.CloseOpenForm();

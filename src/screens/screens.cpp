@@ -6,13 +6,17 @@
 #include "reports/ui/formmemberreport.h"
 #include "screens/formapps.h"
 #include "screens/formclasslist.h"
+#include "screens/formcontact.h"
 #include "screens/formcourse.h"
 #include "screens/formevents.h"
 #include "screens/formeventtype.h"
 #include "screens/formexpertise.h"
+#include "screens/formfriend.h"
 #include "screens/forminterests.h"
 #include "screens/formmeetings.h"
 #include "screens/formmembermain.h"
+#include "screens/formofficer.h"
+#include "screens/formsearch.h"
 #include "screens/formtraining.h"
 #include "screens/formtrips.h"
 
@@ -54,6 +58,18 @@ void registerAllScreens() {
     });
     registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberReport(dm, parent);
+    });
+    registerScreen("TFormContact", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormContact(dm, parent);
+    });
+    registerScreen("TFormFriend", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormFriend(dm, parent);
+    });
+    registerScreen("TFormOfficer", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormOfficer(dm, parent);
+    });
+    registerScreen("TFormSearch", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormSearch(dm, parent);
     });
 }
 
