@@ -63,7 +63,8 @@ void TFormFriend::build() {
     m_donations = new DataGrid(d.TableDonations,
                                {{"DonatedItem", 35, "Item"},
                                 {"Date", 12, "Date"},
-                                {"Value", 6, "Value", false, true, GridColumn::Format::Money}},
+                                // Wide enough for "$1,000.00" and the total under it.
+                                {"Value", 11, "Value", false, true, GridColumn::Format::Money}},
                                this);
     m_donations->setObjectName("GridDonations");
     m_donations->setMessages(d.messages());
