@@ -129,7 +129,7 @@ TFormOfficer::TFormOfficer(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, 
     setTabOrder(m_history, m_current);
 
     m_postOnClose = {&dm.TableOfficers, &dm.TableCommittee};
-    m_closeOnClose = {&dm.TableOfficers, &dm.TableMembers, &dm.TableCommittee};
+    m_closeOnClose = {&dm.TableOfficers, &dm.TableCommittee};
     m_restoreOrderOnClose = {&dm.TableOfficers, &dm.TableCommittee};
 }
 
@@ -149,7 +149,10 @@ DataGrid* TFormOfficer::makeGrid(Table& table, QList<GridColumn> columns, const 
 
 void TFormOfficer::showActions() {
     TDataModuleQF& d = dm();
-    d.TableMembers.open();
+    // The members table itself is not read here: the names list is one
+    // column of it, and the rules look a name up on their own. Fetching
+    // every member row would make the screen slow to open on a large
+    // chapter.
     const QStringList names =
         queryList(d, QStringLiteral("select WholeName from Members order by WholeName"));
     m_officers->model()->setPickItems(1, names);

@@ -156,8 +156,15 @@ void TFormSearch::run(const QString& where, const QVariantList& binds, const QSt
     q.close();
     // A title sort of the last result does not outlive it.
     q.setOrder({});
-    q.setSql(QStringLiteral("select * from ") + QString::fromLatin1(Tables[m_database].table) +
-                 where + QStringLiteral(" order by ") + order,
+    // The columns the grid shows and the person's number, not every column:
+    // the rows of a large members table come back several times faster.
+    const PersonTable& t = Tables[m_database];
+    QString columns = QString::fromLatin1(t.idField) + QStringLiteral(", FirstName, LastName");
+    if (t.hasOrganization)
+        columns += QStringLiteral(", Organization");
+    columns += QStringLiteral(", Address, City, ZipCode");
+    q.setSql(QStringLiteral("select ") + columns + QStringLiteral(" from ") +
+                 QString::fromLatin1(t.table) + where + QStringLiteral(" order by ") + order,
              binds);
     q.open();
     q.first();
