@@ -8,6 +8,7 @@
 #include "app/widgets/findbox.h"
 #include "app/widgets/maskedbox.h"
 #include "app/widgets/navigator.h"
+#include "store/query.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,6 +196,18 @@ void TFormContact::showActions() {
     positionOnCurrentPerson(d.TableContacts, "ContactID", Positioning::ContactOrFriend);
     m_binding->load();
     m_person.prefix->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormContact::prepareScreenshot() {
+    Table& t = dm().TableContacts;
+    const QVariant id =
+        scalar(dm().database(), QStringLiteral("select ContactID from ContactExpertiseLevels where "
+                                               "ExpertiseLevel is not null group by ContactID "
+                                               "order by count(*) desc, ContactID limit 1"));
+    if (id.isNull() || !t.isOpen() || t.isEditing() || !t.locate("ContactID", id))
+        return;
+    DataSource::of(t)->notify();
+    m_binding->load();
 }
 
 void TFormContact::deleteContact() {

@@ -29,6 +29,9 @@ public:
     // Gives the current contact one expertise-level row per expertise, all
     // without a level (no confirmation).
     void ButtonResetExpertiseClick();
+    // The program's pictures show the contact with the most rated kinds of
+    // expertise.
+    void prepareScreenshot() override;
 
     FindBox* findBox() const { return m_find; }
     const PersonFields& person() const { return m_person; }

@@ -9,6 +9,7 @@
 #include "app/widgets/findbox.h"
 #include "app/widgets/maskedbox.h"
 #include "app/widgets/navigator.h"
+#include "store/query.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,6 +190,17 @@ void TFormFriend::showActions() {
     m_binding->load();
     m_totals->recompute();
     m_person.prefix->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormFriend::prepareScreenshot() {
+    Table& t = dm().TableFriends;
+    const QVariant id =
+        scalar(dm().database(), QStringLiteral("select FriendID from Donations group by FriendID "
+                                               "order by count(*) desc, FriendID limit 1"));
+    if (id.isNull() || !t.isOpen() || t.isEditing() || !t.locate("FriendID", id))
+        return;
+    DataSource::of(t)->notify();
+    m_binding->load();
 }
 
 void TFormFriend::deleteFriend() {

@@ -26,6 +26,8 @@ public:
 
     // The friend navigator's delete hook.
     void deleteFriend();
+    // The program's pictures show the friend with the most donations.
+    void prepareScreenshot() override;
 
     FindBox* findBox() const { return m_find; }
     const PersonFields& person() const { return m_person; }
