@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <limits>
+#include <memory>
 
 using namespace qf;
 using namespace qf::gui;
@@ -174,6 +175,8 @@ private slots:
     void contactOpensOnCurrentPerson_data();
     void contactOpensOnCurrentPerson();
     void contactFindAndNavigator();
+    void tabOrder_data();
+    void tabOrder();
     void newContactWrittenThroughRules();
     void duplicateContactRefused();
     void contactRenameCarriedIntoActivities();
@@ -271,6 +274,53 @@ void TestGuiPeople::contactFindAndNavigator() {
     QCOMPARE(c.dm->state.CurrentPersonID, 1);
     QCOMPARE(column(form.expertiseGrid(), 1), QStringList{"1"});
     QVERIFY(form.closeForm());
+}
+
+void TestGuiPeople::tabOrder_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QStringList>("order");
+    const QStringList names = {"EditPrefix", "EditFirstName",    "EditLastName",
+                               "EditSuffix", "EditOrganization", "EditAddress",
+                               "EditCity",   "ComboState",       "EditZipCode"};
+    // Leaving the notes box by the keyboard goes back to the find box.
+    QTest::newRow("contacts") << "contact"
+                              << QStringList{"FindContact"} + names +
+                                     QStringList{
+                                         "EditEmail",      "EditHomePhone",  "EditWorkPhone",
+                                         "CheckClass",     "CheckFieldTrip", "CheckTraining",
+                                         "CheckVolunteer", "MemoNotes",      "FindContact"};
+    QTest::newRow("friends") << "friend"
+                             << QStringList{"FindFriend"} + names +
+                                    QStringList{"EditPhone",    "EditEmail", "CheckNewsletter",
+                                                "MemoProvides", "MemoNotes", "FindFriend"};
+}
+
+void TestGuiPeople::tabOrder() {
+    QFETCH(QString, screen);
+    QFETCH(QStringList, order);
+    Chapter c;
+    seedContacts(c);
+    seedFriends(c);
+    std::unique_ptr<TChildForm> form;
+    if (screen == "contact")
+        form = std::make_unique<TFormContact>(*c.dm);
+    else
+        form = std::make_unique<TFormFriend>(*c.dm);
+    QVERIFY(showActive(form.get()));
+    auto named = [&](QWidget* w) {
+        while (w && !order.contains(w->objectName()) && w != form.get())
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    focusOn(form->findChild<QWidget*>(order.first()));
+    QStringList seen = {named(QApplication::focusWidget())};
+    for (int i = 1; i < order.size(); ++i) {
+        key(Qt::Key_Tab);
+        seen << named(QApplication::focusWidget());
+    }
+    QCOMPARE(seen, order);
+    QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
+    QVERIFY(form->closeForm());
 }
 
 void TestGuiPeople::newContactWrittenThroughRules() {
