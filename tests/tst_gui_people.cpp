@@ -189,12 +189,15 @@ private slots:
     void refusedDonationStaysInEditing();
     void donationTitleSort();
     void duplicateFriendRefused();
+    void deleteFriend_data();
+    void deleteFriend();
 
     void officersOfTheYear();
     void officerYearSwitchedAndNewRows();
     void officerYearBounds();
     void pendingOfficerRowKeepsItsYear();
     void newRowOnDownInItsOwnGrid();
+    void officerGenericDelete();
     void officersReport_data();
     void officersReport();
     void officersReportMailed();
@@ -466,6 +469,16 @@ void TestGuiPeople::friendShowsDonationsAndTotal() {
     QCOMPARE(column(form.donationsGrid(), 2), (QStringList{"$1,225.50", "$10.00"}));
     QCOMPARE(form.donationsGrid()->footerText(2), QString("$1,235.50"));
     saveShot(&form, "people-friends");
+    // The find box moves without changing the current person.
+    c.dm->state.CurrentPersonID = 0;
+    focusOn(form.findBox());
+    form.findBox()->setEditText("HILL, GUS");
+    QVERIFY(form.findBox()->findNow());
+    QCOMPARE(form.idLabel()->text(), QString("5"));
+    QCOMPARE(c.dm->state.CurrentPersonID, 0);
+    QCOMPARE(QApplication::focusWidget(), form.person().prefix);
+    form.friendNavigator()->click(NavButton::First);
+    QCOMPARE(c.dm->state.CurrentPersonID, 2);
     form.friendNavigator()->click(NavButton::Next);
     QCOMPARE(form.idLabel()->text(), QString("5"));
     QCOMPARE(c.dm->state.CurrentPersonID, 5);
@@ -572,6 +585,31 @@ void TestGuiPeople::duplicateFriendRefused() {
                          "Unknown, CityStateZip = Unknown"});
     QCOMPARE(c.dm->TableFriends.state(), DataSetState::Insert);
     form.friendNavigator()->click(NavButton::Cancel);
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiPeople::deleteFriend_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestGuiPeople::deleteFriend() {
+    QFETCH(bool, answer);
+    Chapter c;
+    seedFriends(c);
+    TFormFriend form(*c.dm);
+    QVERIFY(showActive(&form));
+    c.messages.answers = {answer};
+    form.friendNavigator()->click(NavButton::Delete);
+    QCOMPARE(c.messages.confirmations,
+             QStringList{"Deleting record will delete all associated donations. Delete now?"});
+    QCOMPARE(c.messages.confirmButtons.value(0), ConfirmButtons::YesNo);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Friends WHERE FriendID = 2"),
+             QStringList{answer ? "0" : "1"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Donations"),
+             QStringList{answer ? "0" : "2"});
+    QCOMPARE(form.idLabel()->text(), QString(answer ? "5" : "2"));
     QVERIFY(form.closeForm());
 }
 
@@ -715,6 +753,25 @@ void TestGuiPeople::newRowOnDownInItsOwnGrid() {
     QCOMPARE(c.dm->TableOfficers.state(), DataSetState::Browse);
     QCOMPARE(form.committeesGrid()->currentColumn(), 0);
     form.committeesNavigator()->click(NavButton::Cancel);
+    QVERIFY(form.closeForm());
+}
+
+// Ctrl+Delete in a grid asks the generic question and deletes that grid's
+// row only.
+void TestGuiPeople::officerGenericDelete() {
+    Chapter c;
+    seedOfficers(c);
+    TFormOfficer form(*c.dm);
+    QVERIFY(showActive(&form));
+    c.messages.answers = {false, true};
+    focusOn(form.committeesGrid()->view());
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Committees"), QStringList{"1"});
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(c.messages.confirmations, (QStringList{"Delete record?", "Delete record?"}));
+    QCOMPARE(c.messages.confirmButtons.value(0), ConfirmButtons::OkCancel);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Committees"), QStringList{"0"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Officers"), QStringList{"2"});
     QVERIFY(form.closeForm());
 }
 
