@@ -117,7 +117,6 @@ void TestReportOfficers::pdfReadBack() {
     seed(c);
     OfficersReport r = buildOfficersReport(*c.dm, year ? std::optional<int>(year) : std::nullopt);
     QVERIFY2(r.ok, qPrintable(r.error));
-    r.request.printedOn = QDate(2026, 12, 12);
     const QString path = c.dir.filePath("officers.pdf");
     QString error;
     QVERIFY2(writePdf(officersLayout(r.request), r.data, r.request, path, &error),
@@ -198,6 +197,7 @@ void TestReportOfficers::commandLine() {
     QVERIFY(r.out.contains("Wrote"));
     const QString text = pdfText(out);
     QVERIFY(text.contains("QFC Officers and Committee Members"));
+    QVERIFY2(text.contains("12/12/2026"), qPrintable(text)); // printed on --today
     for (const QString& s : shown)
         QVERIFY2(text.contains(s), qPrintable(s + "\n" + text));
     for (const QString& s : notShown)

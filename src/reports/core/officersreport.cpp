@@ -103,6 +103,7 @@ OfficersReport buildOfficersReport(TDataModuleQF& dm, std::optional<int> year) {
     if (q.exec(QStringLiteral("select Abbreviation from LocalInformation")) && q.next())
         abbreviation = q.value(0).toString();
     r.request.titleText = abbreviation + QStringLiteral(" Officers and Committee Members");
+    r.request.printedOn = dm.state.today(); // the program's clock (--today)
     r.data = ReportData::fromDataset(ds);
     r.ok = true;
     return r;
