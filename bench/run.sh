@@ -16,7 +16,7 @@ build="${1:-$here/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target quillfern status_bench import_bench report_bench member_reports_bench >/dev/null
+cmake --build "$build" --target quillfern status_bench import_bench report_bench member_reports_bench people_bench >/dev/null
 cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
 mkdir -p "$cache"
 version="$(cat "$here"/src/demo/*.cpp "$here"/src/demo/*.h | sha1sum | cut -c1-10)"
@@ -42,3 +42,9 @@ if [ ! -f "$sample" ]; then
   "$build/quillfern" --db "$sample" --today 2026-12-12 demo --members 5000 --years 15 >/dev/null
 fi
 "$build/bench/attendance_bench" --db "$sample" --select 500 --runs 5 2>/dev/null
+echo "== people screens: opening each on 5,000 members over 15 years"
+people="$cache/sample-5000-15-$version.db"
+if [ ! -f "$people" ]; then
+  "$build/quillfern" --db "$people" --today 2026-06-15 demo --members 5000 --years 15 >/dev/null
+fi
+"$build/bench/people_bench" --db "$people" --runs 7 2>/dev/null

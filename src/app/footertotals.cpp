@@ -49,7 +49,7 @@ void FooterTotals::recompute() {
         QVariant v;
         if (ok && !q.isEmpty() && q.hasField(t.first))
             v = q.value(t.first);
-        m_grid->setFooterText(t.second, totalText(v));
+        m_grid->setFooterText(t.second, m_text ? m_text(v) : totalText(v));
     }
     q.close();
 }

@@ -29,6 +29,13 @@ public:
     // the members table).
     void setMemberFunction(std::function<QVariant()> member) { m_member = std::move(member); }
 
+    // How a total is written (default totalText); a money column shows
+    // its own format.
+    void setTextFunction(std::function<QString(const QVariant&)> text) {
+        m_text = std::move(text);
+        recompute();
+    }
+
     // Runs the statement again and fills the footer.
     void recompute();
 
@@ -43,6 +50,7 @@ private:
     QString m_statement;
     QList<QPair<QString, int>> m_totals;
     std::function<QVariant()> m_member;
+    std::function<QString(const QVariant&)> m_text;
 };
 
 } // namespace qf::gui

@@ -4,9 +4,11 @@
 #include "reports/core/export_file.h"
 #include "reports/core/layoutcatalogue.h"
 #include "reports/core/memberreports.h"
+#include "reports/core/officersreport.h"
 #include "store/dates.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace qf::cli {
 
@@ -31,8 +33,11 @@ const QList<QPair<QString, int>>& activityWords() {
     return words;
 }
 
+// The officers report's command name.
+const QString OfficersReportName = QStringLiteral("officers");
+
 struct Options {
-    QString name, out, from, to, activities, sort;
+    QString name, out, from, to, activities, sort, year;
     int member = 0;
     bool haveMember = false;
     FileType type = FileType::Pdf;
@@ -42,7 +47,38 @@ int list() {
     QTextStream& s = out();
     for (const QString& item : memberReportItems())
         s << commandName(item) << '\n';
+    s << OfficersReportName << '\n';
     s.flush();
+    return 0;
+}
+
+// The officers and committee members of one year (default the current
+// one), or of every year with --year all.
+int officersReport(Context& ctx, const Options& o) {
+    std::optional<int> year;
+    if (o.year.toLower() != QLatin1String("all")) {
+        bool ok = true;
+        const int y = o.year.isEmpty() ? 0 : o.year.toInt(&ok);
+        if (!ok || (!o.year.isEmpty() && (y < 1996 || y > 2100)))
+            return usage(QStringLiteral("--year wants a year from 1996 to 2100 or all, not \"%1\".")
+                             .arg(o.year));
+        year = y;
+    }
+    if (!ctx.open(OpenMode::ReadOnly))
+        return 1;
+    if (year && *year == 0)
+        year = ctx.dm.state.today().year();
+    OfficersReport built = buildOfficersReport(ctx.dm, year);
+    if (!built.ok)
+        return fail(built.error);
+    built.request.destination = Destination::File;
+    built.request.fileType = o.type;
+    built.request.filePath = QFileInfo(o.out).absoluteFilePath();
+    QString error;
+    if (!exportReport(officersLayout(built.request), built.data, built.request, &error))
+        return fail(error);
+    out() << "Wrote " << o.out << '\n';
+    out().flush();
     return 0;
 }
 
@@ -70,6 +106,7 @@ int cmdReport(Context& ctx, const QStringList& args) {
         } else if (a == "--out" && next(&o.out)) {
         } else if (a == "--activities" && next(&o.activities)) {
         } else if (a == "--sort" && next(&o.sort)) {
+        } else if (a == "--year" && next(&o.year)) {
         } else if (a == "--format" && next(&v)) {
             static const QStringList formats = {"html", "pdf", "rtf", "xlsx"};
             const int f = formats.indexOf(v.toLower());
@@ -86,6 +123,9 @@ int cmdReport(Context& ctx, const QStringList& args) {
         return usage(QStringLiteral("report: name a report (quillfern report --list)."));
     if (o.out.isEmpty())
         return usage(QStringLiteral("report: --out FILE is needed."));
+
+    if (o.name.toLower() == OfficersReportName)
+        return officersReport(ctx, o);
 
     int type = -1;
     for (int t = 0; t < memberReportItems().size(); ++t)
@@ -156,9 +196,11 @@ void registerReportCommands() {
     registerSubcommand(
         {"report",
          "NAME --member ID [--from YYYY-MM-DD --to YYYY-MM-DD] [--sort ORDER] "
-         "[--activities LIST] [--format pdf|html|rtf|xlsx] --out FILE | --list",
+         "[--activities LIST] [--format pdf|html|rtf|xlsx] --out FILE | officers [--year Y|all] "
+         "[--format ...] --out FILE | --list",
          "write a report to a file (quillfern report --list names them; all-activities takes "
-         "--activities training,board,classes,trips,monthly,transfer,volunteer)",
+         "--activities training,board,classes,trips,monthly,transfer,volunteer; officers is the "
+         "year's officers and committee members, the current year unless --year says)",
          cmdReport});
 }
 

@@ -69,6 +69,12 @@ void PersonFields::create(QWidget* parent) {
 }
 
 void PersonFields::bind(FieldBinding& b) {
+    bindNameAndAddress(b);
+    b.bind(homePhone, "HomePhone");
+    b.bind(workPhone, "WorkPhone");
+}
+
+void PersonFields::bindNameAndAddress(FieldBinding& b) {
     b.bind(prefix, "Prefix");
     b.bind(firstName, "FirstName");
     b.bind(lastName, "LastName");
@@ -77,16 +83,16 @@ void PersonFields::bind(FieldBinding& b) {
     b.bind(city, "City");
     b.bindLookup(state, "State");
     b.bind(zipCode, "ZipCode");
-    b.bind(homePhone, "HomePhone");
-    b.bind(workPhone, "WorkPhone");
     b.bind(email, "Email");
 }
 
-void PersonFields::addNameAndAddress(FieldColumn& column) const {
+void PersonFields::addNameAndAddress(FieldColumn& column, QWidget* organization) const {
     column.add("Prefix", prefix);
     column.add("First Name", firstName);
     column.add("Last Name", lastName);
     column.add("Suffix", suffix);
+    if (organization)
+        column.add("Organization", organization);
     column.add("Address", address);
     column.add("City", city);
     column.add("State", state);

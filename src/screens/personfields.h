@@ -44,9 +44,13 @@ struct PersonFields {
     void create(QWidget* parent);
     // Binds them to the fields of the same names.
     void bind(FieldBinding& b);
+    // Binds the name, address and email controls only (a table whose phone
+    // fields are named otherwise binds its phones itself).
+    void bindNameAndAddress(FieldBinding& b);
     // Adds the name and address controls, in screen order (prefix to zip
-    // code), to a column.
-    void addNameAndAddress(FieldColumn& column) const;
+    // code), to a column; an organization box, when given, comes after the
+    // suffix.
+    void addNameAndAddress(FieldColumn& column, QWidget* organization = nullptr) const;
 };
 
 } // namespace qf::gui

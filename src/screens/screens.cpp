@@ -7,13 +7,17 @@
 #include "screens/formapps.h"
 #include "screens/formattendance.h"
 #include "screens/formclasslist.h"
+#include "screens/formcontact.h"
 #include "screens/formcourse.h"
 #include "screens/formevents.h"
 #include "screens/formeventtype.h"
 #include "screens/formexpertise.h"
+#include "screens/formfriend.h"
 #include "screens/forminterests.h"
 #include "screens/formmeetings.h"
 #include "screens/formmembermain.h"
+#include "screens/formofficer.h"
+#include "screens/formsearch.h"
 #include "screens/formtraining.h"
 #include "screens/formtrips.h"
 
@@ -58,6 +62,18 @@ void registerAllScreens() {
     });
     registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberReport(dm, parent);
+    });
+    registerScreen("TFormContact", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormContact(dm, parent);
+    });
+    registerScreen("TFormFriend", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormFriend(dm, parent);
+    });
+    registerScreen("TFormOfficer", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormOfficer(dm, parent);
+    });
+    registerScreen("TFormSearch", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormSearch(dm, parent);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "reports/core/layoutcatalogue.h"
 
 #include "reports/core/layoutbuilders.h"
+#include "reports/core/officersreport.h"
 
 #include <functional>
 
@@ -162,6 +163,7 @@ const QList<Entry>& catalogue() {
         {"TFormQRLevels", levels},
         {"TFormQRNonmembers", nonmembers},
         {"TFormQRMemberHours", memberHours},
+        {OfficersLayoutName, officersLayout},
         {"TFormQREventList", detail::eventListLayout},
         {"TFormQRActivities", detail::memberSheetLayout},
         {"TFormQRPeople1", detail::peopleListLayout},
