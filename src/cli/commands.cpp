@@ -9,6 +9,8 @@ void registerReportCommands();   // report
 
 // transfer-out, transfer-in
 void registerTransferCommands();
+// sync, compact, reset-certification, delete-all, settings
+void registerMaintenanceCommands();
 
 void registerAll() {
     registerDatabaseCommands();
@@ -16,6 +18,7 @@ void registerAll() {
     registerStatusCommands();
     registerReportCommands();
     registerTransferCommands();
+    registerMaintenanceCommands();
 }
 
 } // namespace qf::cli
