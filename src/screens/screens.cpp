@@ -2,6 +2,7 @@
 // screens here.
 
 #include "app/childform.h" // QWidget first: the registry header only names it
+#include "app/mainwindow.h"
 #include "app/screenregistry.h"
 #include "reports/ui/formmemberreport.h"
 #include "screens/formapps.h"
@@ -15,6 +16,7 @@
 #include "screens/formmembermain.h"
 #include "screens/formtraining.h"
 #include "screens/formtrips.h"
+#include "settings/ui/formsettings.h"
 
 namespace qf::gui {
 
@@ -54,6 +56,9 @@ void registerAllScreens() {
     });
     registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberReport(dm, parent);
+    });
+    setSettingsWindowFactory([](TDataModuleQF& dm, QWidget* mainWindow) -> QWidget* {
+        return new TFormSettings(dm, mainWindow);
     });
 }
 
