@@ -128,6 +128,7 @@ void TestMaintenance::deleteAllFailingHalfWayChangesNothing() {
     QVERIFY2(s.c.messages.errors.join('\n').contains("Nothing was deleted"),
              qPrintable(s.c.messages.errors.join('\n')));
     QCOMPARE(dump(s.c.dm->database()), before);
+    QCOMPARE(QDir(s.c.dir.path()).entryList(QDir::Files), QStringList{"chapter.db"});
 }
 
 void TestMaintenance::settingChecks_data() {

@@ -209,6 +209,9 @@ void TestSync::refusedRowChangesNothing() {
     QVERIFY2(errors.contains("Nothing was synchronized: the ") && errors.contains(row),
              qPrintable(errors));
     QCOMPARE(dump(p.here.dm->database()), before);
+    // The copy of an unchanged file is not left behind.
+    QVERIFY(r.safetyCopy.isEmpty());
+    QCOMPARE(QDir(p.here.dir.path()).entryList({"chapter-before-sync-*"}), QStringList());
 }
 
 void TestSync::unsuitableFileIsRefused_data() {
