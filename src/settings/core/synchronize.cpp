@@ -92,10 +92,10 @@ QList<int> indexes(const TableDef& def, const QStringList& columns) {
     return idx;
 }
 
-void planTable(const TableDef& def, const SyncTable& spec, const QList<StoredRow>& here,
+void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredRow>& here,
                const QList<StoredRow>& other, SyncTablePlan* plan) {
-    const QList<int> keyIdx = indexes(def, spec.keys);
-    const QList<int> updIdx = indexes(def, spec.updated);
+    const QList<int> keyIdx = indexes(def, wanted.keys);
+    const QList<int> updIdx = indexes(def, wanted.updated);
     QHash<QString, int> hereByKey; // the first row here of each key
     for (int i = 0; i < here.size(); ++i) {
         const QString k = keyOf(def, keyIdx, here[i].values);
@@ -233,18 +233,18 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
         return false;
     }
     bool ok = true;
-    for (const SyncTable& spec : syncTables()) {
-        const TableDef* def = schemaTable(spec.table);
+    for (const SyncTable& wanted : syncTables()) {
+        const TableDef* def = schemaTable(wanted.table);
         QList<StoredRow> here, there;
         if (!readRows(dm.database(), *def, &here, &why) ||
             !readRows(dm.synchDatabase(), *def, &there, &why)) {
-            *error = QStringLiteral("%1 could not be read: %2").arg(spec.table, why);
+            *error = QStringLiteral("%1 could not be read: %2").arg(wanted.table, why);
             ok = false;
             break;
         }
         SyncTablePlan t;
-        t.table = spec;
-        planTable(*def, spec, here, there, &t);
+        t.table = wanted;
+        planTable(*def, wanted, here, there, &t);
         plan->tables.append(std::move(t));
     }
     dm.closeSynch();
