@@ -637,7 +637,7 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(fileHash(ch.path), before);
 
-        QStringList expected{"main.png", "about.png", "no-database.png"};
+        QStringList expected{"main.png", "about.png", "no-database.png", "file-settings.png"};
         // The screens the program has: this test's stand-ins go first.
         for (const ItemDef& item : itemDefs())
             registerScreen(item.screenClass, {});

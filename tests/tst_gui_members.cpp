@@ -135,7 +135,7 @@ void TestGuiMembers::showsMemberFields() {
     QCOMPARE(form.interestsGrid()->model()->rowCount(), 2);
     QCOMPARE(form.interestsGrid()->model()->displayText(0, 0), QString("Birds"));
     QCOMPARE(form.interestsGrid()->model()->displayText(0, 1), QString("4"));
-    QVERIFY(!form.transferButton()->isEnabled());
+    QVERIFY(form.transferButton()->isEnabled());
     QVERIFY(!form.memberNavigator()->button(NavButton::Insert)->isVisible());
     saveShot(&form, "people-members");
     QVERIFY(form.closeForm());

@@ -61,6 +61,10 @@ void setUrlOpener(UrlOpener opener) {
         opener ? std::move(opener) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
+bool openUrl(const QUrl& url) {
+    return urlOpener()(url);
+}
+
 QString helpPagePath(const QString& name) {
     const QString dir = QCoreApplication::applicationDirPath();
     for (const QString& folder : {dir + "/help", dir + "/../share/quillfern/help"}) {

@@ -32,6 +32,8 @@ void setSettingsWindowFactory(SettingsWindowFactory factory);
 // so tests can see what would be opened.
 using UrlOpener = std::function<bool(const QUrl&)>;
 void setUrlOpener(UrlOpener opener);
+// Opens the address through the current opener; false when nothing opened it.
+bool openUrl(const QUrl& url);
 
 // Where a help page ("help.htm", "tutorial.htm") is: in the folder "help"
 // beside the program, or in share/quillfern/help of its installation.
@@ -86,6 +88,8 @@ public:
     void centreOnMe(QWidget* w) const;
 
     QAction* settingsAction() const { return m_settingsAction; }
+    // The Settings window while it is open.
+    QWidget* settingsWindow() const { return m_settings; }
 
 protected:
     bool event(QEvent* e) override;

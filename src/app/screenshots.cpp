@@ -187,6 +187,14 @@ int takeScreenshots(cli::Context& ctx, const QString& dir) {
         w.CloseOpenForm();
         w.setActiveFolder(PeopleFolder);
         settle();
+        w.showSettings();
+        settle();
+        if (QWidget* settings = w.settingsWindow()) {
+            save(framed(settings, settings->windowTitle()), QStringLiteral("file-settings.png"));
+            // Not closed: closing saves the boxes into the settings file.
+            delete settings;
+            settle();
+        }
         TFormAbout* about = w.showAbout();
         settle();
         save(framed(about, about->windowTitle()), QStringLiteral("about.png"));

@@ -9,12 +9,19 @@ void registerReportCommands();   // report
 // attendance
 void registerAttendanceCommands();
 
+// transfer-out, transfer-in
+void registerTransferCommands();
+// sync, compact, reset-certification, delete-all, settings
+void registerMaintenanceCommands();
+
 void registerAll() {
     registerDatabaseCommands();
     registerRowCommands();
     registerStatusCommands();
     registerReportCommands();
     registerAttendanceCommands();
+    registerTransferCommands();
+    registerMaintenanceCommands();
 }
 
 } // namespace qf::cli

@@ -115,8 +115,9 @@ void TFormMemberMain::build() {
             [this] { rememberPerson(dm().TableMembers, "MemberID"); });
     m_transfer = new QPushButton(QStringLiteral("Transfer Member"), this);
     m_transfer->setObjectName("ButtonTransfer");
-    m_transfer->setEnabled(false);
-    m_transfer->setToolTip(QStringLiteral("Writing member transfer files is not available yet."));
+    m_transfer->setToolTip(QStringLiteral("Write this member's transfer files (TransferMember.txt "
+                                          "and TransferHours.xml) for another chapter."));
+    connect(m_transfer, &QPushButton::clicked, this, &TFormMemberMain::ButtonTransferClick);
 
     // Layout: person fields in two columns with the check boxes under them;
     // notes and status in the middle; interests on the right; find box,

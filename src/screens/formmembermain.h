@@ -7,6 +7,8 @@
 #include "app/childform.h"
 #include "screens/personfields.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,6 +33,12 @@ public:
     void ButtonResetInterestsClick();
     // The member navigator's delete hook.
     void deleteMember();
+    // Writes the shown member's two transfer files into a folder the user
+    // picks and marks the member as having left (formmembertransfer.cpp).
+    void ButtonTransferClick();
+    // Picks the folder for the transfer files; empty when cancelled. A
+    // folder dialog unless replaced (tests).
+    std::function<QString()> chooseTransferFolder;
 
     // The controls, for the window's own use and for tests.
     FindBox* findBox() const { return m_find; }

@@ -2,6 +2,7 @@
 // screens here.
 
 #include "app/childform.h" // QWidget first: the registry header only names it
+#include "app/mainwindow.h"
 #include "app/screenregistry.h"
 #include "reports/ui/formmemberreport.h"
 #include "screens/formapps.h"
@@ -20,6 +21,7 @@
 #include "screens/formsearch.h"
 #include "screens/formtraining.h"
 #include "screens/formtrips.h"
+#include "settings/ui/formsettings.h"
 
 namespace qf::gui {
 
@@ -74,6 +76,8 @@ void registerAllScreens() {
     });
     registerScreen("TFormSearch", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormSearch(dm, parent);
+    setSettingsWindowFactory([](TDataModuleQF& dm, QWidget* mainWindow) -> QWidget* {
+        return new TFormSettings(dm, mainWindow);
     });
 }
 

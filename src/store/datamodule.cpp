@@ -226,9 +226,9 @@ QSqlDatabase TDataModuleQF::database() const {
     return QSqlDatabase::database(m_connection, false);
 }
 
-bool TDataModuleQF::openSynch(const QString& path, QString* error) {
+bool TDataModuleQF::openSynch(const QString& path, QString* error, QString* version) {
     closeSynch();
-    return openChapterDatabase(m_synchConnection, path, OpenMode::ReadOnly, error);
+    return openChapterDatabase(m_synchConnection, path, OpenMode::ReadOnly, error, version);
 }
 
 void TDataModuleQF::closeSynch() {

@@ -51,8 +51,9 @@ public:
     QSqlDatabase database() const;
     const QString& connectionName() const { return m_connection; }
 
-    // The second connection, to another file of the same structure.
-    bool openSynch(const QString& path, QString* error);
+    // The second connection, to another file of the same structure, opened
+    // read-only; *version receives the file's stored version.
+    bool openSynch(const QString& path, QString* error, QString* version = nullptr);
     void closeSynch();
     QSqlDatabase synchDatabase() const;
 

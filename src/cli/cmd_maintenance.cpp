@@ -1,0 +1,144 @@
+// The Settings window's maintenance actions without a window: sync, compact,
+// reset-certification, delete-all and settings.
+
+#include "cli/cli.h"
+#include "settings/core/maintenance.h"
+#include "settings/core/settingvalues.h"
+#include "settings/core/synchronize.h"
+#include "store/dbpack.h"
+
+#include <QFileInfo>
+
+namespace qf::cli {
+
+namespace {
+
+int cmdSync(Context& ctx, const QStringList& args) {
+    QString other;
+    bool dryRun = false;
+    for (const QString& a : args) {
+        if (a == "--dry-run")
+            dryRun = true;
+        else if (a.startsWith("-"))
+            return usage(QStringLiteral("unknown sync option %1.").arg(a));
+        else if (other.isEmpty())
+            other = a;
+        else
+            return usage("sync takes one other database file.");
+    }
+    if (other.isEmpty())
+        return usage("sync needs the other database file (OTHER.db).");
+    if (!ctx.open(dryRun ? OpenMode::ReadOnly : OpenMode::ReadWrite))
+        return 1;
+    maintenance::SyncPlan plan;
+    QString error;
+    if (!maintenance::planSynchronization(ctx.dm, QFileInfo(other).absoluteFilePath(), &plan,
+                                          &error))
+        return fail(error);
+    for (const QString& line : maintenance::planSummary(plan))
+        out() << line << '\n';
+    if (dryRun) {
+        out() << "Dry run: nothing was changed.\n";
+        return 0;
+    }
+    const maintenance::SyncResult r = maintenance::applySynchronization(
+        ctx.dm, plan, [](const QString& t) { out() << t << Qt::endl; });
+    if (!r.safetyCopy.isEmpty())
+        out() << "Safety copy: " << r.safetyCopy << '\n';
+    return r.ok ? 0 : 1;
+}
+
+int cmdCompact(Context& ctx, const QStringList& args) {
+    if (!args.isEmpty())
+        return usage(QStringLiteral("compact takes no arguments, not %1.").arg(args[0]));
+    if (!ctx.open())
+        return 1;
+    const QString message = ctx.dm.DatabasePack();
+    return message == packMessage({true, true}) ? 0 : 1;
+}
+
+// The actions that change every member or every table want --yes.
+bool confirmed(const QStringList& args, const QString& command, int* status) {
+    if (args.size() == 1 && args[0] == "--yes")
+        return true;
+    *status = usage(QStringLiteral("%1 changes the whole database and cannot be undone; add "
+                                   "--yes to go ahead.")
+                        .arg(command));
+    return false;
+}
+
+int cmdResetCertification(Context& ctx, const QStringList& args) {
+    int status = 0;
+    if (!confirmed(args, "reset-certification", &status))
+        return status;
+    if (!ctx.open())
+        return 1;
+    return maintenance::resetCertification(ctx.dm) ? 0 : 1;
+}
+
+int cmdDeleteAll(Context& ctx, const QStringList& args) {
+    int status = 0;
+    if (!confirmed(args, "delete-all", &status))
+        return status;
+    if (!ctx.open())
+        return 1;
+    const maintenance::DeleteAllResult r = maintenance::deleteAllData(ctx.dm);
+    if (!r.safetyCopy.isEmpty())
+        out() << "Safety copy: " << r.safetyCopy << '\n';
+    return r.ok ? 0 : 1;
+}
+
+int cmdSettings(Context& ctx, const QStringList& args) {
+    if (args.size() > 2)
+        return usage("settings takes at most a SECTION/KEY and a VALUE.");
+    if (!ctx.loadSettings())
+        return 1;
+    Settings s = ctx.dm.settings();
+    if (args.isEmpty()) {
+        for (const QString& name : maintenance::settingNames())
+            out() << name << '=' << maintenance::settingValue(s, name) << '\n';
+        return 0;
+    }
+    const QString name = maintenance::canonicalSettingName(args[0]);
+    if (name.isEmpty())
+        return fail(QStringLiteral("There is no setting %1. The settings are: %2.")
+                        .arg(args[0], maintenance::settingNames().join(QStringLiteral(", "))));
+    if (args.size() == 1) {
+        out() << maintenance::settingValue(s, name) << '\n';
+        return 0;
+    }
+    // A state is checked against the chapter's list of states.
+    if (name == QLatin1String("Address/State") && !args[1].isEmpty() &&
+        !ctx.open(OpenMode::ReadOnly))
+        return 1;
+    if (!maintenance::setSettingValue(ctx.dm, s, name, args[1]))
+        return 1;
+    QString error;
+    if (!writeSettings(ctx.dm.settingsPath(), s, &error))
+        return fail(error);
+    out() << name << '=' << maintenance::settingValue(s, name) << '\n';
+    return 0;
+}
+
+} // namespace
+
+void registerMaintenanceCommands() {
+    registerSubcommand({"sync", "OTHER.db [--dry-run]",
+                        "make the six participation tables equal to OTHER.db's: prints the rows "
+                        "each table gains, changes and loses, then (unless --dry-run) writes a "
+                        "safety copy and synchronizes, all or nothing",
+                        cmdSync});
+    registerSubcommand({"compact", "", "repair and compact the database file", cmdCompact});
+    registerSubcommand({"reset-certification", "--yes", "mark every member as not certified",
+                        cmdResetCertification});
+    registerSubcommand({"delete-all", "--yes",
+                        "delete all chapter data (contacts, states, event types and non-member "
+                        "hours stay), after a safety copy beside the file; all or nothing",
+                        cmdDeleteAll});
+    registerSubcommand({"settings", "[SECTION/KEY [VALUE]]",
+                        "show every setting, or show or set one (e.g. Address/Abbrev) with the "
+                        "Settings window's checks",
+                        cmdSettings});
+}
+
+} // namespace qf::cli

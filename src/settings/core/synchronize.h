@@ -1,0 +1,87 @@
+#pragma once
+// Synchronization: this chapter database's six participation tables made
+// equal to another copy's. For each table, in order, rows of the other file
+// that are missing here are added, rows in both (identifying columns compared
+// ignoring letter case) whose updated columns differ are updated, and rows
+// here that the other file lacks are deleted; every write goes through the
+// table objects and their record rules. Members, activities and every other
+// table stay as they are.
+//
+// In two steps, so that the user sees what will change before anything does:
+// planSynchronization reads both files and counts; applySynchronization
+// writes a safety copy and then makes every change in one unit of work: a
+// refused row leaves this database exactly as it was.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace qf {
+class TDataModuleQF;
+}
+
+namespace qf::maintenance {
+
+struct SyncTable {
+    QString table;        // e.g. "AdvancedTrainingParticipation"
+    QStringList keys;     // identifying columns
+    QStringList updated;  // columns copied when they differ
+    QString finishedText; // e.g. "Class Synchronization Finished"
+};
+// The six tables in the order they are synchronized.
+const QList<SyncTable>& syncTables();
+
+// One row to change or delete: the row here, its identifying values (the
+// member first) and, for a change, the new values of the updated columns.
+struct SyncRowChange {
+    qint64 rowid = -1;
+    QVariantList keyValues;
+    QVariantList values;
+};
+
+struct SyncTablePlan {
+    SyncTable table;
+    // Whole rows of the other file to add (the table's columns in order), in
+    // its stored order.
+    QList<QVariantList> adds;
+    QList<SyncRowChange> changes;
+    QList<SyncRowChange> deletes;
+    int added() const { return int(adds.size()); }
+    int changed() const { return int(changes.size()); }
+    int deleted() const { return int(deletes.size()); }
+};
+
+struct SyncPlan {
+    QString otherPath;
+    QList<SyncTablePlan> tables;
+    bool isEmpty() const;
+};
+
+using SyncProgress = std::function<void(const QString&)>;
+
+// Opens the other file read-only on the second connection, checks that it is
+// a chapter database of this program's version and not this database itself,
+// and compares its six tables with this database's. The second connection
+// is closed again. False with *error (a sentence naming the file) otherwise.
+bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* plan,
+                         QString* error);
+
+// The counts of a plan, one line per table: "ClassParticipation: 3 added, 1
+// changed, 0 deleted".
+QStringList planSummary(const SyncPlan& plan);
+
+struct SyncResult {
+    bool ok = false;
+    QString safetyCopy; // the copy written before the changes (kept when they were made)
+};
+
+// Writes a safety copy of this database, then applies the plan in one unit
+// of work, table by table in order, showing "Starting Synchronization", each
+// table's finished text and "Synchronization Finished" through progress. A
+// row refused by a record rule (which says why) rolls everything back and is
+// named in an error; the safety copy of the unchanged file is then removed.
+SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
+                                const SyncProgress& progress = {});
+
+} // namespace qf::maintenance

@@ -1,0 +1,268 @@
+// The Settings window driven through its widgets: the boxes filled from the
+// settings file and written back byte for byte, the options taking effect
+// at once, the state check on close, the months box and its limit, the web
+// page, Enter, and the transfer and synchronization buttons; and the Members
+// screen's Transfer Member button.
+
+#include "guisupport.h"
+
+#include "app/mainwindow.h"
+#include "demo/demo.h"
+#include "screens/formmembermain.h"
+#include "settings/ui/formsettings.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace qf;
+using namespace qf::gui;
+using namespace qf::test;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// A chapter whose settings file is in its folder.
+struct Setup {
+    Chapter c;
+    QString ini;
+    explicit Setup(const QByteArray& text) {
+        ini = c.dir.filePath("Quillfern.ini");
+        writeFile(ini, text);
+        QString error;
+        if (!c.dm->loadSettings(ini, &error))
+            qFatal("%s", qPrintable(error));
+    }
+};
+
+const QByteArray Ini = "; kept\r\n[Program]\r\nDatabase=C:\\program files\\quillfern\\q.mdb\r\n"
+                       "[Address]\r\nName=North; Chapter, One\r\nState=wa\r\n"
+                       "[Options]\r\nTitle=0\r\nInitialCert=0\r\nInitialMonths=9\r\n";
+
+} // namespace
+
+class TestGuiSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fillsAndSavesByteExact();
+    void unknownStateKeepsTheWindowOpen();
+    void monthsBoxAndArrows();
+    void webpageDoubleClick_data();
+    void webpageDoubleClick();
+    void enterMovesOn();
+    void transferOutAndInThroughTheButtons();
+    void synchronizeAsksWithCounts();
+};
+
+void TestGuiSettings::fillsAndSavesByteExact() {
+    Setup s(Ini);
+    auto* w = new TFormSettings(*s.c.dm, nullptr);
+    QVERIFY(showActive(w, w->size()));
+    QCOMPARE(w->editName()->text(), QString("North; Chapter, One"));
+    QCOMPARE(w->editDatabase()->text(), QString("C:\\program files\\quillfern\\q.mdb"));
+    QCOMPARE(w->editState()->text(), QString("wa"));
+    QVERIFY(!w->checkInitialCert()->isChecked());
+    QVERIFY(!w->editMonths()->isEnabled());
+    QCOMPARE(w->editMonths()->text(), QString("9")); // still the stored number
+    QCOMPARE(QApplication::focusWidget(), w->closeButton());
+
+    w->editAbbrev()->setText("NC; \\x, y");
+    w->editState()->setText("or");
+    w->checkTitle()->setChecked(true);
+    w->checkInitialCert()->setChecked(true);
+    QVERIFY(w->editMonths()->isEnabled());
+    const QString dbBefore = s.c.dm->databasePath();
+    QPointer<TFormSettings> alive(w);
+    QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!alive);
+    QVERIFY(s.c.messages.errors.isEmpty());
+    QCOMPARE(readAll(s.ini),
+             QByteArray("; kept\r\n[Program]\r\nDatabase=C:\\program files\\quillfern\\q.mdb\r\n"
+                        "[Address]\r\nName=North; Chapter, One\r\nState=OR\r\n"
+                        "Abbrev=NC; \\x, y\r\nAddress=\r\nCity=\r\nZipCode=\r\nWebpage=\r\n"
+                        "[Options]\r\nTitle=1\r\nInitialCert=1\r\nInitialMonths=9\r\n"
+                        "Meeting=0\r\n"));
+    // The options at once; the database location only from the next start.
+    QVERIFY(s.c.dm->state.options.UseTitles);
+    QVERIFY(s.c.dm->state.options.InitialCertRequired);
+    QCOMPARE(s.c.dm->state.options.ChapterState, QString("OR"));
+    QCOMPARE(s.c.dm->settings().abbrev, QString("NC; \\x, y"));
+    QCOMPARE(s.c.dm->databasePath(), dbBefore);
+}
+
+void TestGuiSettings::unknownStateKeepsTheWindowOpen() {
+    Setup s(Ini);
+    auto* w = new TFormSettings(*s.c.dm, nullptr);
+    QVERIFY(showActive(w, w->size()));
+    w->editState()->setText("zz");
+    w->editName()->setText("Changed");
+    QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    QCOMPARE(s.c.messages.errors, QStringList{"State not found. Please re-enter!"});
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->editState()->text(), QString());
+    QCOMPARE(readAll(s.ini), Ini);
+    // Put right (an empty state is taken without a look-up), it closes.
+    QPointer<TFormSettings> alive(w);
+    QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!alive);
+    QVERIFY(readAll(s.ini).contains("\r\nState=\r\n"));
+}
+
+void TestGuiSettings::monthsBoxAndArrows() {
+    Setup s("[Options]\r\nInitialCert=1\r\nInitialMonths=14\r\n");
+    auto* w = new TFormSettings(*s.c.dm, nullptr);
+    QVERIFY(showActive(w, w->size()));
+    QTest::mouseClick(w->monthsUp(), Qt::LeftButton);
+    QTest::mouseClick(w->monthsUp(), Qt::LeftButton);
+    QCOMPARE(w->editMonths()->text(), QString("15"));
+    focusOn(w->editMonths());
+    w->editMonths()->setText("20");
+    focusOn(w->editName());
+    QCOMPARE(s.c.messages.informations, QStringList{"15 months is the maximum time allowed!"});
+    QCOMPARE(w->editMonths()->text(), QString("15"));
+    w->editMonths()->setText("x1");
+    QPointer<TFormSettings> alive(w);
+    w->close();
+    QVERIFY(alive && w->isVisible()); // not a number: refused, nothing saved
+    QVERIFY(s.c.messages.errors.last().contains("'x1' is not a valid number of months."));
+    w->editMonths()->setText("0");
+    QTest::mouseClick(w->monthsDown(), Qt::LeftButton);
+    QCOMPARE(w->editMonths()->text(), QString("0"));
+    w->close();
+    QTRY_VERIFY(!alive);
+    QVERIFY(readAll(s.ini).contains("InitialMonths=0\r\n"));
+}
+
+void TestGuiSettings::webpageDoubleClick_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("no scheme") << "www.quillfern-north.org/hours"
+                               << "http://www.quillfern-north.org/hours";
+    QTest::newRow("https") << "https://quillfern.org"
+                           << "https://quillfern.org";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestGuiSettings::webpageDoubleClick() {
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+    Setup s(Ini);
+    QStringList urls;
+    setUrlOpener([&](const QUrl& u) {
+        urls << u.toString();
+        return true;
+    });
+    {
+        TFormSettings w(*s.c.dm, nullptr);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(showActive(&w, w.size()));
+        w.editWebpage()->setText(text);
+        QTest::mouseDClick(w.editWebpage(), Qt::LeftButton);
+        w.hide();
+    }
+    setUrlOpener({});
+    QCOMPARE(urls, opened.isEmpty() ? QStringList() : QStringList{opened});
+}
+
+void TestGuiSettings::enterMovesOn() {
+    Setup s(Ini);
+    TFormSettings w(*s.c.dm, nullptr);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(showActive(&w, w.size()));
+    focusOn(w.editName());
+    key(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.editAbbrev());
+    focusOn(w.checkTitle());
+    key(Qt::Key_Return);
+    QVERIFY(!w.checkTitle()->isChecked());
+    QCOMPARE(QApplication::focusWidget(), w.checkMeeting());
+    w.hide();
+}
+
+void TestGuiSettings::transferOutAndInThroughTheButtons() {
+    Chapter from, to;
+    QString error;
+    QVERIFY2(demo::buildDemoChapter(*from.dm, {8, 2, 11}, &error), qPrintable(error));
+    QVERIFY2(demo::buildDemoChapter(*to.dm, {8, 2, 12}, &error), qPrintable(error));
+    const int id = rowsOf(from.dm->database(), "select max(MemberID) from Members")[0].toInt();
+    const QString name =
+        rowsOf(from.dm->database(), "select WholeName from Members where MemberID = ?", {id})[0];
+    QTemporaryDir folder;
+    {
+        from.dm->state.CurrentPersonID = id;
+        TFormMemberMain form(*from.dm);
+        QVERIFY(showActive(&form));
+        form.chooseTransferFolder = [&] { return folder.path(); };
+        QTest::mouseClick(form.transferButton(), Qt::LeftButton);
+        QCOMPARE(from.messages.informations.last(), QString("Data has been written to the files"));
+        QVERIFY(form.findChild<QCheckBox*>("CheckBoxMemberLeft") == nullptr ||
+                form.findChild<QCheckBox*>("CheckBoxMemberLeft")->isChecked());
+        QVERIFY(form.closeForm());
+    }
+    QCOMPARE(rowsOf(from.dm->database(), "select MemberLeft from Members where MemberID = ?", {id}),
+             QStringList{"1"});
+
+    TFormSettings w(*to.dm, nullptr);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(showActive(&w, w.size()));
+    QStringList titles;
+    w.openFile = [&](const QString& title, const QString& suggested) {
+        titles << title;
+        return QDir(folder.path()).filePath(QFileInfo(suggested).fileName());
+    };
+    QTest::mouseClick(w.findChild<QPushButton*>("ButtonTransfer"), Qt::LeftButton);
+    QCOMPARE(titles, QStringList({"Choose file holding new member's data",
+                                  "Choose file holding new member's hours"}));
+    QVERIFY2(to.messages.errors.isEmpty(), qPrintable(to.messages.errors.join('\n')));
+    QCOMPARE(to.messages.informations,
+             QStringList({"Member record has been imported.", "Member hours have been imported."}));
+    QCOMPARE(rowsOf(to.dm->database(), "select count(*) from Members where WholeName = ?", {name}),
+             QStringList{"1"});
+    w.hide();
+}
+
+void TestGuiSettings::synchronizeAsksWithCounts() {
+    Chapter c;
+    QString error;
+    QVERIFY2(demo::buildDemoChapter(*c.dm, {8, 2, 13}, &error), qPrintable(error));
+    const QString other = c.dir.filePath("copy.db");
+    QVERIFY(QFile::copy(c.path, other));
+    const QString boardRows =
+        rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation")[0];
+    sql(c, "delete from BoardMeetingParticipation");
+    TFormSettings w(*c.dm, nullptr);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(showActive(&w, w.size()));
+    w.openFile = [&](const QString&, const QString&) { return other; };
+    auto* button = w.findChild<QPushButton*>("ButtonImport");
+
+    c.messages.answers = {false};
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(c.messages.confirmations.size(), 1);
+    QVERIFY2(c.messages.confirmations[0].contains("BoardMeetingParticipation: " + boardRows +
+                                                  " added, 0 changed, 0 deleted"),
+             qPrintable(c.messages.confirmations[0]));
+    QCOMPARE(rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation"),
+             QStringList{"0"});
+
+    c.messages.answers = {true};
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
+    QCOMPARE(w.messageLine()->text(), QString("Synchronization Finished"));
+    QCOMPARE(rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation"),
+             QStringList{boardRows});
+    w.hide();
+}
+
+QTEST_MAIN(TestGuiSettings)
+#include "tst_gui_settings.moc"

@@ -1,0 +1,253 @@
+// Synchronization with another copy of the chapter database: the counts per
+// table, the six tables made equal (keys ignoring letter case), a refused row
+// or an unsuitable file leaving this database exactly as it was, and the
+// safety copy written first.
+
+#include "testsupport.h"
+
+#include "demo/demo.h"
+#include "settings/core/synchronize.h"
+#include "store/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace qf;
+using qf::test::Chapter;
+using qf::test::rowsOf;
+
+namespace {
+
+QStringList dump(const QSqlDatabase& db) {
+    QStringList out;
+    for (const TableDef& t : schemaTables()) {
+        out << "== " + t.name;
+        out << rowsOf(db, QStringLiteral("select * from \"%1\" order by rowid").arg(t.name));
+    }
+    return out;
+}
+
+// Runs statements on a file through a connection of its own (no rules, no
+// foreign keys), for the other copy's differences.
+void sql(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& s : statements)
+            QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+}
+
+// The six tables' rows as synchronization compares them: keys in lower case
+// and the updated columns, sorted.
+QStringList participation(const QString& path) {
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "compare");
+        db.setDatabaseName(path);
+        db.open();
+        for (const maintenance::SyncTable& t : maintenance::syncTables()) {
+            QStringList cols;
+            for (const QString& k : t.keys)
+                cols << "lower(" + k + ")";
+            cols << t.updated;
+            QStringList rows =
+                rowsOf(db, QStringLiteral("select %1 from %2").arg(cols.join(", "), t.table));
+            rows.sort();
+            out << "== " + t.table << rows;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("compare");
+    return out;
+}
+
+struct Pair {
+    Chapter here;
+    QString other;
+    Pair() {
+        QString error;
+        if (!demo::buildDemoChapter(*here.dm, {20, 2, 3}, &error))
+            qFatal("demo: %s", qPrintable(error));
+        other = here.dir.filePath("other.db");
+        QFile::copy(here.path, other);
+    }
+    maintenance::SyncPlan plan() {
+        maintenance::SyncPlan p;
+        QString error;
+        if (!maintenance::planSynchronization(*here.dm, other, &p, &error))
+            qFatal("plan: %s", qPrintable(error));
+        return p;
+    }
+};
+
+} // namespace
+
+class TestSync : public QObject {
+    Q_OBJECT
+
+private slots:
+    void countsThenEqualTables();
+    void emptyOtherTablesAreCountedAsDeletions();
+    void refusedRowChangesNothing_data();
+    void refusedRowChangesNothing();
+    void unsuitableFileIsRefused_data();
+    void unsuitableFileIsRefused();
+};
+
+void TestSync::countsThenEqualTables() {
+    Pair p;
+    // The other copy: one training added, one class attendance gone, one
+    // volunteer row with other travel hours, one trip key in other letter
+    // case (the same row) and one recommendation changed only in a key's case.
+    sql(p.other,
+        {"insert into AdvancedTrainingParticipation (MemberID, Training, Recommend) "
+         "select m.MemberID, a.Training, 'Y' from Members m, AdvancedTraining a "
+         "where m.DateJoined <= a.TrainingDate and not exists (select 1 from "
+         "AdvancedTrainingParticipation p where p.MemberID = m.MemberID and p.Training = "
+         "a.Training) order by m.MemberID, a.Training limit 1",
+         "delete from ClassParticipation where rowid = (select min(rowid) from "
+         "ClassParticipation)",
+         "update VolunteerEventsParticipation set TravelHours = coalesce(TravelHours, 0) + 1.5 "
+         "where rowid = (select min(rowid) from VolunteerEventsParticipation)",
+         "update FieldTripParticipation set Trip = upper(Trip) where rowid = (select min(rowid) "
+         "from FieldTripParticipation)"});
+    const maintenance::SyncPlan plan = p.plan();
+    QCOMPARE(maintenance::planSummary(plan),
+             QStringList({"AdvancedTrainingParticipation: 1 added, 0 changed, 0 deleted",
+                          "BoardMeetingParticipation: 0 added, 0 changed, 0 deleted",
+                          "ClassParticipation: 0 added, 0 changed, 1 deleted",
+                          "FieldTripParticipation: 0 added, 0 changed, 0 deleted",
+                          "MonthlyMeetingParticipation: 0 added, 0 changed, 0 deleted",
+                          "VolunteerEventsParticipation: 0 added, 1 changed, 0 deleted"}));
+    const QStringList before = dump(p.here.dm->database());
+    QStringList progress;
+    const maintenance::SyncResult r = maintenance::applySynchronization(
+        *p.here.dm, plan, [&](const QString& t) { progress << t; });
+    QVERIFY2(r.ok, qPrintable(p.here.messages.errors.join('\n')));
+    QCOMPARE(progress,
+             QStringList({"Starting Synchronization", "Advanced Training Synchronization Finished",
+                          "Board Meeting Synchronization Finished",
+                          "Class Synchronization Finished", "Field Trip Synchronization Finished",
+                          "Monthly Meeting Synchronization Finished",
+                          "Volunteer Event Synchronization Finished", "Synchronization Finished"}));
+    QCOMPARE(participation(p.here.path), participation(p.other));
+    // The trip row kept its own spelling: found, not added again.
+    QCOMPARE(rowsOf(p.here.dm->database(),
+                    "select count(*) from FieldTripParticipation where Trip = upper(Trip) and "
+                    "Trip <> lower(Trip)"),
+             QStringList{"0"});
+    // The safety copy is the database as it was.
+    QVERIFY(QFileInfo(r.safetyCopy).isFile());
+    QCOMPARE(QFileInfo(r.safetyCopy).dir(), QFileInfo(p.here.path).dir());
+    QVERIFY(QFileInfo(r.safetyCopy).fileName().startsWith("chapter-before-sync-"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "copy");
+        db.setDatabaseName(r.safetyCopy);
+        QVERIFY(db.open());
+        QCOMPARE(dump(db), before);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("copy");
+    // Run again: nothing left to do.
+    QVERIFY(p.plan().isEmpty());
+}
+
+void TestSync::emptyOtherTablesAreCountedAsDeletions() {
+    Pair p;
+    QStringList empty;
+    for (const auto& t : maintenance::syncTables())
+        empty << "delete from " + t.table;
+    sql(p.other, empty);
+    const maintenance::SyncPlan plan = p.plan();
+    for (const maintenance::SyncTablePlan& t : plan.tables)
+        QCOMPARE(QString::number(t.deleted()),
+                 rowsOf(p.here.dm->database(), "select count(*) from " + t.table.table).value(0));
+    QVERIFY(plan.tables[5].deleted() > 0);
+}
+
+void TestSync::refusedRowChangesNothing_data() {
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("member not here")
+        << QStringList{"insert into Members (MemberID, FirstName, LastName, WholeName) values "
+                       "(999, 'Otto', 'Elsewhere', 'Otto Elsewhere')",
+                       "insert into VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                       "EventHours) select 999, Event, EventStart, 2 from VolunteerEvents limit 1"}
+        << "There is no member with MemberID 999 in this database."
+        << "VolunteerEventsParticipation row MemberID 999";
+    QTest::newRow("activity not here")
+        << QStringList{"insert into AdvancedTraining (Training, TrainingDate, TrainingHours) "
+                       "values ('Owls 1/5/2026', '2026-01-05', 2)",
+                       "insert into AdvancedTrainingParticipation (MemberID, Training) select "
+                       "max(MemberID), 'Owls 1/5/2026' from Members"}
+        << "Training class entered does not match any known class!"
+        << "Training \"Owls 1/5/2026\"";
+}
+
+void TestSync::refusedRowChangesNothing() {
+    QFETCH(QStringList, statements);
+    QFETCH(QString, rule);
+    QFETCH(QString, row);
+    Pair p;
+    // Changes in earlier tables that would be made before the refused row.
+    statements.prepend("delete from ClassParticipation");
+    sql(p.other, statements);
+    const QStringList before = dump(p.here.dm->database());
+    const maintenance::SyncResult r = maintenance::applySynchronization(*p.here.dm, p.plan());
+    QVERIFY(!r.ok);
+    const QString errors = p.here.messages.errors.join('\n');
+    QVERIFY2(errors.contains(rule), qPrintable(errors));
+    QVERIFY2(errors.contains("Nothing was synchronized: the ") && errors.contains(row),
+             qPrintable(errors));
+    QCOMPARE(dump(p.here.dm->database()), before);
+    // The copy of an unchanged file is not left behind.
+    QVERIFY(r.safetyCopy.isEmpty());
+    QCOMPARE(QDir(p.here.dir.path()).entryList({"chapter-before-sync-*"}), QStringList());
+}
+
+void TestSync::unsuitableFileIsRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("text file") << "text"
+                               << "it is not a chapter database";
+    QTest::newRow("older version") << "old"
+                                   << "has database version 2.0; only a chapter database";
+    QTest::newRow("missing") << "missing"
+                             << "is not there";
+    QTest::newRow("itself") << "self"
+                            << "is this chapter's own database";
+}
+
+void TestSync::unsuitableFileIsRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    Pair p;
+    if (kind == "text")
+        test::writeFile(p.other, "MemberID,Class\n1,Botany\n");
+    else if (kind == "old")
+        sql(p.other,
+            {"delete from ClassParticipation", "update LocalInformation set Version = '2.0'"});
+    else if (kind == "missing")
+        QFile::remove(p.other);
+    else
+        p.other = p.here.path;
+    const QStringList before = dump(p.here.dm->database());
+    maintenance::SyncPlan plan;
+    QString error;
+    QVERIFY(!maintenance::planSynchronization(*p.here.dm, p.other, &plan, &error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(plan.tables.isEmpty());
+    QCOMPARE(dump(p.here.dm->database()), before);
+}
+
+QTEST_GUILESS_MAIN(TestSync)
+#include "tst_sync.moc"
