@@ -76,6 +76,7 @@ void registerAllScreens() {
     });
     registerScreen("TFormSearch", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormSearch(dm, parent);
+    });
     setSettingsWindowFactory([](TDataModuleQF& dm, QWidget* mainWindow) -> QWidget* {
         return new TFormSettings(dm, mainWindow);
     });
