@@ -18,6 +18,7 @@
 #include "screens/formtransfer.h"
 #include "screens/participationform.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -134,6 +135,8 @@ private slots:
     void initTestCase() { registerAllScreens(); }
     void opensOnRememberedMember_data();
     void opensOnRememberedMember();
+    void columnsFitTheGrid_data();
+    void columnsFitTheGrid();
     void findAndNavigateMembers_data();
     void findAndNavigateMembers();
     void emptyMemberShowsZeroTotals_data();
@@ -194,6 +197,38 @@ void TestGuiParticipation::opensOnRememberedMember() {
     }
     QVERIFY(s.form->closeForm());
     QVERIFY(!s.c.dm->TableMembers.isOpen());
+}
+
+void TestGuiParticipation::columnsFitTheGrid_data() {
+    QTest::addColumn<QString>("cls");
+    for (const QString& cls : AllScreens)
+        QTest::newRow(qPrintable(cls)) << cls;
+}
+
+// Every column stays in view, on opening and after moving to a member
+// with no rows.
+void TestGuiParticipation::columnsFitTheGrid() {
+    QFETCH(QString, cls);
+    Screen s(cls);
+    QVERIFY(s.show());
+    auto fits = [&](const char* when) {
+        QApplication::processEvents();
+        for (int g = 0; g < s.form->gridCount(); ++g) {
+            QTableView* v = s.grid(g)->view();
+            const int length = v->horizontalHeader()->length();
+            const int room = v->viewport()->width();
+            QVERIFY2(length <= room && length >= room - 4,
+                     qPrintable(QString("%1, grid %2: columns %3 px in %4 px")
+                                    .arg(when)
+                                    .arg(g)
+                                    .arg(length)
+                                    .arg(room)));
+        }
+    };
+    fits("opened");
+    s.form->memberNavigator()->click(NavButton::Next);
+    QCOMPARE(s.member(), 3);
+    fits("next member");
 }
 
 void TestGuiParticipation::findAndNavigateMembers_data() {
@@ -653,12 +688,17 @@ void TestGuiParticipation::titleSortKeepsTheMember() {
 
 void TestGuiParticipation::folderItemsOpenAfterFindingOnMembers_data() {
     QTest::addColumn<QString>("cls");
-    for (const QString& cls : AllScreens)
-        QTest::newRow(qPrintable(cls)) << cls;
+    QTest::addColumn<QString>("slug"); // the item's picture is named after it
+    const QStringList slugs = {
+        "classes",     "advanced-training",       "field-trips", "volunteer-events", "meetings",
+        "non-members", "transfer-exception-hours"};
+    for (int i = 0; i < AllScreens.size(); ++i)
+        QTest::newRow(qPrintable(AllScreens[i])) << AllScreens[i] << "participation-" + slugs[i];
 }
 
 void TestGuiParticipation::folderItemsOpenAfterFindingOnMembers() {
     QFETCH(QString, cls);
+    QFETCH(QString, slug);
     Chapter c;
     seed(c);
     TFormMain w(*c.dm);
@@ -671,6 +711,7 @@ void TestGuiParticipation::folderItemsOpenAfterFindingOnMembers() {
             if (items[i].screenClass == cls) {
                 folder = def.folder;
                 item = i;
+                QCOMPARE(screenSlug(items[i]), slug);
             }
             if (items[i].screenClass == "TFormMemberMain")
                 membersItem = i;

@@ -18,6 +18,16 @@ ColumnFit::ColumnFit(DataGrid* grid, int spareColumn)
         h->setSectionResizeMode(c, QHeaderView::Interactive);
     grid->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->view()->viewport()->installEventFilter(this);
+    grid->view()->verticalHeader()->installEventFilter(this);
+    // Rows coming or going may change the room beside the row markers and
+    // the scroll bar after the viewport's own resize has been handled: the
+    // columns are laid out again once the view has settled.
+    auto later = [this] {
+        QMetaObject::invokeMethod(this, &ColumnFit::apply, Qt::QueuedConnection);
+    };
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, later);
+    connect(grid->model(), &QAbstractItemModel::rowsInserted, this, later);
+    connect(grid->model(), &QAbstractItemModel::rowsRemoved, this, later);
 }
 
 void ColumnFit::apply() {
@@ -71,9 +81,16 @@ void ColumnFit::apply() {
         h->resizeSection(i, widths[i]);
 }
 
-bool ColumnFit::eventFilter(QObject*, QEvent* e) {
-    if (e->type() == QEvent::Resize)
-        apply();
+bool ColumnFit::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_grid->view()->viewport()) {
+        if (e->type() == QEvent::Resize)
+            apply();
+    } else if (e->type() == QEvent::Show || e->type() == QEvent::Hide ||
+               e->type() == QEvent::Resize) {
+        // The row markers take their room from the viewport once the view
+        // has laid itself out again.
+        QMetaObject::invokeMethod(this, &ColumnFit::apply, Qt::QueuedConnection);
+    }
     return false;
 }
 

@@ -20,7 +20,7 @@ public:
     void apply();
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     DataGrid* m_grid;

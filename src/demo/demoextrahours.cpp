@@ -10,9 +10,9 @@ namespace qf::demo {
 
 void Builder::writeExtraHours(const MemberPlan& m, bool showcase) {
     Random r(m_options.seed, 3000000u + std::uint32_t(m.id));
-    const double bring = m.profile == Profile::Star   ? 0.2
-                         : m.profile == Profile::Keen ? 0.12
-                                                      : 0.03;
+    const double bring = m.profile == Profile::Star   ? 0.1
+                         : m.profile == Profile::Keen ? 0.05
+                                                      : 0.01;
     int brought = 0;
     for (const YearPlan& y : m_years) {
         const QDate a = qMax(m.joined, QDate(y.year, 1, 1));

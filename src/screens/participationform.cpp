@@ -61,9 +61,9 @@ void TParticipationForm::buildParticipation(ParticipationSetup setup) {
         column->setSpacing(4);
         buildGrid(g, column);
         if (gridsRow)
-            gridsRow->addLayout(column, 1);
+            gridsRow->addLayout(column, g.heightShare);
         else
-            root->addLayout(column, 1);
+            root->addLayout(column, g.heightShare);
     }
 
     // The member panel at the bottom left; the screen's own controls beside

@@ -57,6 +57,8 @@ struct ParticipationGrid {
     bool meetingNavigator = false;
     // The column that takes the spare width.
     int spareColumn = 0;
+    // Share of the room, relative to the other grids.
+    int heightShare = 1;
 };
 
 struct ParticipationSetup {

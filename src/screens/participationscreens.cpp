@@ -56,12 +56,14 @@ TFormClasswork::TFormClasswork(TDataModuleQF& dm, QWidget* parent)
     makeUp.requiredField = "MakeUpClass";
     makeUp.pickLists = {{0, ActivityList::Classes}, {1, ActivityList::Classes}};
     makeUp.spareColumn = -1;
+    makeUp.heightShare = 2;
     s.grids = {attendedGrid("GridClasses", "Classes", dm.TableClassParticipation, "Class", 43,
                             "Class", ActivityList::Classes,
                             "select sum(ClassHours) as SumHours from Classes,ClassParticipation "
                             "where Classes.Class=ClassParticipation.Class and "
                             "ClassParticipation.MemberID="),
                makeUp};
+    s.grids[0].heightShare = 3;
     buildParticipation(std::move(s));
 }
 
