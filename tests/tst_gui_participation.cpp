@@ -153,6 +153,8 @@ private slots:
     void transferTabIntoComments();
     void deleteInDateColumns_data();
     void deleteInDateColumns();
+    void ctrlDeleteAsksTheGenericQuestion_data();
+    void ctrlDeleteAsksTheGenericQuestion();
     void meetingAttendance();
     void nonMemberHours();
     void titleSortKeepsTheMember();
@@ -617,6 +619,46 @@ void TestGuiParticipation::deleteInDateColumns() {
     QCOMPARE(s.table(0).isNull(date), emptied);
     s.form->navigator(0)->click(NavButton::Cancel);
     QVERIFY(!s.table(0).isNull(date));
+    QVERIFY(s.form->closeForm());
+}
+
+void TestGuiParticipation::ctrlDeleteAsksTheGenericQuestion_data() {
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("footerColumn"); // -1: no totals
+    QTest::addColumn<QString>("footerAfter");
+    QTest::newRow("classes") << "TFormClasswork" << 0 << 1 << "4.00";
+    QTest::newRow("training") << "TFormTrainingParticipation" << 0 << 1 << "3.00";
+    QTest::newRow("trips") << "TFormTripParticipation" << 0 << 1 << "5.00";
+    QTest::newRow("events") << "TFormEventParticipation" << 0 << 2 << "2.00";
+    QTest::newRow("monthly meetings") << "TFormMeetingAttendance" << 0 << -1 << "";
+    QTest::newRow("non-members") << "TFormNonMembers" << 0 << -1 << "";
+    QTest::newRow("transfer") << "TFormTransfer" << 0 << -1 << "";
+}
+
+// Ctrl+Delete asks "Delete record?"; Cancel keeps the row, OK deletes it
+// and the totals follow.
+void TestGuiParticipation::ctrlDeleteAsksTheGenericQuestion() {
+    QFETCH(QString, cls);
+    QFETCH(int, grid);
+    QFETCH(int, footerColumn);
+    QFETCH(QString, footerAfter);
+    Screen s(cls);
+    QVERIFY(s.show());
+    const QString tableName = s.table(grid).tableDef()->name;
+    const int before = s.count(tableName);
+    focusOn(s.grid(grid)->view());
+    s.c.messages.answers = {false, true};
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(s.c.messages.confirmations, QStringList{"Delete record?"});
+    QCOMPARE(s.c.messages.confirmButtons, QList<ConfirmButtons>{ConfirmButtons::OkCancel});
+    QCOMPARE(s.count(tableName), before);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(s.count(tableName), before - 1);
+    QCOMPARE(s.grid(grid)->model()->rowCount(), s.table(grid).recordCount());
+    if (footerColumn >= 0)
+        QCOMPARE(s.grid(grid)->footerText(footerColumn), footerAfter);
+    QVERIFY(s.c.messages.errors.isEmpty());
     QVERIFY(s.form->closeForm());
 }
 
