@@ -22,12 +22,19 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 using namespace qf;
 using namespace qf::gui;
 
 namespace {
+
+// The processor time of this program, in milliseconds: on a machine whose
+// cores are shared it shows the work apart from the waiting.
+double cpuMs() {
+    return std::clock() * 1000.0 / CLOCKS_PER_SEC;
+}
 
 double median(QList<double> v) {
     std::sort(v.begin(), v.end());
@@ -76,47 +83,55 @@ int main(int argc, char** argv) {
     const int members = scalar(dm.database(), "select count(*) from Members").toInt();
     out << members << " members; member " << member << " (most volunteer rows), median of " << runs
         << " runs\n";
-    out << QStringLiteral("%1 %2 %3 %4\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                .arg("screen", -28)
                .arg("rows", 6)
                .arg("open ms", 9)
-               .arg("next member ms", 15);
+               .arg("(cpu)", 7)
+               .arg("next member ms", 15)
+               .arg("(cpu)", 7);
 
     const QStringList screens = {"TFormClasswork",         "TFormTrainingParticipation",
                                  "TFormTripParticipation", "TFormEventParticipation",
                                  "TFormMeetingAttendance", "TFormNonMembers",
                                  "TFormTransfer"};
     for (const QString& cls : screens) {
-        QList<double> open, next;
+        QList<double> open, next, openCpu, nextCpu;
         int rows = 0;
         for (int r = 0; r < runs; ++r) {
             dm.state.CurrentPersonID = member;
             QElapsedTimer clock;
             clock.start();
+            double cpu = cpuMs();
             std::unique_ptr<TParticipationForm> form(
                 static_cast<TParticipationForm*>(screenFactory(cls)(dm, nullptr)));
             form->resize(905, 685);
             form->show();
             settle(form.get());
             open << clock.nsecsElapsed() / 1e6;
+            openCpu << cpuMs() - cpu;
             rows = 0;
             for (int g = 0; g < form->gridCount(); ++g)
                 rows += form->grid(g)->model()->rowCount();
 
             clock.restart();
+            cpu = cpuMs();
             form->memberNavigator()->click(NavButton::Next);
             settle(form.get());
             next << clock.nsecsElapsed() / 1e6;
+            nextCpu << cpuMs() - cpu;
             if (!form->closeForm()) {
                 QTextStream(stderr) << cls << ": a row could not be written\n";
                 return 1;
             }
         }
-        out << QStringLiteral("%1 %2 %3 %4\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                    .arg(cls, -28)
                    .arg(rows, 6)
                    .arg(median(open), 9, 'f', 1)
-                   .arg(median(next), 15, 'f', 1);
+                   .arg(median(openCpu), 7, 'f', 1)
+                   .arg(median(next), 15, 'f', 1)
+                   .arg(median(nextCpu), 7, 'f', 1);
     }
     return 0;
 }

@@ -6,32 +6,37 @@
 
 #include "demo/demobuilder.h"
 
+#include <vector>
+
 namespace qf::demo {
 
 void Builder::writeExtraHours(const MemberPlan& m, bool showcase) {
     Random r(m_options.seed, 3000000u + std::uint32_t(m.id));
-    const double bring = m.profile == Profile::Star   ? 0.1
-                         : m.profile == Profile::Keen ? 0.05
-                                                      : 0.01;
+    // At most one event a year to which the member brought others.
+    const double bring = m.profile == Profile::Star     ? 0.35
+                         : m.profile == Profile::Keen   ? 0.2
+                         : m.profile == Profile::Steady ? 0.06
+                                                        : 0.02;
     int brought = 0;
     for (const YearPlan& y : m_years) {
         const QDate a = qMax(m.joined, QDate(y.year, 1, 1));
         const QDate b = qMin(qMin(m.stop, m_today), QDate(y.year, 12, 31));
         if (a > b)
             continue;
-        for (const EventInfo& e : y.events) {
-            if (e.ongoing || e.start < a || e.start > b)
-                continue;
-            if (!r.chance(bring) && !(showcase && brought < 2))
-                continue;
-            const int people = r.between(1, 6);
-            const QDate on = e.start.addDays(r.below(int(e.start.daysTo(qMin(e.end, b))) + 1));
-            put(m_dm.TableNonMembers, {{"Event", e.key},
-                                       {"EventDate", on},
-                                       {"NumberVolunteers", people},
-                                       {"HoursVolunteers", people * r.halves(2, 5)}});
-            ++brought;
-        }
+        std::vector<const EventInfo*> days;
+        for (const EventInfo& e : y.events)
+            if (!e.ongoing && e.start >= a && e.start <= b)
+                days.push_back(&e);
+        if (days.empty() || (!r.chance(bring) && !(showcase && brought < 2)))
+            continue;
+        const EventInfo& e = *days[r.below(int(days.size()))];
+        const int people = r.between(1, 6);
+        const QDate on = e.start.addDays(r.below(int(e.start.daysTo(qMin(e.end, b))) + 1));
+        put(m_dm.TableNonMembers, {{"Event", e.key},
+                                   {"EventDate", on},
+                                   {"NumberVolunteers", people},
+                                   {"HoursVolunteers", people * r.halves(2, 5)}});
+        ++brought;
     }
     if (!showcase && !r.chance(0.03))
         return;
