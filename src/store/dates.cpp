@@ -37,6 +37,19 @@ QString isoDate(const QDate& d) {
 }
 
 QDate parseStoredDate(const QString& s) {
+    // The form every stored date has, read without the pattern: tables of
+    // thousands of rows read many dates.
+    auto digit = [&s](int i) { return s[i] >= u'0' && s[i] <= u'9'; };
+    auto number = [&s](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i)
+            v = v * 10 + (s[i].unicode() - u'0');
+        return v;
+    };
+    if (s.size() >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && s[4] == u'-' &&
+        digit(5) && digit(6) && s[7] == u'-' && digit(8) && digit(9) &&
+        (s.size() == 10 || s[10] == u' ' || s[10] == u'T'))
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
     static const QRegularExpression re(
         QStringLiteral("^\\s*(-?\\d{1,4})-(\\d{1,2})-(\\d{1,2})([ T].*)?$"));
     const auto m = re.match(s);
