@@ -3,7 +3,8 @@
 # sample chapters of 500, 2,000 and 5,000 members over 10 years, and the
 # import of 10,000 members and 50,000 volunteer hours rows, and the paged
 # reports (1,000, 10,000 and 50,000 rows to PDF), and every member report of
-# one member of the 2,000-member chapter.
+# one member of the 2,000-member chapter, and the participation screens on a
+# chapter of 5,000 members over 15 years.
 #
 #   bench/run.sh [BUILD_DIR]          (default: build)
 #
@@ -17,6 +18,8 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --target quillfern status_bench import_bench report_bench member_reports_bench people_bench >/dev/null
+cmake --build "$build" --target quillfern status_bench import_bench report_bench member_reports_bench >/dev/null
+cmake --build "$build" --target participation_bench >/dev/null
 cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
 mkdir -p "$cache"
 version="$(cat "$here"/src/demo/*.cpp "$here"/src/demo/*.h | sha1sum | cut -c1-10)"
@@ -48,3 +51,9 @@ if [ ! -f "$people" ]; then
   "$build/quillfern" --db "$people" --today 2026-06-15 demo --members 5000 --years 15 >/dev/null
 fi
 "$build/bench/people_bench" --db "$people" --runs 7 2>/dev/null
+echo "== participation screens: open, then the next member, 5,000 members over 15 years"
+sample="$cache/sample-5000-15-$version.db"
+if [ ! -f "$sample" ]; then
+  "$build/quillfern" --db "$sample" --today 2026-06-15 demo --members 5000 --years 15 >/dev/null
+fi
+"$build/bench/participation_bench" --db "$sample" --runs 7 2>/dev/null

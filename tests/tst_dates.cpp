@@ -55,6 +55,24 @@ private slots:
         QCOMPARE(parseStoredDate(text + " 00:00:00"), date);
     }
 
+    void storedTextForms_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("date and time") << "2007-02-01T10:30:00" << QDate(2007, 2, 1);
+        QTest::newRow("no such day") << "2007-02-30" << QDate();
+        QTest::newRow("month 13") << "2007-13-01" << QDate();
+        QTest::newRow("unpadded") << "2007-2-1" << QDate(2007, 2, 1);
+        QTest::newRow("leading blank") << " 2007-02-01" << QDate(2007, 2, 1);
+        QTest::newRow("trailing text") << "2007-02-01x" << QDate();
+        QTest::newRow("negative year") << "-44-03-15" << QDate(-44, 3, 15);
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void storedTextForms() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(parseStoredDate(text), date);
+    }
+
     void numbers_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("hours");

@@ -77,15 +77,18 @@ QList<ItemDef> folderItems(int folder) {
 QString slugOf(const QString& text) {
     QString s;
     bool dash = false;
-    for (const QChar c : text.toLower()) {
+    QChar prev;
+    for (const QChar c : text) {
         if (c.isLetterOrNumber()) {
-            if (dash && !s.isEmpty())
+            // Words run together ("VolunteerEvents") are parted too.
+            if ((dash || (prev.isLower() && c.isUpper())) && !s.isEmpty())
                 s += '-';
-            s += c;
+            s += c.toLower();
             dash = false;
         } else {
             dash = true;
         }
+        prev = c;
     }
     return s;
 }

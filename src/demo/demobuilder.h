@@ -122,6 +122,9 @@ private:
     void writeMemberParticipation(const MemberPlan& m);
     void writeVolunteerYear(const MemberPlan& m, const YearPlan& y, const QDate& a, const QDate& b,
                             Random& r);
+    // Non-member volunteers a member brought and hours granted by exception
+    // (demoextrahours.cpp); the showcase member always has both.
+    void writeExtraHours(const MemberPlan& m, bool showcase);
 
     TDataModuleQF& m_dm;
     DemoOptions m_options;

@@ -167,15 +167,19 @@ void Builder::writeParticipation() {
          {&m_dm.TableClassParticipation, &m_dm.TableClassMakeUp,
           &m_dm.TableAdvancedTrainingParticipation, &m_dm.TableFieldTripParticipation,
           &m_dm.TableVolunteerEventsParticipation, &m_dm.TableMonthlyMeetingParticipation,
-          &m_dm.TableBoardMeetingParticipation, &m_dm.TableTransfer})
+          &m_dm.TableBoardMeetingParticipation, &m_dm.TableTransfer, &m_dm.TableNonMembers})
         if (!t->isOpen() && !t->open())
             throw DemoError{t->tableName() + " cannot be opened."};
+    // The member the screens open on first (the first in name order) shows
+    // every kind of participation.
+    const int showcase = members.isEmpty() ? 0 : members.rows().first().values[idColumn].toInt();
     int done = 0;
     for (const MemberPlan& m : m_members) {
         if (!members.moveTo(rowOf.value(m.id, -1)) || members.value("MemberID").toInt() != m.id)
             throw DemoError{QStringLiteral("Member %1 cannot be found again.").arg(m.id)};
         m_dm.state.CurrentPersonID = m.id;
         writeMemberParticipation(m);
+        writeExtraHours(m, m.id == showcase);
         if (++done % 500 == 0)
             say(QStringLiteral("Participation of %1 of %2 members")
                     .arg(done)

@@ -20,7 +20,9 @@
 #include "screens/formofficer.h"
 #include "screens/formsearch.h"
 #include "screens/formtraining.h"
+#include "screens/formtransfer.h"
 #include "screens/formtrips.h"
+#include "screens/participationscreens.h"
 #include "settings/ui/formsettings.h"
 
 namespace qf::gui {
@@ -64,6 +66,29 @@ void registerAllScreens() {
     });
     registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberReport(dm, parent);
+    });
+    registerScreen("TFormClasswork", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormClasswork(dm, parent);
+    });
+    registerScreen("TFormTrainingParticipation",
+                   [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+                       return new TFormTrainingParticipation(dm, parent);
+                   });
+    registerScreen("TFormTripParticipation", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormTripParticipation(dm, parent);
+    });
+    registerScreen("TFormEventParticipation",
+                   [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+                       return new TFormEventParticipation(dm, parent);
+                   });
+    registerScreen("TFormMeetingAttendance", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormMeetingAttendance(dm, parent);
+    });
+    registerScreen("TFormNonMembers", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormNonMembers(dm, parent);
+    });
+    registerScreen("TFormTransfer", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormTransfer(dm, parent);
     });
     registerScreen("TFormContact", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormContact(dm, parent);

@@ -33,6 +33,10 @@ int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs) 
     }
     switch (a.typeId()) {
     case QMetaType::QString:
+        // Compared in place: sorting a large table compares often.
+        if (b.typeId() == QMetaType::QString)
+            return QString::compare(*static_cast<const QString*>(a.constData()),
+                                    *static_cast<const QString*>(b.constData()), cs);
         return QString::compare(a.toString(), b.toString(), cs);
     case QMetaType::QDate: {
         const QDate x = a.toDate(), y = b.toDate();
@@ -150,8 +154,11 @@ void Dataset::updateOrderIdx() {
 }
 
 bool Dataset::lessThan(const Row& a, const Row& b) const {
+    static const QVariant none;
     for (int i : m_orderIdx) {
-        const int c = compareValues(a.values.value(i), b.values.value(i), Qt::CaseInsensitive);
+        const QVariant& x = i < a.values.size() ? a.values.at(i) : none;
+        const QVariant& y = i < b.values.size() ? b.values.at(i) : none;
+        const int c = compareValues(x, y, Qt::CaseInsensitive);
         if (c != 0)
             return c < 0;
     }

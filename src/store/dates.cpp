@@ -37,21 +37,19 @@ QString isoDate(const QDate& d) {
 }
 
 QDate parseStoredDate(const QString& s) {
-    // The form the program writes, "2007-03-09", read without the pattern:
-    // every date of every row fetched comes through here.
-    if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')) {
-        int parts[3] = {0, 0, 0};
-        const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-        bool digits = true;
-        for (int p = 0; p < 3 && digits; ++p)
-            for (int i = starts[p]; i < starts[p] + lengths[p] && digits; ++i) {
-                const char16_t c = s[i].unicode();
-                digits = c >= u'0' && c <= u'9';
-                parts[p] = parts[p] * 10 + (c - u'0');
-            }
-        if (digits)
-            return QDate(parts[0], parts[1], parts[2]);
-    }
+    // The form every stored date has, read without the pattern: tables of
+    // thousands of rows read many dates.
+    auto digit = [&s](int i) { return s[i] >= u'0' && s[i] <= u'9'; };
+    auto number = [&s](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i)
+            v = v * 10 + (s[i].unicode() - u'0');
+        return v;
+    };
+    if (s.size() >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && s[4] == u'-' &&
+        digit(5) && digit(6) && s[7] == u'-' && digit(8) && digit(9) &&
+        (s.size() == 10 || s[10] == u' ' || s[10] == u'T'))
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
     static const QRegularExpression re(
         QStringLiteral("^\\s*(-?\\d{1,4})-(\\d{1,2})-(\\d{1,2})([ T].*)?$"));
     const auto m = re.match(s);

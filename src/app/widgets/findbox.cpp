@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QStringListModel>
 
 namespace qf::gui {
 
@@ -32,8 +33,15 @@ void FindBox::setSearch(Dataset* table, const QString& numberField, int* current
 }
 
 void FindBox::setNames(const QStringList& names) {
-    clear();
-    addItems(names);
+    // A plain list model: a chapter's few thousand names are made and
+    // dropped with the screen far faster than as separate items.
+    if (auto* list = qobject_cast<QStringListModel*>(model())) {
+        list->setStringList(names);
+    } else {
+        auto* m = new QStringListModel(names, this);
+        setModel(m);
+        completer()->setModel(m);
+    }
     setCurrentIndex(-1);
     clearEditText();
 }
