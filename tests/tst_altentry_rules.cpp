@@ -204,6 +204,15 @@ void TestAltEntryRules::newRow_data() {
                              {"EventEnd", d("2026-05-03")},
                              {"EventDate", d("2026-05-03")}})
         << QStringList{EventDuplicate} << QString() << QStringList{} << QStringList{};
+    // The participation rules find an event by its key ignoring letter
+    // case: a key that differs only in case is taken.
+    QTest::newRow("event of an existing name in other letter case")
+        << "events" << 1
+        << merged(NewEvent, {{"EventName", "bird walk"},
+                             {"EventStart", d("2026-05-01")},
+                             {"EventEnd", d("2026-05-03")},
+                             {"EventDate", d("2026-05-03")}})
+        << QStringList{EventDuplicate} << QString() << QStringList{} << QStringList{};
     QTest::newRow("event without the member's date")
         << "events" << 1 << merged(NewEvent, {{"EventDate", QVariant()}})
         << QStringList{"Name, Start, and End must be filled in."} << QString() << QStringList{}
@@ -385,6 +394,13 @@ void TestAltEntryRules::editRow_data() {
         << QStringList{"1|Bird Walk 4/30/2026|2026-05-01|3|1|<null>",
                        "1|Bird Walk 4/30/2026|2026-05-02|6|0|<null>",
                        "3|Bird Walk 4/30/2026|2026-05-02|4|1|<null>"};
+    QTest::newRow("name's letter case changed: the same event")
+        << "events" << QVariantList{"Bird Walk 5/1/2026", d("2026-05-02")}
+        << Values{{"EventName", "Bird walk"}} << QStringList{}
+        << QStringList{"Bird walk 5/1/2026|Bird walk|2026-05-01|2026-05-03|Bird Count|Y|10|cold"}
+        << QStringList{"1|Bird walk 5/1/2026|2026-05-01|3|1|<null>",
+                       "1|Bird walk 5/1/2026|2026-05-02|2|0|<null>",
+                       "3|Bird walk 5/1/2026|2026-05-02|4|1|<null>"};
     QTest::newRow("renamed onto another event's key")
         << "events" << QVariantList{"Bird Walk 5/1/2026", d("2026-05-02")}
         << Values{{"EventName", "Beach Day"}, {"EventStart", d("2026-05-02")}}
@@ -439,7 +455,8 @@ void TestAltEntryRules::editRow() {
     QCOMPARE(ok, errors.isEmpty());
     QStringList got = activities(c, kind);
     if (ok) {
-        QCOMPARE(got.filter(isEvents(kind) ? "Bird Walk" : "Owls"), expectedActivities);
+        QCOMPARE(got.filter(isEvents(kind) ? "Bird Walk" : "Owls", Qt::CaseInsensitive),
+                 expectedActivities);
         QCOMPARE(participation(c, kind), expectedParticipation);
         QVERIFY(c.dm->state.KeyBeforeEdit.isEmpty());
         // Non-member hours follow the event's key.

@@ -105,10 +105,13 @@ void carryIntoActivity(TDataModuleQF& dm, Dataset& ds, const AltSetup& s, AltWri
     // An edited row stands for the activity it was read from; a new row for
     // no activity yet, whatever key it was given while it was typed.
     const bool edited = !w.inserting && !before.isEmpty();
-    // Keeping the name and the date keeps the activity: it is updated.
-    const bool sameActivity = edited && key == before;
-    if (!sameActivity &&
-        findFirst(dm, s.activity->tableName(), s.keyColumn, key, Qt::CaseSensitive, {}))
+    // Keeping the name and the date keeps the activity: it is updated. A
+    // key that another activity has is refused, also in other letter case:
+    // the participation rules find an activity by its key ignoring case, so
+    // two such keys would name one activity for them.
+    const auto taken = findFirst(dm, s.activity->tableName(), s.keyColumn, key, Qt::CaseInsensitive,
+                                 {s.keyColumn});
+    if (taken && !(edited && taken->at(0).toString() == before))
         refuse(dm, s.duplicateMessage);
 
     Table& activity = *s.activity;
