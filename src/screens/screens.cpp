@@ -7,6 +7,7 @@
 #include "screens/formapps.h"
 #include "screens/formclasslist.h"
 #include "screens/formcourse.h"
+#include "screens/formeventalt.h"
 #include "screens/formevents.h"
 #include "screens/formeventtype.h"
 #include "screens/formexpertise.h"
@@ -14,6 +15,7 @@
 #include "screens/formmeetings.h"
 #include "screens/formmembermain.h"
 #include "screens/formtraining.h"
+#include "screens/formtrainingalt.h"
 #include "screens/formtrips.h"
 
 namespace qf::gui {
@@ -51,6 +53,12 @@ void registerAllScreens() {
     });
     registerScreen("TFormEvents", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormEvents(dm, parent);
+    });
+    registerScreen("TFormEventAlt", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormEventAlt(dm, parent);
+    });
+    registerScreen("TFormTrainingAlt", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormTrainingAlt(dm, parent);
     });
     registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberReport(dm, parent);
