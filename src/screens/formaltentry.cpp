@@ -18,13 +18,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace qf::gui {
 
 namespace {
 
-// The grids' columns, given in characters, are spread over the grid's width
-// in proportion, each at least as wide as its title (and a whole date), so
+// The grids' columns, given in characters, fill the grid's width: they widen
+// in proportion, or, when they are wider than the grid, give up the room
+// above their least width (their title, a whole date) in proportion, so
 // that every column stays in view without scrolling sideways.
 class FitColumns : public QObject {
 public:
@@ -54,24 +56,32 @@ private:
         const int charW = fm.horizontalAdvance(QLatin1Char('0'));
         const int dateW = fm.horizontalAdvance(QStringLiteral("12/31/2026")) + 14;
         QList<int> least, widths;
-        int sum = 0, leastSum = 0;
+        int sum = 0, slack = 0;
         for (int i = 0; i < cols.size(); ++i) {
             int minimum = titleFm.horizontalAdvance(cols[i].title) + 14;
             const int fi = m_grid->model()->fieldIndex(i);
             if (fi >= 0 && m_grid->dataset().fields()[fi].type == FieldType::Date)
                 minimum = std::max(minimum, dateW);
             least << minimum;
-            widths << cols[i].width * charW + 12;
+            widths << std::max(cols[i].width * charW + 12, minimum);
             sum += widths.last();
-            leastSum += minimum;
+            slack += widths.last() - minimum;
         }
-        // The room above the least widths is shared in proportion to the
-        // given widths.
-        const int spare = std::max(0, avail - leastSum);
         int used = 0;
-        for (int i = 0; i < widths.size(); ++i) {
-            widths[i] = least[i] + int(double(spare) * widths[i] / sum);
-            used += widths[i];
+        if (sum > avail) {
+            // Too wide: the room above each column's least width is given
+            // up in proportion.
+            const double give = slack > 0 ? std::min(1.0, double(sum - avail) / slack) : 0.0;
+            for (int i = 0; i < widths.size(); ++i) {
+                widths[i] -= int(std::ceil((widths[i] - least[i]) * give));
+                used += widths[i];
+            }
+        } else {
+            const double scale = double(avail) / sum;
+            for (int& w : widths) {
+                w = int(std::floor(w * scale));
+                used += w;
+            }
         }
         widths.last() += std::max(0, avail - used);
         for (int i = 0; i < widths.size(); ++i)
