@@ -207,7 +207,12 @@ void TestGuiAltEntry::nextMemberReplacesEveryRow() {
     const QStringList cy = s.stagingRows();
     QCOMPARE(cy.size(), 1);
     QVERIFY(cy.first().startsWith("3|"));
+    // A new row nothing was typed into does not hold the member back.
+    focusOn(s.grid(0)->view());
+    key(Qt::Key_Insert);
+    QCOMPARE(s.staging().state(), DataSetState::Insert);
     s.form->memberNavigator()->click(NavButton::Next);
+    QVERIFY2(s.c.messages.errors.isEmpty(), qPrintable(s.c.messages.errors.join('\n')));
     QCOMPARE(s.c.dm->state.CurrentPersonID, 1);
     QCOMPARE(s.stagingRows(), s.info.annRows);
     QCOMPARE(s.staging().recordCount(), s.info.annRows.size());

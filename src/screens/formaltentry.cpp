@@ -200,6 +200,8 @@ void TAltEntryForm::buildAlt(AltScreenSetup setup) {
     // A staging row being typed is written before the member changes; when
     // it is refused the member stays.
     m_memberNav->setBeforeAction([this](NavButton) {
+        // A new row nothing was typed into is dropped, not written.
+        m_grids.first()->dropUntouchedNewRow();
         const bool ok = staging().checkBrowseMode();
         DataSource::of(staging())->notify();
         return ok;
