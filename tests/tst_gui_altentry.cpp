@@ -161,6 +161,8 @@ private slots:
     void refusedRowStaysForTheMember();
     void deleteQuestion_data();
     void deleteQuestion();
+    void deleteNewRow_data() { addScreenRows(); }
+    void deleteNewRow();
     void deleteInDateColumns_data();
     void deleteInDateColumns();
     void titleSort_data();
@@ -380,6 +382,24 @@ void TestGuiAltEntry::deleteQuestion() {
         QCOMPARE(s.stagingRows(), s.info.annRows);
     }
     s.checkIntegrity();
+}
+
+// A new row not yet written has no activity: the plain question, and only
+// the row goes.
+void TestGuiAltEntry::deleteNewRow() {
+    QFETCH(QString, cls);
+    Screen s(cls, 1);
+    QVERIFY(s.show());
+    const QStringList real = s.realRows();
+    focusOn(s.grid(0)->view());
+    key(Qt::Key_Insert);
+    type("bats");
+    s.form->navigator()->click(NavButton::Delete);
+    QCOMPARE(s.c.messages.confirmations, QStringList{"Delete record?"});
+    QCOMPARE(s.c.messages.confirmButtons, QList<ConfirmButtons>{ConfirmButtons::OkCancel});
+    QCOMPARE(s.staging().state(), DataSetState::Browse);
+    QCOMPARE(s.stagingRows(), s.info.annRows);
+    QCOMPARE(s.realRows(), real);
 }
 
 // Delete or Backspace empties a date column; elsewhere it empties no date

@@ -333,9 +333,11 @@ void TAltEntryForm::deleteActivity() {
     Table& t = staging();
     if (!t.isOpen() || (t.isEmpty() && !t.isEditing()))
         return;
-    // A new row not yet written has no activity: it is simply dropped.
+    // A new row not yet written has no activity: the plain question, and
+    // only the row goes.
     if (t.state() == DataSetState::Insert) {
-        t.cancel();
+        if (messages()->confirm(QStringLiteral("Delete record?"), ConfirmButtons::OkCancel))
+            t.cancel();
         DataSource::of(t)->notify();
         return;
     }
