@@ -159,6 +159,7 @@ private slots:
     void deleteRow();
     void loadingCreatesNothing_data();
     void loadingCreatesNothing();
+    void staleDayKeepsTheEventsChanges();
     void keyBeforeEdit();
 };
 
@@ -601,6 +602,28 @@ void TestAltEntryRules::loadingCreatesNothing() {
     QVERIFY(emptyAltEntry(*c.dm, altKind(kind)));
     QCOMPARE(stagingRows(c, kind), QStringList{});
     QCOMPARE(participation(c, kind), participationBefore);
+    checkIntegrity(c);
+}
+
+// Ann's two days at the bird walk are two staging rows read at once: a
+// change of the event made through one is not put back by a later edit of
+// the other, which still shows the event as it was read.
+void TestAltEntryRules::staleDayKeepsTheEventsChanges() {
+    Chapter c;
+    fixture(c);
+    QVERIFY(openFor(c, "events", 1));
+    Table& t = c.dm->TableVolunteerEventsAlt;
+    QVERIFY(t.locate({"Event", "EventDate"}, {"Bird Walk 5/1/2026", d("2026-05-01")}));
+    QVERIFY(qf::test::editRow(t, {{"EventEnd", d("2026-05-04")}, {"Sponsor", "Audubon"}}));
+    QVERIFY(t.locate({"Event", "EventDate"}, {"Bird Walk 5/1/2026", d("2026-05-02")}));
+    QCOMPARE(t.value("EventEnd"), QVariant(d("2026-05-03")));
+    QVERIFY(qf::test::editRow(t, {{"EventHours", 7}, {"Comments", "geese"}}));
+    QVERIFY(c.messages.errors.isEmpty());
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT EventEnd, Sponsor, Comments FROM VolunteerEvents"),
+             QStringList{"2026-05-04|Audubon|geese"});
+    QCOMPARE(participation(c, "events").filter(QRegularExpression("^1\\|")),
+             (QStringList{"1|Bird Walk 5/1/2026|2026-05-01|3|1|<null>",
+                          "1|Bird Walk 5/1/2026|2026-05-02|7|0|<null>"}));
     checkIntegrity(c);
 }
 

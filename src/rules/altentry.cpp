@@ -23,6 +23,11 @@ struct AltWrite {
     bool inserting = false;
     // The participation row's date when editing began: the row to update.
     QVariant participationDate;
+    // The activity's columns the user changed in an edited row: only they
+    // are carried into the activity, so that another row of the same
+    // activity (another day at an event), read before that row was written,
+    // does not put back what it showed.
+    QStringList changed;
     // The activity tables were written inside the unit under way.
     bool touched = false;
 };
@@ -117,7 +122,10 @@ void carryIntoActivity(TDataModuleQF& dm, Dataset& ds, const AltSetup& s, AltWri
     Table& activity = *s.activity;
     Table& participation = *s.participation;
     const bool update = edited && activity.locate(s.keyColumn, before);
-    writeFrom(activity, !update, ds, s.activityColumns);
+    if (!update)
+        writeFrom(activity, true, ds, s.activityColumns);
+    else if (!w.changed.isEmpty())
+        writeFrom(activity, false, ds, w.changed);
     const QString stored = activity.text(s.keyColumn);
 
     bool found = false;
@@ -214,6 +222,11 @@ void installAltEntryTable(TDataModuleQF& dm, const AltSetup& setup,
     });
     t.beforePost.add([&dm, w, setup, beforePost](Dataset& ds) {
         w->inserting = ds.state() == DataSetState::Insert;
+        w->changed.clear();
+        if (!w->inserting)
+            for (const QString& c : setup.activityColumns)
+                if (compareValues(ds.value(c), ds.oldValue(c), Qt::CaseSensitive) != 0)
+                    w->changed << c;
         w->participationDate = w->inserting || setup.participationDate.isEmpty()
                                    ? QVariant()
                                    : ds.oldValue(setup.participationDate);
