@@ -1,5 +1,7 @@
 #include "rules/recordrules.h"
 
+#include "rules/altentry.h"
+
 #include "store/datamodule.h"
 
 namespace qf {
@@ -8,6 +10,7 @@ void installRecordRules(TDataModuleQF& dm) {
     rules::installPersonRules(dm);
     rules::installActivityRules(dm);
     rules::installParticipationRules(dm);
+    rules::installAltEntryRules(dm);
     rules::installNumberRules(dm);
 }
 

@@ -10,6 +10,7 @@
 #include "screens/formclasslist.h"
 #include "screens/formcontact.h"
 #include "screens/formcourse.h"
+#include "screens/formeventalt.h"
 #include "screens/formevents.h"
 #include "screens/formeventtype.h"
 #include "screens/formexpertise.h"
@@ -20,6 +21,7 @@
 #include "screens/formofficer.h"
 #include "screens/formsearch.h"
 #include "screens/formtraining.h"
+#include "screens/formtrainingalt.h"
 #include "screens/formtransfer.h"
 #include "screens/formtrips.h"
 #include "screens/participationscreens.h"
@@ -63,6 +65,12 @@ void registerAllScreens() {
     });
     registerScreen("TFormAttendance", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormAttendance(dm, parent);
+    });
+    registerScreen("TFormEventAlt", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormEventAlt(dm, parent);
+    });
+    registerScreen("TFormTrainingAlt", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormTrainingAlt(dm, parent);
     });
     registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberReport(dm, parent);

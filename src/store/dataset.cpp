@@ -468,10 +468,19 @@ bool Dataset::post() {
                 m_buffer.rowid = -1;
             m_state = before;
         }
+        aborted();
         return false;
     }
     scrolled();
     return true;
+}
+
+void Dataset::aborted() {
+    try {
+        afterAbort.run(*this);
+    } catch (const Abort&) {
+        // The write has failed already and said why.
+    }
 }
 
 void Dataset::cancel() {
@@ -510,6 +519,7 @@ bool Dataset::remove() {
     } catch (const Abort&) {
         rollbackWrite();
         refresh();
+        aborted();
         return false;
     }
     scrolled();

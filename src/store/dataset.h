@@ -124,6 +124,10 @@ public:
 
     HookList beforeInsert, afterInsert, beforeEdit, beforePost, afterPost, beforeDelete,
         afterDelete, afterScroll, afterCancel;
+    // Runs after a post or a delete that was refused or failed has been
+    // rolled back: what hooks wrote through other objects inside it is gone
+    // from the database, so those objects read their rows again here.
+    HookList afterAbort;
 
     // Details restricted to this dataset's current row refresh when it moves.
     // Their pending rows are written before this dataset moves, posts or
@@ -158,6 +162,7 @@ protected:
     int insertPosition(const Row& r) const;
     void placeRow(const Row& r, int oldIndex);
     void scrolled();
+    void aborted();
     bool lessThan(const Row& a, const Row& b) const;
 
     QString m_objectName;
