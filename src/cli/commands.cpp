@@ -6,12 +6,14 @@ void registerDatabaseCommands(); // init, query
 void registerRowCommands();      // add, import, export, edit, delete
 void registerStatusCommands();   // evaluate, demo
 void registerReportCommands();   // report
+void registerUpgradeCommands();  // upgrade
 
 void registerAll() {
     registerDatabaseCommands();
     registerRowCommands();
     registerStatusCommands();
     registerReportCommands();
+    registerUpgradeCommands();
 }
 
 } // namespace qf::cli
