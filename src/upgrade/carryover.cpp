@@ -184,6 +184,13 @@ bool CarryOver::copyTable(int position, const PlannedTable& p) {
     if (req.progress)
         req.progress->tableStarted(position, p.caption, copiedSoFar, result.total);
     Table* t = dm->tableFor(p.table);
+    if (t && t != &dm->TableMembers) {
+        // The new table starts empty and takes rows as they come: no rows of
+        // a member to fetch again at each move, no order to keep them in.
+        // The data module is the carry-over's own, so nothing else sees it.
+        t->setMasterLink(nullptr, {}, {});
+        t->setOrder({});
+    }
     if (!t || (!t->isOpen() && !t->open()))
         return fail(QStringLiteral("The new table %1 cannot be opened: %2")
                         .arg(p.table, messages.errors.value(messages.errors.size() - 1)));
