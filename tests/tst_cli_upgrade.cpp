@@ -13,9 +13,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/types.h>
-
 using namespace qf;
 using qf::test::OldChapterFile;
 
@@ -162,7 +159,8 @@ private slots:
                           inPlace ? QStringList{oldPath} : QStringList{oldPath, newPath}));
             QTest::qWait(int(rnd.bounded(quint32(full + 1))));
             const bool running = p.state() == QProcess::Running;
-            ::kill(pid_t(p.processId()), SIGKILL);
+            if (running)
+                p.kill(); // SIGKILL
             p.waitForFinished(10000);
             killedBeforeEnd += running;
             const QString where = QStringLiteral("trial %1").arg(trial);
