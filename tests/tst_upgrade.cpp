@@ -487,6 +487,41 @@ private slots:
         QCOMPARE(filesIn(dir.path()), before);
     }
 
+    // The last steps fail: the safety copy cannot be made (a folder has its
+    // name), or the settings file cannot be written (a folder stands in its
+    // place). The old file stays in place as it was, the settings a 1.6
+    // database hands on are put back, and nothing else is left.
+    void lastStepsFailing_data() {
+        QTest::addColumn<bool>("settingsBlocked");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("safety copy") << false << "The safety copy";
+        QTest::newRow("settings file") << true << "";
+    }
+    void lastStepsFailing() {
+        QFETCH(bool, settingsBlocked);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chapter.db");
+        const QString ini = dir.filePath("Quillfern.ini");
+        if (settingsBlocked)
+            QVERIFY(QDir(dir.path()).mkpath("Quillfern.ini/inside"));
+        else
+            test::writeFile(ini, SettingsBefore);
+        writeOld(path, "1.6", sampleRows("1.6"), {{"Name", "Fen"}, {"Titles", 1}});
+        if (!settingsBlocked)
+            QVERIFY(QDir(dir.path()).mkpath(QString(SafetyCopyName) + "/inside"));
+        const QByteArray before = test::digest(path);
+        const QByteArray iniBefore = test::digest(ini);
+        const UpgradeResult res = upgradeDatabase(request(path, path, ini));
+        QVERIFY(!res.ok);
+        QVERIFY2(res.error.startsWith(reason), qPrintable(res.error));
+        QCOMPARE(test::digest(path), before);
+        QCOMPARE(test::digest(ini), iniBefore);
+        QCOMPARE(filesIn(dir.path()), settingsBlocked
+                                          ? QStringList{"chapter.db"}
+                                          : (QStringList{"Quillfern.ini", "chapter.db"}));
+    }
+
     void refusedFiles_data() {
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("targetExists");

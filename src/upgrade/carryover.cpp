@@ -333,28 +333,17 @@ bool CarryOver::run() {
     if (req.progress)
         req.progress->tableStarted(copyPlan().size(), QString(), copiedSoFar, result.total);
 
-    if (inPlace) {
-        // The old file stays beside the new one as the safety copy, made in
-        // full before the new file takes its place.
-        const QString safety = QFileInfo(oldPath).absolutePath() + '/' + SafetyCopyName;
-        const QString part = sameFolder(safety, ".part-");
-        if (!QFile::copy(oldPath, part)) {
-            QFile::remove(part);
-            return fail(QStringLiteral("The safety copy %1 cannot be written.").arg(safety));
-        }
-        if (!replaceFile(part, safety)) {
-            QFile::remove(part);
-            return fail(QStringLiteral("The safety copy %1 cannot be written.").arg(safety));
-        }
-        result.safetyCopy = safety;
-        if (!replaceFile(tmp, newPath))
-            return fail(QStringLiteral("%1 cannot be replaced.").arg(newPath));
-    } else if (!QFile::rename(tmp, newPath)) {
-        return fail(QStringLiteral("%1 cannot be written.").arg(newPath));
-    }
-    tmp.clear();
-
-    if (!req.settingsPath.isEmpty() && !result.settings.isEmpty()) {
+    // The settings first, so that a failure after them can put their bytes
+    // back; the new file is put in place last.
+    const bool settings = !req.settingsPath.isEmpty() && !result.settings.isEmpty();
+    const bool hadSettings = QFileInfo::exists(req.settingsPath);
+    QByteArray settingsBefore;
+    if (settings) {
+        QFile f(req.settingsPath);
+        if (hadSettings && !f.open(QIODevice::ReadOnly))
+            return fail(
+                QStringLiteral("The settings file %1 cannot be read.").arg(req.settingsPath));
+        settingsBefore = hadSettings ? f.readAll() : QByteArray();
         IniFile ini;
         if (!ini.load(req.settingsPath, &error))
             return fail(error);
@@ -363,6 +352,35 @@ bool CarryOver::run() {
         if (!ini.save(&error))
             return fail(error);
     }
+    auto failPlacing = [&](const QString& why) {
+        if (settings) {
+            if (!hadSettings) {
+                QFile::remove(req.settingsPath);
+            } else {
+                QFile f(req.settingsPath);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(settingsBefore);
+            }
+        }
+        return fail(why);
+    };
+
+    if (inPlace) {
+        // The old file stays beside the new one as the safety copy, made in
+        // full before the new file takes its place.
+        const QString safety = QFileInfo(oldPath).absolutePath() + '/' + SafetyCopyName;
+        const QString part = sameFolder(safety, ".part-");
+        if (!QFile::copy(oldPath, part) || !replaceFile(part, safety)) {
+            QFile::remove(part);
+            return failPlacing(QStringLiteral("The safety copy %1 cannot be written.").arg(safety));
+        }
+        result.safetyCopy = safety;
+        if (!replaceFile(tmp, newPath))
+            return failPlacing(QStringLiteral("%1 cannot be replaced.").arg(newPath));
+    } else if (!QFile::rename(tmp, newPath)) {
+        return failPlacing(QStringLiteral("%1 cannot be written.").arg(newPath));
+    }
+    tmp.clear();
     return true;
 }
 
