@@ -118,6 +118,24 @@ private slots:
         QVERIFY2(r.err.contains("does not exist"), qPrintable(r.err));
     }
 
+    // Other commands open an older database only to say how to carry it over.
+    void otherCommandsPointToUpgrade() {
+        QTemporaryDir dir;
+        const QString oldPath = dir.filePath("old.db");
+        {
+            OldChapterFile f(oldPath, "1.6");
+            test::fillOldChapter(f, {3, 1, 2020});
+        }
+        const QByteArray before = test::digest(oldPath);
+        const test::RunResult r =
+            test::runProgram({"--db", oldPath, "query", "select count(*) from Members"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("has database version 1.6") &&
+                     r.err.contains("quillfern upgrade " + oldPath),
+                 qPrintable(r.err));
+        QCOMPARE(test::digest(oldPath), before);
+    }
+
     // The process killed at a random moment, ten times: the old file is
     // byte for byte as it was, and in the new file's place there is nothing
     // or a complete database.
