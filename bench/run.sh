@@ -20,6 +20,7 @@ fi
 cmake --build "$build" --target quillfern status_bench import_bench report_bench member_reports_bench people_bench >/dev/null
 cmake --build "$build" --target quillfern status_bench import_bench report_bench member_reports_bench >/dev/null
 cmake --build "$build" --target participation_bench >/dev/null
+cmake --build "$build" --target upgrade_bench >/dev/null
 cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
 mkdir -p "$cache"
 version="$(cat "$here"/src/demo/*.cpp "$here"/src/demo/*.h | sha1sum | cut -c1-10)"
@@ -57,3 +58,5 @@ if [ ! -f "$sample" ]; then
   "$build/quillfern" --db "$sample" --today 2026-06-15 demo --members 5000 --years 15 >/dev/null
 fi
 "$build/bench/participation_bench" --db "$sample" --runs 7 2>/dev/null
+echo "== carry-over of an older database: 2,000 members over 10 years"
+"$build/bench/upgrade_bench" --members 2000 --years 10 --runs 3

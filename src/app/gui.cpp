@@ -4,9 +4,12 @@
 #include "app/mainwindow.h"
 #include "app/screenregistry.h"
 #include "app/screenshots.h"
+#include "app/upgradewindow.h"
+#include "app/versiongate.h"
 #include "cli/cli.h"
 #include "rules/recordrules.h"
 #include "store/datamodule.h"
+#include "upgrade/olddatabase.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -67,6 +70,11 @@ int runWindow(const cli::GlobalOptions& opts) {
         dm.state.fixedToday = d;
     }
     registerAllScreens();
+    // An Access file named as the database is carried into a new chapter
+    // database beside it; an older structure is carried over by the gate.
+    if (upgrade::isAccessFile(dm.databasePath()))
+        dm.setDatabasePath(carryOverAccessFile(dm, dm.databasePath(), opts.db.isEmpty()));
+    setCarryOverRoutine(carryOverOpenDatabase);
     // A database that cannot be opened still gives the main window, so that
     // its location can be put right; the window says what went wrong.
     QString openError;

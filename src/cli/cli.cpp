@@ -95,7 +95,8 @@ bool Context::open(OpenMode mode) {
                      .arg(dm.databasePath(), v, SchemaVersion));
         else
             fail(QStringLiteral("%1 has database version %2; open it in the program to bring it to "
-                                "version %3 first.")
+                                "version %3 first (or carry it over with \"quillfern upgrade "
+                                "%1\").")
                      .arg(dm.databasePath(), v, SchemaVersion));
         dm.closeDatabase();
         return false;

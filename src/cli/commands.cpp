@@ -2,17 +2,14 @@
 
 namespace qf::cli {
 
-void registerDatabaseCommands(); // init, query
-void registerRowCommands();      // add, import, export, edit, delete
-void registerStatusCommands();   // evaluate, demo
-void registerReportCommands();   // report
-// attendance
-void registerAttendanceCommands();
-
-// transfer-out, transfer-in
-void registerTransferCommands();
-// sync, compact, reset-certification, delete-all, settings
-void registerMaintenanceCommands();
+void registerDatabaseCommands();    // init, query
+void registerRowCommands();         // add, import, export, edit, delete
+void registerStatusCommands();      // evaluate, demo
+void registerReportCommands();      // report
+void registerAttendanceCommands();  // attendance
+void registerTransferCommands();    // transfer-out, transfer-in
+void registerMaintenanceCommands(); // sync, compact, reset-certification, delete-all, settings
+void registerUpgradeCommands();     // upgrade
 
 void registerAll() {
     registerDatabaseCommands();
@@ -22,6 +19,7 @@ void registerAll() {
     registerAttendanceCommands();
     registerTransferCommands();
     registerMaintenanceCommands();
+    registerUpgradeCommands();
 }
 
 } // namespace qf::cli

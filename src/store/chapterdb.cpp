@@ -28,6 +28,21 @@ QString checkStructure(const QSqlDatabase& db, const QString& path, QString* ver
     QStringList present;
     while (q.next())
         present << q.value(0).toString();
+    // A database of an older structure (1.6 up to 2.2) opens as it is, so
+    // that the version gate can carry it over; the carry-over checks the
+    // columns it reads.
+    if (present.contains("LocalInformation", Qt::CaseInsensitive)) {
+        QSqlQuery v(db);
+        if (v.exec("SELECT Version FROM LocalInformation") && v.next()) {
+            const QString found = v.value(0).toString().trimmed();
+            const double n = versionNumber(found);
+            if (n >= 1.6 && n < 2.2) {
+                if (version)
+                    *version = found;
+                return {};
+            }
+        }
+    }
     QStringList missing;
     for (const auto& t : schemaTables()) {
         if (!present.contains(t.name, Qt::CaseInsensitive)) {

@@ -210,6 +210,7 @@ void Table::close() {
     m_fetchStatement.reset();
     m_insertStatement.reset();
     m_updateStatement.reset();
+    m_reloadStatement.reset();
     Dataset::close();
 }
 
@@ -227,12 +228,21 @@ bool Table::deleteRow(const Row& row) {
 void Table::reloadRow(Row& row) {
     if (m_derived.isEmpty() || row.rowid < 0)
         return;
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 t WHERE t.rowid = ?")
-                  .arg(selectList(), quoted(m_def->name)));
-    q.addBindValue(row.rowid);
-    if (q.exec() && q.next())
+    const QSqlDatabase db = database();
+    if (!m_reloadStatement || m_reloadStatement->driver() != db.driver()) {
+        m_reloadStatement = std::make_unique<QSqlQuery>(db);
+        m_reloadStatement->setForwardOnly(true);
+        m_reloadStatement->prepare(QStringLiteral("SELECT %1 FROM %2 t WHERE t.rowid = ?")
+                                       .arg(selectList(), quoted(m_def->name)));
+    }
+    QSqlQuery& q = *m_reloadStatement;
+    q.bindValue(0, row.rowid);
+    if (q.exec() && q.next()) {
         readRow(q, row);
+        q.finish();
+    } else {
+        m_reloadStatement.reset(); // prepared again next time
+    }
 }
 
 // A write outside a larger unit is a transaction of its own that takes the

@@ -83,6 +83,8 @@ private:
     // The last select, kept for the next fetch with the same text.
     std::unique_ptr<QSqlQuery> m_fetchStatement;
     QString m_fetchSql;
+    // The re-reading of a written row's derived columns, prepared once.
+    std::unique_ptr<QSqlQuery> m_reloadStatement;
 };
 
 } // namespace qf

@@ -1,0 +1,120 @@
+// upgrade: carrying an older chapter database (a SQLite file of versions 1.6
+// to 2.2, or an Access file) into a database of the current structure.
+
+#include "cli/cli.h"
+#include "upgrade/carryover.h"
+#include "upgrade/olddatabase.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
+
+namespace qf::cli {
+
+namespace {
+
+// The table being copied and the rows so far, on one rewritten line of a
+// terminal; nothing when stderr is a file or a pipe.
+class TerminalProgress : public upgrade::UpgradeProgress {
+public:
+    TerminalProgress() : m_tty(isatty(fileno(stderr)) == 1) { m_clock.start(); }
+    ~TerminalProgress() override { finish(); }
+    void tableStarted(int position, const QString& caption, qint64 copied, qint64 total) override {
+        m_caption = caption;
+        m_position = position;
+        show(copied, total, true);
+    }
+    void rowsCopied(qint64 copied, qint64 total) override { show(copied, total, false); }
+    void finish() {
+        if (m_tty && m_shown)
+            err() << '\r' << "\x1b[K" << Qt::flush;
+        m_shown = false;
+    }
+
+private:
+    void show(qint64 copied, qint64 total, bool force) {
+        if (!m_tty || m_caption.isEmpty() || (!force && m_clock.elapsed() < 100))
+            return;
+        m_clock.restart();
+        m_shown = true;
+        err() << '\r'
+              << QStringLiteral("Updating Table: %1 (%2 of %3), %4 of %5 rows")
+                     .arg(m_caption)
+                     .arg(m_position + 1)
+                     .arg(upgrade::copyPlan().size())
+                     .arg(copied)
+                     .arg(total)
+              << "\x1b[K" << Qt::flush;
+    }
+    bool m_tty;
+    bool m_shown = false;
+    QElapsedTimer m_clock;
+    QString m_caption;
+    int m_position = 0;
+};
+
+int cmdUpgrade(Context& ctx, const QStringList& args) {
+    if (args.isEmpty() || args.size() > 2)
+        return usage("upgrade needs the old database and, if it is not to be replaced, the new "
+                     "file.");
+    if (!ctx.loadSettings())
+        return 1;
+    const QString oldPath = QFileInfo(args[0]).absoluteFilePath();
+    QString newPath;
+    if (args.size() == 2)
+        newPath = QFileInfo(args[1]).absoluteFilePath();
+    else if (upgrade::isAccessFile(oldPath))
+        newPath = upgrade::defaultTargetFor(oldPath);
+    else
+        newPath = oldPath;
+
+    upgrade::UpgradeRequest req;
+    req.oldPath = oldPath;
+    req.newPath = newPath;
+    req.settingsPath = ctx.dm.settingsPath();
+    req.options = ctx.dm.state.options;
+    req.today = ctx.dm.state.fixedToday;
+    TerminalProgress progress;
+    req.progress = &progress;
+    QElapsedTimer clock;
+    clock.start();
+    const upgrade::UpgradeResult res = upgrade::upgradeDatabase(req);
+    progress.finish();
+    if (!res.ok)
+        return fail(
+            QStringLiteral("%1\n%2").arg(QLatin1String(upgrade::UpgradeFailedMessage), res.error));
+
+    QTextStream& o = out();
+    o << "Carried " << oldPath << " (version " << res.oldVersion << ") into " << newPath
+      << Qt::endl;
+    int width = 0;
+    for (const auto& [table, n] : res.copied)
+        width = std::max(width, int(table.size()));
+    qint64 sum = 0;
+    for (const auto& [table, n] : res.copied) {
+        o << "  " << table.leftJustified(width) << ' ' << QString::number(n).rightJustified(8)
+          << Qt::endl;
+        sum += n;
+    }
+    o << "  " << QStringLiteral("rows copied").leftJustified(width) << ' '
+      << QString::number(sum).rightJustified(8) << Qt::endl;
+    if (!res.safetyCopy.isEmpty())
+        o << "The old database was kept as " << res.safetyCopy << Qt::endl;
+    for (const auto& s : res.settings)
+        o << "Settings: " << s.section << '/' << s.key << " = " << s.value << Qt::endl;
+    o << upgrade::UpgradeDoneMessage << " (" << QString::number(clock.elapsed() / 1000.0, 'f', 1)
+      << " s)" << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+void registerUpgradeCommands() {
+    registerSubcommand({"upgrade", "OLD [NEW]",
+                        "carry an older database (SQLite 1.6 to 2.2, or Access .mdb) into the "
+                        "current structure",
+                        cmdUpgrade});
+}
+
+} // namespace qf::cli

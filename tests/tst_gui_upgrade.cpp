@@ -1,0 +1,173 @@
+// The carry-over as the program runs it: the upgrade window with its
+// captions and both progress bars, the version gate carrying an older
+// database over in its own place, a failure that keeps the program on the
+// old file, and an Access file named as the database.
+
+#include "app/mainwindow.h"
+#include "app/upgradewindow.h"
+#include "app/versiongate.h"
+#include "oldchapter.h"
+#include "rules/recordrules.h"
+#include "store/datamodule.h"
+#include "store/inifile.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QtTest>
+
+using namespace qf;
+using namespace qf::gui;
+using qf::test::OldChapterFile;
+
+namespace {
+
+struct OldChapter {
+    QTemporaryDir dir;
+    QString path = dir.filePath("chapter.db");
+    QString ini = dir.filePath("Quillfern.ini");
+    RecordingMessages messages;
+    std::unique_ptr<TDataModuleQF> dm;
+
+    void open() {
+        dm = std::make_unique<TDataModuleQF>(&messages);
+        installRecordRules(*dm);
+        dm->state.fixedToday = QDate(2026, 12, 12);
+        QString error;
+        QVERIFY(dm->loadSettings(ini, &error));
+        dm->setDatabasePath(path);
+        QVERIFY2(dm->openDatabase(&error), qPrintable(error));
+    }
+};
+
+QStringList files(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestGuiUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setCarryOverRoutine(carryOverOpenDatabase); }
+    void cleanup() { setCarryOverRoutine({}); }
+
+    void windowShowsTablesAndProgress() {
+        OldChapter c;
+        {
+            OldChapterFile f(c.path, "2.0");
+            test::fillOldChapter(f, {20, 1, 2020});
+        }
+        TFormUpdate w;
+        QCOMPARE(w.windowTitle(), QString("Quillfern Data Structure Update"));
+        QCOMPARE(w.findChild<QLabel*>("LabelWarning")->text(),
+                 QString("Warning: Depending on the computer speed and database size,\n this may "
+                         "take a while!"));
+        QCOMPARE(w.tableProgress()->maximum(), 27);
+        upgrade::UpgradeRequest r;
+        r.oldPath = c.path;
+        r.newPath = c.dir.filePath("new.db");
+        const upgrade::UpgradeResult res = w.run(r);
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.tableCaption(), QString("Volunteer Events Participation"));
+        QCOMPARE(w.tableProgress()->value(), 27);
+        QCOMPARE(qint64(w.overallProgress()->maximum()), res.total);
+        QCOMPARE(qint64(w.overallProgress()->value()), res.total);
+    }
+
+    // 1.6 moves the chapter's options into the settings file, and the
+    // program goes on with them and the carried-over database.
+    void gateCarriesOverInPlace() {
+        OldChapter c;
+        {
+            OldChapterFile f(c.path, "1.6");
+            test::fillOldChapter(f, {10, 1, 2020});
+            f.setLocal({{"Name", "Fen Chapter"}, {"Titles", 1}, {"Meeting", 1}, {"CertTime", 0}});
+        }
+        const QByteArray before = test::digest(c.path);
+        c.open();
+        QCOMPARE(c.dm->databaseVersion(), QString("1.6"));
+        TFormMain w(*c.dm);
+        QCOMPARE(w.versionGate(), VersionGate::CarriedOver);
+        QCOMPARE(c.messages.errors, QStringList());
+        QCOMPARE(c.messages.informations, QStringList{"Database has been updated."});
+        QVERIFY(c.dm->isConnected());
+        QCOMPARE(c.dm->databaseVersion(), QString("2.3"));
+        QVERIFY(!c.dm->state.UpgradeRunning);
+        QVERIFY(c.dm->state.options.UseTitles);
+        QVERIFY(c.dm->state.options.MeetingsAffectActivity);
+        QCOMPARE(c.dm->settings().name, QString("Fen Chapter"));
+        QCOMPARE(test::digest(c.dir.filePath("quillfern.old")), before);
+        QCOMPARE(test::rowsOf(c.dm->database(), "select count(*) from Members"), QStringList{"10"});
+    }
+
+    // A refused row: the reason is shown, the program keeps the old file
+    // open as it was, and nothing is left beside it.
+    void failureKeepsTheOldFile() {
+        OldChapter c;
+        {
+            OldChapterFile f(c.path, "2.1");
+            test::fillOldChapter(f, {5, 1, 2020});
+            f.insert("ClassParticipation", {{"MemberID", 99}, {"Class", "Class 1 1/1/2020"}});
+        }
+        const QByteArray before = test::digest(c.path);
+        c.open();
+        TFormMain w(*c.dm);
+        QCOMPARE(w.versionGate(), VersionGate::NeedsCarryOver);
+        QCOMPARE(c.messages.errors.size(), 1);
+        QVERIFY2(c.messages.errors[0].startsWith("Unable to update database - please contact "
+                                                 "Fenmark.\n\nTable ClassParticipation, row "),
+                 qPrintable(c.messages.errors[0]));
+        QVERIFY(c.messages.errors[0].contains("there is no member with MemberID 99."));
+        QVERIFY(c.dm->isConnected());
+        QCOMPARE(c.dm->databaseVersion(), QString("2.1"));
+        QVERIFY(!c.dm->state.UpgradeRunning);
+        c.dm->closeDatabase();
+        QCOMPARE(test::digest(c.path), before);
+        QCOMPARE(files(c.dir.path()), QStringList{"chapter.db"});
+    }
+
+    void accessFileAsTheDatabase_data() {
+        QTest::addColumn<bool>("carriedBefore");
+        QTest::newRow("not a chapter database") << false;
+        QTest::newRow("carried over before") << true;
+    }
+    void accessFileAsTheDatabase() {
+        QFETCH(bool, carriedBefore);
+        const QString sample = QStringLiteral(QF_ACCESS_SAMPLES "/nwind.mdb");
+        if (!QFileInfo::exists(sample))
+            QSKIP("the sample Access files are not on this machine");
+        OldChapter c;
+        const QString mdb = c.dir.filePath("chapter.mdb");
+        QVERIFY(QFile::copy(sample, mdb));
+        const QByteArray before = test::digest(mdb);
+        if (carriedBefore) {
+            QString error;
+            QVERIFY(createChapterDatabase(c.dir.filePath("chapter.db"), &error));
+        }
+        c.dm = std::make_unique<TDataModuleQF>(&c.messages);
+        QString error;
+        QVERIFY(c.dm->loadSettings(c.ini, &error));
+        const QString path = carryOverAccessFile(*c.dm, mdb, true);
+        QCOMPARE(test::digest(mdb), before);
+        IniFile ini;
+        QVERIFY(ini.load(c.ini));
+        if (carriedBefore) {
+            QCOMPARE(path, c.dir.filePath("chapter.db"));
+            QCOMPARE(ini.value("Program", "Database"), c.dir.filePath("chapter.db"));
+            QCOMPARE(c.messages.errors, QStringList());
+        } else {
+            QCOMPARE(path, mdb);
+            QCOMPARE(c.messages.errors.size(), 1);
+            QVERIFY(c.messages.errors[0].startsWith(upgrade::UpgradeFailedMessage));
+            QCOMPARE(files(c.dir.path()), QStringList{"chapter.mdb"});
+            QVERIFY(!ini.contains("Program", "Database"));
+        }
+    }
+};
+
+QTEST_MAIN(TestGuiUpgrade)
+#include "tst_gui_upgrade.moc"
