@@ -3,8 +3,9 @@
 # sample chapters of 500, 2,000 and 5,000 members over 10 years, and the
 # import of 10,000 members and 50,000 volunteer hours rows, and the paged
 # reports (1,000, 10,000 and 50,000 rows to PDF), and every member report of
-# one member of the 2,000-member chapter, and the participation screens on a
-# chapter of 5,000 members over 15 years.
+# one member of the 2,000-member chapter, bulk attendance and the people and
+# participation screens on a chapter of 5,000 members over 15 years, and the
+# carry-over of an older 2,000-member chapter.
 #
 #   bench/run.sh [BUILD_DIR]          (default: build)
 #
@@ -17,10 +18,8 @@ build="${1:-$here/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target quillfern status_bench import_bench report_bench member_reports_bench people_bench >/dev/null
-cmake --build "$build" --target quillfern status_bench import_bench report_bench member_reports_bench >/dev/null
-cmake --build "$build" --target participation_bench >/dev/null
-cmake --build "$build" --target upgrade_bench >/dev/null
+cmake --build "$build" --target quillfern status_bench import_bench report_bench \
+  member_reports_bench attendance_bench people_bench participation_bench upgrade_bench >/dev/null
 cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
 mkdir -p "$cache"
 version="$(cat "$here"/src/demo/*.cpp "$here"/src/demo/*.h | sha1sum | cut -c1-10)"
@@ -40,7 +39,6 @@ if [ ! -f "$sample" ]; then
 fi
 "$build/bench/member_reports_bench" --db "$sample" --runs 5 2>/dev/null
 echo "== bulk attendance: one activity for 500 of 5,000 members, 15 years"
-cmake --build "$build" --target attendance_bench >/dev/null
 sample="$cache/attendance-5000-15-$version.db"
 if [ ! -f "$sample" ]; then
   "$build/quillfern" --db "$sample" --today 2026-12-12 demo --members 5000 --years 15 >/dev/null
