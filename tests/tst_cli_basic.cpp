@@ -39,6 +39,31 @@ private slots:
             QVERIFY2(r.out.contains(c), c);
     }
 
+    // "quillfern COMMAND --help" prints that command's usage and touches no
+    // database: upgrade would otherwise take --help for a file name.
+    void commandHelp_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("report") << "report"
+                                << "--format pdf|html|rtf|xlsx";
+        QTest::newRow("attendance") << "attendance"
+                                    << "--type TYPE";
+        QTest::newRow("sync") << "sync"
+                              << "OTHER.db [--dry-run]";
+        QTest::newRow("upgrade") << "upgrade"
+                                 << "OLD [NEW]";
+    }
+    void commandHelp() {
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        const QString missing = dir.filePath("none-" + command + ".db");
+        const auto r = runProgram({"--db", missing, command, "--help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith("Usage: quillfern " + command), qPrintable(r.out));
+        QVERIFY2(r.out.contains(expected), qPrintable(r.out));
+        QVERIFY(!QFileInfo::exists(missing));
+    }
+
     void initRefusesExistingFile() {
         const QByteArray before = digest(db);
         const auto r = runProgram({"init", db});

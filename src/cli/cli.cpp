@@ -270,7 +270,7 @@ QString helpText() {
       << defaultSettingsPath()
       << ")\n"
          "  --today YYYY-MM-DD  the date taken as today\n"
-         "  --help              this text\n\n"
+         "  --help              this text (COMMAND --help: that command's usage)\n\n"
          "Commands:\n";
     for (const auto& c : subcommands()) {
         const QString head = c.name + (c.usage.isEmpty() ? QString() : " " + c.usage);
@@ -333,9 +333,17 @@ int run(const QStringList& args, GlobalOptions* opts) {
     const QString name = args[i];
     for (const auto& c : subcommands())
         if (c.name == name) {
+            const QStringList rest = args.mid(i + 1);
+            if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {
+                out() << "Usage: quillfern " << c.name
+                      << (c.usage.isEmpty() ? QString() : " " + c.usage) << "\n  " << c.summary
+                      << "\n";
+                out().flush();
+                return 0;
+            }
             Context ctx;
             ctx.opts = o;
-            const int rc = c.run(ctx, args.mid(i + 1));
+            const int rc = c.run(ctx, rest);
             out().flush();
             err().flush();
             return rc;
