@@ -1,4 +1,5 @@
 #include "rules/bulkattendance.h"
+#include "rules/workspace.h"
 
 #include "store/datamodule.h"
 #include "store/dates.h"
@@ -69,53 +70,6 @@ QString memberName(TDataModuleQF& dm, int memberId) {
             .toString();
     return name.isEmpty() ? QStringLiteral("member %1").arg(memberId) : name;
 }
-
-// Opens the table objects a bulk action writes through, and puts the members'
-// table back on the member it showed (closing what it opened) when done.
-class Workspace {
-public:
-    Workspace(TDataModuleQF& dm, QList<Table*> tables) : m_dm(dm), m_tables(std::move(tables)) {
-        Table& members = dm.TableMembers;
-        if (members.isOpen() && members.recNo() >= 0)
-            m_memberId = members.value("MemberID");
-        for (Table* t : m_tables) {
-            m_wasOpen << t->isOpen();
-            if (m_ok && !t->isOpen())
-                m_ok = t->open();
-        }
-        // A pending row of the screens is written (or refused) before ours.
-        for (Table* t : m_tables)
-            if (m_ok)
-                m_ok = t->checkBrowseMode();
-    }
-    ~Workspace() {
-        for (int i = m_tables.size() - 1; i >= 0; --i)
-            if (!m_wasOpen.at(i))
-                m_tables.at(i)->close();
-        Table& members = m_dm.TableMembers;
-        if (members.isOpen() && !m_memberId.isNull())
-            members.locate("MemberID", m_memberId);
-    }
-    Workspace(const Workspace&) = delete;
-    Workspace& operator=(const Workspace&) = delete;
-    bool ok() const { return m_ok; }
-    // After a rollback the rows read before it are stale.
-    void refresh() {
-        for (Table* t : m_tables)
-            if (t->isOpen()) {
-                if (t->isEditing())
-                    t->cancel();
-                t->refresh();
-            }
-    }
-
-private:
-    TDataModuleQF& m_dm;
-    QList<Table*> m_tables;
-    QList<bool> m_wasOpen;
-    QVariant m_memberId;
-    bool m_ok = true;
-};
 
 // Makes members current by MemberID through an index of the table's rows,
 // built on first use and again whenever a row is not where it was (a write

@@ -1,6 +1,7 @@
 #include "screens/formaltentry.h"
 
 #include "app/behaviours.h"
+#include "app/columnfit.h"
 #include "app/datagrid.h"
 #include "app/enteradvance.h"
 #include "app/fieldbinding.h"
@@ -10,86 +11,15 @@
 #include "app/widgets/findbox.h"
 #include "app/widgets/navigator.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 namespace qf::gui {
 
 namespace {
-
-// The grids' columns, given in characters, fill the grid's width: they widen
-// in proportion, or, when they are wider than the grid, give up the room
-// above their least width (their title, a whole date) in proportion, so
-// that every column stays in view without scrolling sideways.
-class FitColumns : public QObject {
-public:
-    explicit FitColumns(DataGrid* grid) : QObject(grid), m_grid(grid) {
-        QHeaderView* h = grid->view()->horizontalHeader();
-        h->setStretchLastSection(false);
-        grid->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->view()->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Resize)
-            apply();
-        return false;
-    }
-
-private:
-    void apply() {
-        QTableView* v = m_grid->view();
-        const QList<GridColumn>& cols = m_grid->model()->columns();
-        const int avail = v->viewport()->width();
-        if (cols.isEmpty() || avail <= 0)
-            return;
-        const QFontMetrics fm = v->fontMetrics();
-        const QFontMetrics titleFm = v->horizontalHeader()->fontMetrics();
-        const int charW = fm.horizontalAdvance(QLatin1Char('0'));
-        const int dateW = fm.horizontalAdvance(QStringLiteral("12/31/2026")) + 14;
-        QList<int> least, widths;
-        int sum = 0, slack = 0;
-        for (int i = 0; i < cols.size(); ++i) {
-            int minimum = titleFm.horizontalAdvance(cols[i].title) + 14;
-            const int fi = m_grid->model()->fieldIndex(i);
-            if (fi >= 0 && m_grid->dataset().fields()[fi].type == FieldType::Date)
-                minimum = std::max(minimum, dateW);
-            least << minimum;
-            widths << std::max(cols[i].width * charW + 12, minimum);
-            sum += widths.last();
-            slack += widths.last() - minimum;
-        }
-        int used = 0;
-        if (sum > avail) {
-            // Too wide: the room above each column's least width is given
-            // up in proportion.
-            const double give = slack > 0 ? std::min(1.0, double(sum - avail) / slack) : 0.0;
-            for (int i = 0; i < widths.size(); ++i) {
-                widths[i] -= int(std::ceil((widths[i] - least[i]) * give));
-                used += widths[i];
-            }
-        } else {
-            const double scale = double(avail) / sum;
-            for (int& w : widths) {
-                w = int(std::floor(w * scale));
-                used += w;
-            }
-        }
-        widths.last() += std::max(0, avail - used);
-        for (int i = 0; i < widths.size(); ++i)
-            v->horizontalHeader()->resizeSection(i, widths[i]);
-    }
-
-    DataGrid* m_grid;
-};
 
 QString membersText(int n) {
     return n == 1 ? QStringLiteral("1 member") : QStringLiteral("%1 members").arg(n);
@@ -119,7 +49,7 @@ void TAltEntryForm::buildAlt(AltScreenSetup setup) {
         grid->setSortPrefix(g.sorts ? std::optional<QStringList>(QStringList{"MemberID"})
                                     : std::nullopt);
         grid->setDeleteHook([this] { deleteActivity(); });
-        new FitColumns(grid);
+        new ColumnFit(grid, -1);
         root->addWidget(grid, g.heightShare);
         m_grids << grid;
     }

@@ -20,7 +20,7 @@
 
 namespace qf::gui {
 
-TFormApps::TFormApps(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent) {
+TFormApps::TFormApps(TDataModuleQF& dm, QWidget* parent) : TPersonForm(dm, parent) {
     setObjectName("FormApps");
     build();
     m_postOnClose = {&dm.TableApplicants};
@@ -29,12 +29,7 @@ TFormApps::TFormApps(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent
 
 void TFormApps::build() {
     TDataModuleQF& d = dm();
-    m_binding = new FieldBinding(d.TableApplicants, this);
-    m_binding->setMessages(d.messages());
-
-    m_person.create(this);
-    m_find = new FindBox(this);
-    m_find->setObjectName("FindApplicant");
+    createPersonControls(d.TableApplicants, "FindApplicant");
     m_course = new QComboBox(this);
     m_course->setObjectName("ComboCourse");
     m_course->setEditable(true);
@@ -50,31 +45,12 @@ void TFormApps::build() {
         b->setTodayFunction([&d] { return d.state.today(); });
         connect(b, &DateBox::exited, this, &TFormApps::checkDateOrder);
     }
-    m_notes = new QPlainTextEdit(this);
-    m_notes->setObjectName("MemoNotes");
-    m_notes->setTabChangesFocus(true);
-    m_id = new QLabel(this);
-    m_id->setObjectName("LabelApplicationID");
-    QFont bold = m_id->font();
-    bold.setBold(true);
-    m_id->setFont(bold);
-    m_id->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_id->setMinimumWidth(50);
+    createNotesAndId("LabelApplicationID");
 
     m_nav = new DbNavigator(d.TableApplicants, {}, this);
     m_nav->setMessages(d.messages());
     m_nav->setDeleteHook([this] { deleteApplicant(); });
-    connect(m_nav, &DbNavigator::clicked, this, [this](NavButton b) {
-        if (b == NavButton::Insert) {
-            m_person.prefix->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        Table& t = dm().TableApplicants;
-        if (!rememberPerson(t, "ApplicationID") && t.isOpen() && !t.isEditing()) {
-            t.first();
-            DataSource::of(t)->notify();
-        }
-    });
+    rememberOnNavigation(m_nav, d.TableApplicants, "ApplicationID", true);
     m_create = new QPushButton(QStringLiteral("Create member"), this);
     m_create->setObjectName("ButtonCreateMember");
     m_create->setFocusPolicy(Qt::ClickFocus); // not a tab stop
@@ -83,17 +59,7 @@ void TFormApps::build() {
     // Layout: names and address on the left; course, email, phones and the
     // progress dates beside them; notes on the right; find box, navigator
     // and Create member along the bottom.
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(12, 10, 12, 10);
-    root->setSpacing(10);
-    auto* idRow = new QHBoxLayout;
-    idRow->addWidget(new QLabel(QStringLiteral("ID Number:"), this));
-    idRow->addWidget(m_id);
-    idRow->addStretch(1);
-    root->addLayout(idRow);
-    auto* body = new QHBoxLayout;
-    body->setSpacing(16);
-    root->addLayout(body, 1);
+    QHBoxLayout* body = frameLayout(true);
     FieldColumn a(body), b(body);
     m_person.addNameAndAddress(a);
     a.addStretch();
@@ -120,9 +86,7 @@ void TFormApps::build() {
     notesColumn->addWidget(m_notes, 1);
     body->addLayout(notesColumn, 1);
 
-    auto* bottom = findAndNavigatorRow(this, QStringLiteral("Find Applicant:"), m_find, m_nav);
-    bottom->addWidget(m_create);
-    root->addLayout(bottom);
+    addFindRow(QStringLiteral("Find Applicant:"), m_nav)->addWidget(m_create);
 
     // Bindings.
     m_person.bind(*m_binding);
@@ -137,14 +101,11 @@ void TFormApps::build() {
 
     QList<QWidget*> order = {m_find};
     order << fields << m_notes;
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    chainTabOrder(order);
     for (QWidget* w : order)
         enterAdvance()->install(w);
 
-    m_find->setMessages(d.messages());
-    m_find->setSearch(&d.TableApplicants, "ApplicationID", &d.state.CurrentPersonID);
-    m_find->setTarget([this] { m_person.prefix->setFocus(Qt::OtherFocusReason); });
+    setUpFind(d.TableApplicants, "ApplicationID", &d.state.CurrentPersonID, false);
 }
 
 void TFormApps::showActions() {

@@ -1,5 +1,6 @@
 #include "screens/formattendance.h"
 
+#include "app/formparts.h"
 #include "app/widgets/datebox.h"
 #include "rules/bulkactivities.h"
 
@@ -16,23 +17,6 @@
 namespace qf::gui {
 
 namespace {
-
-// A titled box of radio buttons, one per item, in a button group whose ids
-// are the item indexes.
-QButtonGroup* radioGroup(const QString& name, const QString& title, const QStringList& items,
-                         QWidget* parent, QGroupBox** box) {
-    *box = new QGroupBox(title, parent);
-    (*box)->setObjectName(name);
-    auto* group = new QButtonGroup(*box);
-    auto* lay = new QVBoxLayout(*box);
-    lay->setSpacing(2);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], *box);
-        group->addButton(b, i);
-        lay->addWidget(b);
-    }
-    return group;
-}
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -196,18 +180,8 @@ void TFormAttendance::build() {
 
     auto* middle = new QVBoxLayout;
     middle->setSpacing(6);
-    auto* dates = new QGridLayout;
-    dates->setHorizontalSpacing(8);
-    auto* startLabel = new QLabel(QStringLiteral("Start"), this);
-    startLabel->setBuddy(m_start);
-    auto* endLabel = new QLabel(QStringLiteral("End"), this);
-    endLabel->setBuddy(m_end);
-    dates->addWidget(startLabel, 0, 0);
-    dates->addWidget(m_start, 0, 1);
-    dates->addWidget(endLabel, 1, 0);
-    dates->addWidget(m_end, 1, 1);
-    dates->setColumnStretch(2, 1);
-    middle->addLayout(dates);
+    middle->addLayout(
+        dateRangeGrid(QStringLiteral("Start"), m_start, QStringLiteral("End"), m_end, this));
     auto* eventsLabel = new QLabel(QStringLiteral("Activity Attended"), this);
     eventsLabel->setBuddy(m_events);
     middle->addWidget(eventsLabel);

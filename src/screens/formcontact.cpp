@@ -23,7 +23,7 @@
 
 namespace qf::gui {
 
-TFormContact::TFormContact(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent) {
+TFormContact::TFormContact(TDataModuleQF& dm, QWidget* parent) : TPersonForm(dm, parent) {
     setObjectName("FormContact");
     build();
     m_postOnClose = {&dm.TableContacts};
@@ -33,12 +33,7 @@ TFormContact::TFormContact(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, 
 
 void TFormContact::build() {
     TDataModuleQF& d = dm();
-    m_binding = new FieldBinding(d.TableContacts, this);
-    m_binding->setMessages(d.messages());
-
-    m_person.create(this);
-    m_find = new FindBox(this);
-    m_find->setObjectName("FindContact");
+    createPersonControls(d.TableContacts, "FindContact");
     m_organization = new QLineEdit(this);
     m_organization->setObjectName("EditOrganization");
     m_class = new QCheckBox(QStringLiteral("Classes"), this);
@@ -49,16 +44,7 @@ void TFormContact::build() {
     m_fieldTrip->setObjectName("CheckFieldTrip");
     m_training->setObjectName("CheckTraining");
     m_volunteer->setObjectName("CheckVolunteer");
-    m_notes = new QPlainTextEdit(this);
-    m_notes->setObjectName("MemoNotes");
-    m_notes->setTabChangesFocus(true);
-    m_id = new QLabel(this);
-    m_id->setObjectName("LabelContactID");
-    QFont bold = m_id->font();
-    bold.setBold(true);
-    m_id->setFont(bold);
-    m_id->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_id->setMinimumWidth(50);
+    createNotesAndId("LabelContactID");
 
     // The expertise levels of the contact: only the level is typed here.
     m_expertise = new DataGrid(d.TableContactExpertiseLevels,
@@ -88,28 +74,12 @@ void TFormContact::build() {
     m_contactNav->setObjectName("NavigatorContact");
     m_contactNav->setMessages(d.messages());
     m_contactNav->setDeleteHook([this] { deleteContact(); });
-    connect(m_contactNav, &DbNavigator::clicked, this, [this](NavButton b) {
-        if (b == NavButton::Insert) {
-            m_person.prefix->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        rememberPerson(dm().TableContacts, "ContactID");
-    });
+    rememberOnNavigation(m_contactNav, d.TableContacts, "ContactID");
 
     // Layout: names and address on the left; email, phones and the kinds
     // of contact beside them, notes under those; the expertise levels on
     // the right; the find box and the contact navigator along the bottom.
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(12, 10, 12, 10);
-    root->setSpacing(10);
-    auto* idRow = new QHBoxLayout;
-    idRow->addWidget(new QLabel(QStringLiteral("ID Number:"), this));
-    idRow->addWidget(m_id);
-    idRow->addStretch(1);
-    root->addLayout(idRow);
-    auto* body = new QHBoxLayout;
-    body->setSpacing(16);
-    root->addLayout(body, 1);
+    QHBoxLayout* body = frameLayout(true);
     FieldColumn a(body), b(body);
     m_person.addNameAndAddress(a, m_organization);
     a.addStretch();
@@ -153,8 +123,7 @@ void TFormContact::build() {
     right->addLayout(resetRow);
     m_expertise->setMinimumWidth(300);
 
-    root->addLayout(
-        findAndNavigatorRow(this, QStringLiteral("Find Contact:"), m_find, m_contactNav));
+    addFindRow(QStringLiteral("Find Contact:"), m_contactNav);
 
     // Bindings.
     m_person.bind(*m_binding);
@@ -173,15 +142,12 @@ void TFormContact::build() {
     QList<QWidget*> order = {m_find};
     order << fields << m_class << m_fieldTrip << m_training << m_volunteer << m_notes
           << m_expertise->view();
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    chainTabOrder(order);
     for (QWidget* w : order)
         if (w != m_expertise->view() && !qobject_cast<QCheckBox*>(w))
             enterAdvance()->install(w);
 
-    m_find->setMessages(d.messages());
-    m_find->setSearch(&d.TableContacts, "ContactID", nullptr);
-    m_find->setTarget([this] { m_person.prefix->setFocus(Qt::OtherFocusReason); }, true);
+    setUpFind(d.TableContacts, "ContactID", nullptr, true);
 }
 
 void TFormContact::showActions() {

@@ -3,8 +3,7 @@
 // (instructors, speakers, event contacts), the kinds of activity the
 // contact helps with, and the contact's level in each field of expertise.
 
-#include "app/childform.h"
-#include "screens/personfields.h"
+#include "screens/personform.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,7 +18,7 @@ class DbNavigator;
 class FieldBinding;
 class FindBox;
 
-class TFormContact : public TChildForm {
+class TFormContact : public TPersonForm {
     Q_OBJECT
 public:
     explicit TFormContact(TDataModuleQF& dm, QWidget* parent = nullptr);
@@ -33,20 +32,15 @@ public:
     // expertise.
     void prepareForPicture() override;
 
-    FindBox* findBox() const { return m_find; }
-    const PersonFields& person() const { return m_person; }
     QLineEdit* organization() const { return m_organization; }
     QCheckBox* classBox() const { return m_class; }
     QCheckBox* fieldTripBox() const { return m_fieldTrip; }
     QCheckBox* trainingBox() const { return m_training; }
     QCheckBox* volunteerBox() const { return m_volunteer; }
-    QPlainTextEdit* notes() const { return m_notes; }
     DataGrid* expertiseGrid() const { return m_expertise; }
     DbNavigator* contactNavigator() const { return m_contactNav; }
     DbNavigator* expertiseNavigator() const { return m_expertiseNav; }
     QPushButton* resetExpertiseButton() const { return m_reset; }
-    QLabel* idLabel() const { return m_id; }
-    FieldBinding* binding() const { return m_binding; }
 
 protected:
     void showActions() override;
@@ -54,17 +48,12 @@ protected:
 private:
     void build();
 
-    PersonFields m_person;
-    FindBox* m_find = nullptr;
     QLineEdit* m_organization = nullptr;
     QCheckBox *m_class = nullptr, *m_fieldTrip = nullptr, *m_training = nullptr,
               *m_volunteer = nullptr;
-    QPlainTextEdit* m_notes = nullptr;
-    QLabel* m_id = nullptr;
     DataGrid* m_expertise = nullptr;
     DbNavigator *m_contactNav = nullptr, *m_expertiseNav = nullptr;
     QPushButton* m_reset = nullptr;
-    FieldBinding* m_binding = nullptr;
 };
 
 } // namespace qf::gui

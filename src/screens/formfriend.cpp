@@ -22,7 +22,7 @@
 
 namespace qf::gui {
 
-TFormFriend::TFormFriend(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent) {
+TFormFriend::TFormFriend(TDataModuleQF& dm, QWidget* parent) : TPersonForm(dm, parent) {
     setObjectName("FormFriend");
     build();
     m_postOnClose = {&dm.TableFriends, &dm.TableDonations};
@@ -32,16 +32,11 @@ TFormFriend::TFormFriend(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, pa
 
 void TFormFriend::build() {
     TDataModuleQF& d = dm();
-    m_binding = new FieldBinding(d.TableFriends, this);
-    m_binding->setMessages(d.messages());
-
-    m_person.create(this);
+    createPersonControls(d.TableFriends, "FindFriend");
     // A friend has one phone: the home phone box serves as it.
     m_person.homePhone->setObjectName("EditPhone");
     delete m_person.workPhone;
     m_person.workPhone = nullptr;
-    m_find = new FindBox(this);
-    m_find->setObjectName("FindFriend");
     m_organization = new QLineEdit(this);
     m_organization->setObjectName("EditOrganization");
     m_newsletter = new QCheckBox(QStringLiteral("Newsletter"), this);
@@ -49,16 +44,7 @@ void TFormFriend::build() {
     m_provides = new QPlainTextEdit(this);
     m_provides->setObjectName("MemoProvides");
     m_provides->setTabChangesFocus(true);
-    m_notes = new QPlainTextEdit(this);
-    m_notes->setObjectName("MemoNotes");
-    m_notes->setTabChangesFocus(true);
-    m_id = new QLabel(this);
-    m_id->setObjectName("LabelFriendID");
-    QFont bold = m_id->font();
-    bold.setBold(true);
-    m_id->setFont(bold);
-    m_id->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_id->setMinimumWidth(50);
+    createNotesAndId("LabelFriendID");
 
     // The friend's donations, their total in the footer.
     m_donations = new DataGrid(d.TableDonations,
@@ -98,28 +84,12 @@ void TFormFriend::build() {
     m_friendNav->setObjectName("NavigatorFriend");
     m_friendNav->setMessages(d.messages());
     m_friendNav->setDeleteHook([this] { deleteFriend(); });
-    connect(m_friendNav, &DbNavigator::clicked, this, [this](NavButton b) {
-        if (b == NavButton::Insert) {
-            m_person.prefix->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        rememberPerson(dm().TableFriends, "FriendID");
-    });
+    rememberOnNavigation(m_friendNav, d.TableFriends, "FriendID");
 
     // Layout: names and address on the left; phone, email, newsletter,
     // what the friend provides and notes beside them; the donations on the
     // right; the find box and the friend navigator along the bottom.
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(12, 10, 12, 10);
-    root->setSpacing(10);
-    auto* idRow = new QHBoxLayout;
-    idRow->addWidget(new QLabel(QStringLiteral("ID Number:"), this));
-    idRow->addWidget(m_id);
-    idRow->addStretch(1);
-    root->addLayout(idRow);
-    auto* body = new QHBoxLayout;
-    body->setSpacing(16);
-    root->addLayout(body, 1);
+    QHBoxLayout* body = frameLayout(true);
     FieldColumn a(body), b(body);
     m_person.addNameAndAddress(a, m_organization);
     a.addStretch();
@@ -153,7 +123,7 @@ void TFormFriend::build() {
     right->addLayout(dnav);
     m_donations->setMinimumWidth(320);
 
-    root->addLayout(findAndNavigatorRow(this, QStringLiteral("Find Friend:"), m_find, m_friendNav));
+    addFindRow(QStringLiteral("Find Friend:"), m_friendNav);
 
     // Bindings.
     m_person.bindNameAndAddress(*m_binding);
@@ -168,15 +138,12 @@ void TFormFriend::build() {
 
     QList<QWidget*> order = {m_find};
     order << fields << m_newsletter << m_provides << m_notes << m_donations->view();
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    chainTabOrder(order);
     for (QWidget* w : order)
         if (w != m_donations->view() && w != m_newsletter)
             enterAdvance()->install(w);
 
-    m_find->setMessages(d.messages());
-    m_find->setSearch(&d.TableFriends, "FriendID", nullptr);
-    m_find->setTarget([this] { m_person.prefix->setFocus(Qt::OtherFocusReason); }, true);
+    setUpFind(d.TableFriends, "FriendID", nullptr, true);
 }
 
 void TFormFriend::showActions() {

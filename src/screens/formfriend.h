@@ -2,8 +2,7 @@
 // The Friends screen: one supporter at a time, what the friend provides,
 // and the friend's donations in a grid with their total under it.
 
-#include "app/childform.h"
-#include "screens/personfields.h"
+#include "screens/personform.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,7 +18,7 @@ class FindBox;
 class FooterTotals;
 class MaskedBox;
 
-class TFormFriend : public TChildForm {
+class TFormFriend : public TPersonForm {
     Q_OBJECT
 public:
     explicit TFormFriend(TDataModuleQF& dm, QWidget* parent = nullptr);
@@ -29,19 +28,14 @@ public:
     // The program's pictures show the friend with the most donations.
     void prepareForPicture() override;
 
-    FindBox* findBox() const { return m_find; }
-    const PersonFields& person() const { return m_person; }
     QLineEdit* organization() const { return m_organization; }
     MaskedBox* phone() const { return m_person.homePhone; }
     QCheckBox* newsletter() const { return m_newsletter; }
     QPlainTextEdit* provides() const { return m_provides; }
-    QPlainTextEdit* notes() const { return m_notes; }
     DataGrid* donationsGrid() const { return m_donations; }
     DbNavigator* friendNavigator() const { return m_friendNav; }
     DbNavigator* donationsNavigator() const { return m_donationsNav; }
     FooterTotals* totals() const { return m_totals; }
-    QLabel* idLabel() const { return m_id; }
-    FieldBinding* binding() const { return m_binding; }
 
 protected:
     void showActions() override;
@@ -49,16 +43,12 @@ protected:
 private:
     void build();
 
-    PersonFields m_person; // its home phone box is the friend's one phone
-    FindBox* m_find = nullptr;
     QLineEdit* m_organization = nullptr;
     QCheckBox* m_newsletter = nullptr;
-    QPlainTextEdit *m_provides = nullptr, *m_notes = nullptr;
-    QLabel* m_id = nullptr;
+    QPlainTextEdit* m_provides = nullptr;
     DataGrid* m_donations = nullptr;
     DbNavigator *m_friendNav = nullptr, *m_donationsNav = nullptr;
     FooterTotals* m_totals = nullptr;
-    FieldBinding* m_binding = nullptr;
 };
 
 } // namespace qf::gui

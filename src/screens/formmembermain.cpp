@@ -41,7 +41,7 @@ QComboBox* fixedList(const QStringList& items, QWidget* parent) {
 }
 } // namespace
 
-TFormMemberMain::TFormMemberMain(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent) {
+TFormMemberMain::TFormMemberMain(TDataModuleQF& dm, QWidget* parent) : TPersonForm(dm, parent) {
     setObjectName("FormMemberMain");
     build();
     m_postOnClose = {&dm.TableMembers, &dm.TableInterestLevels};
@@ -51,13 +51,8 @@ TFormMemberMain::TFormMemberMain(TDataModuleQF& dm, QWidget* parent) : TChildFor
 
 void TFormMemberMain::build() {
     TDataModuleQF& d = dm();
-    m_binding = new FieldBinding(d.TableMembers, this);
+    createPersonControls(d.TableMembers, "FindMember");
     m_binding->setAllowInsert(false); // members are not added on this screen
-    m_binding->setMessages(d.messages());
-
-    m_person.create(this);
-    m_find = new FindBox(this);
-    m_find->setObjectName("FindMember");
     m_dateOfBirth = new DateBox(this);
     m_dateJoined = new DateBox(this);
     m_graduationDate = new DateBox(this);
@@ -71,17 +66,8 @@ void TFormMemberMain::build() {
     m_background = new QCheckBox(QStringLiteral("Background Check Signed"), this);
     m_left = new QCheckBox(QStringLiteral("Member has left group"), this);
     m_paid = new QCheckBox(QStringLiteral("Membership fees paid"), this);
-    m_notes = new QPlainTextEdit(this);
-    m_notes->setObjectName("MemoNotes");
-    m_notes->setTabChangesFocus(true);
+    createNotesAndId("LabelMemberID");
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_id = new QLabel(this);
-    m_id->setObjectName("LabelMemberID");
-    QFont bold = m_id->font();
-    bold.setBold(true);
-    m_id->setFont(bold);
-    m_id->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_id->setMinimumWidth(50);
 
     // Interests grid and its navigator.
     m_interests = new DataGrid(
@@ -111,8 +97,7 @@ void TFormMemberMain::build() {
                                   this);
     m_memberNav->setMessages(d.messages());
     m_memberNav->setDeleteHook([this] { deleteMember(); });
-    connect(m_memberNav, &DbNavigator::clicked, this,
-            [this] { rememberPerson(dm().TableMembers, "MemberID"); });
+    rememberOnNavigation(m_memberNav, d.TableMembers, "MemberID");
     m_transfer = new QPushButton(QStringLiteral("Transfer Member"), this);
     m_transfer->setObjectName("ButtonTransfer");
     m_transfer->setToolTip(QStringLiteral("Write this member's transfer files (TransferMember.txt "
@@ -122,12 +107,7 @@ void TFormMemberMain::build() {
     // Layout: person fields in two columns with the check boxes under them;
     // notes and status in the middle; interests on the right; find box,
     // navigator and Transfer Member along the bottom.
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(12, 10, 12, 10);
-    root->setSpacing(10);
-    auto* body = new QHBoxLayout;
-    body->setSpacing(16);
-    root->addLayout(body, 1);
+    QHBoxLayout* body = frameLayout(false);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(10);
@@ -177,11 +157,7 @@ void TFormMemberMain::build() {
     auto* middle = new QVBoxLayout;
     middle->setSpacing(4);
     body->addLayout(middle, 1);
-    auto* idRow = new QHBoxLayout;
-    idRow->addWidget(new QLabel(QStringLiteral("ID Number:"), this));
-    idRow->addWidget(m_id);
-    idRow->addStretch(1);
-    middle->addLayout(idRow);
+    middle->addLayout(idNumberRow());
     middle->addSpacing(6);
     auto* notesLabel = new QLabel(QStringLiteral("Notes"), this);
     notesLabel->setBuddy(m_notes);
@@ -227,9 +203,7 @@ void TFormMemberMain::build() {
     right->addLayout(resetRow);
     m_interests->setMinimumWidth(300);
 
-    auto* bottom = findAndNavigatorRow(this, QStringLiteral("Find Member:"), m_find, m_memberNav);
-    bottom->addWidget(m_transfer);
-    root->addLayout(bottom);
+    addFindRow(QStringLiteral("Find Member:"), m_memberNav)->addWidget(m_transfer);
 
     // Bindings.
     m_person.bind(*m_binding);
@@ -277,15 +251,12 @@ void TFormMemberMain::build() {
                                    m_notes,
                                    m_interests->view(),
                                    m_transfer};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    chainTabOrder(order);
     for (QWidget* w : order)
         if (w != m_interests->view() && w != m_transfer && !qobject_cast<QCheckBox*>(w))
             enterAdvance()->install(w);
 
-    m_find->setMessages(d.messages());
-    m_find->setSearch(&d.TableMembers, "MemberID", &d.state.CurrentPersonID);
-    m_find->setTarget([this] { m_person.prefix->setFocus(Qt::OtherFocusReason); });
+    setUpFind(d.TableMembers, "MemberID", &d.state.CurrentPersonID, false);
 }
 
 void TFormMemberMain::showActions() {

@@ -4,8 +4,7 @@
 // not added here (no Insert); they come from applicants, transfer files and
 // the import.
 
-#include "app/childform.h"
-#include "screens/personfields.h"
+#include "screens/personform.h"
 
 #include <functional>
 
@@ -23,7 +22,7 @@ class DbNavigator;
 class FieldBinding;
 class FindBox;
 
-class TFormMemberMain : public TChildForm {
+class TFormMemberMain : public TPersonForm {
     Q_OBJECT
 public:
     explicit TFormMemberMain(TDataModuleQF& dm, QWidget* parent = nullptr);
@@ -41,22 +40,17 @@ public:
     std::function<QString()> chooseTransferFolder;
 
     // The controls, for the window's own use and for tests.
-    FindBox* findBox() const { return m_find; }
-    const PersonFields& person() const { return m_person; }
     DateBox* dateOfBirth() const { return m_dateOfBirth; }
     DateBox* dateJoined() const { return m_dateJoined; }
     DateBox* graduationDate() const { return m_graduationDate; }
     QComboBox* race() const { return m_race; }
     QComboBox* gender() const { return m_gender; }
     QComboBox* education() const { return m_education; }
-    QPlainTextEdit* notes() const { return m_notes; }
     DataGrid* interestsGrid() const { return m_interests; }
     DbNavigator* memberNavigator() const { return m_memberNav; }
     DbNavigator* interestsNavigator() const { return m_interestsNav; }
     QPushButton* resetInterestsButton() const { return m_reset; }
     QPushButton* transferButton() const { return m_transfer; }
-    QLabel* idLabel() const { return m_id; }
-    FieldBinding* binding() const { return m_binding; }
 
 protected:
     void showActions() override;
@@ -64,17 +58,12 @@ protected:
 private:
     void build();
 
-    PersonFields m_person;
-    FindBox* m_find = nullptr;
     DateBox *m_dateOfBirth = nullptr, *m_dateJoined = nullptr, *m_graduationDate = nullptr;
     QComboBox *m_race = nullptr, *m_gender = nullptr, *m_education = nullptr;
     QCheckBox *m_waiver = nullptr, *m_background = nullptr, *m_left = nullptr, *m_paid = nullptr;
-    QPlainTextEdit* m_notes = nullptr;
-    QLabel* m_id = nullptr;
     DataGrid* m_interests = nullptr;
     DbNavigator *m_memberNav = nullptr, *m_interestsNav = nullptr;
     QPushButton *m_reset = nullptr, *m_transfer = nullptr;
-    FieldBinding* m_binding = nullptr;
 };
 
 } // namespace qf::gui

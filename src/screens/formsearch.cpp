@@ -2,6 +2,7 @@
 
 #include "app/datagrid.h"
 #include "app/enteradvance.h"
+#include "app/formparts.h"
 #include "app/widgets/navigator.h"
 
 #include <QButtonGroup>
@@ -50,21 +51,6 @@ QString beginsWithPattern(const QString& text) {
     return p + QLatin1Char('%');
 }
 
-QButtonGroup* radioBox(const QString& name, const QString& title, const QStringList& items,
-                       QWidget* parent, QGroupBox** box) {
-    *box = new QGroupBox(title, parent);
-    (*box)->setObjectName(name);
-    auto* group = new QButtonGroup(*box);
-    auto* lay = new QVBoxLayout(*box);
-    lay->setSpacing(2);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], *box);
-        group->addButton(b, i);
-        lay->addWidget(b);
-    }
-    return group;
-}
-
 } // namespace
 
 TFormSearch::TFormSearch(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent) {
@@ -75,10 +61,10 @@ TFormSearch::TFormSearch(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, pa
     for (const SearchField& f : Fields)
         fieldItems << QString::fromLatin1(f.caption);
     QGroupBox *tableBox = nullptr, *fieldBox = nullptr;
-    m_databaseGroup = radioBox("RadioGroupDatabase", QStringLiteral("Database to search"),
-                               tableItems, this, &tableBox);
-    m_fieldGroup = radioBox("RadioGroupSearch", QStringLiteral("Field to search"), fieldItems, this,
-                            &fieldBox);
+    m_databaseGroup = radioGroup("RadioGroupDatabase", QStringLiteral("Database to search"),
+                                 tableItems, this, &tableBox);
+    m_fieldGroup = radioGroup("RadioGroupSearch", QStringLiteral("Field to search"), fieldItems,
+                              this, &fieldBox);
     connect(m_databaseGroup, &QButtonGroup::idClicked, this, &TFormSearch::chooseDatabase);
     connect(m_fieldGroup, &QButtonGroup::idClicked, this, &TFormSearch::chooseField);
 

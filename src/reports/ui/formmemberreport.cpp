@@ -4,6 +4,7 @@
 #include "app/enteradvance.h"
 #include "app/fieldbinding.h"
 #include "app/findrow.h"
+#include "app/formparts.h"
 #include "app/utilities.h"
 #include "app/widgets/datebox.h"
 #include "app/widgets/findbox.h"
@@ -30,24 +31,6 @@ namespace {
 
 const QStringList FileTypeItems = {"HTML", "PDF", "RTF", "XLS"};
 
-// A titled box of radio buttons, one per item, in a button group whose ids
-// are the item indexes.
-QButtonGroup* radioGroup(const QString& name, const QString& title, const QStringList& items,
-                         int checked, QWidget* parent, QGroupBox** box) {
-    *box = new QGroupBox(title, parent);
-    (*box)->setObjectName(name);
-    auto* group = new QButtonGroup(*box);
-    auto* lay = new QVBoxLayout(*box);
-    lay->setSpacing(2);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], *box);
-        group->addButton(b, i);
-        lay->addWidget(b);
-    }
-    group->button(checked)->setChecked(true);
-    return group;
-}
-
 } // namespace
 
 TFormMemberReport::TFormMemberReport(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent) {
@@ -61,11 +44,11 @@ void TFormMemberReport::build() {
 
     QGroupBox *reportBox = nullptr, *sortBox = nullptr, *fileBox = nullptr;
     m_reportType = radioGroup("RadioGroupReport", QStringLiteral("Report Type"),
-                              memberReportItems(), SummaryReport, this, &reportBox);
-    m_sort = radioGroup("RadioGroupSort", QStringLiteral("Sort Direction"), sortDirectionItems(), 3,
-                        this, &sortBox);
-    m_fileType = radioGroup("RadioGroupFileType", QStringLiteral("File Type"), FileTypeItems,
-                            int(FileType::Rtf), this, &fileBox);
+                              memberReportItems(), this, &reportBox, SummaryReport);
+    m_sort = radioGroup("RadioGroupSort", QStringLiteral("Sort Direction"), sortDirectionItems(),
+                        this, &sortBox, 3);
+    m_fileType = radioGroup("RadioGroupFileType", QStringLiteral("File Type"), FileTypeItems, this,
+                            &fileBox, int(FileType::Rtf));
     connect(m_reportType, &QButtonGroup::idClicked, this, [this] { reportTypeClicked(); });
     connect(m_sort, &QButtonGroup::idClicked, this, [this] { setSortClause(); });
 
@@ -173,18 +156,8 @@ void TFormMemberReport::build() {
     auto* middle = new QVBoxLayout;
     middle->setSpacing(8);
     middle->addWidget(sortBox);
-    auto* dates = new QGridLayout;
-    dates->setHorizontalSpacing(8);
-    auto* startLabel = new QLabel(QStringLiteral("Start Date"), this);
-    startLabel->setBuddy(m_start);
-    auto* endLabel = new QLabel(QStringLiteral("End Date"), this);
-    endLabel->setBuddy(m_end);
-    dates->addWidget(startLabel, 0, 0);
-    dates->addWidget(m_start, 0, 1);
-    dates->addWidget(endLabel, 1, 0);
-    dates->addWidget(m_end, 1, 1);
-    dates->setColumnStretch(2, 1);
-    middle->addLayout(dates);
+    middle->addLayout(dateRangeGrid(QStringLiteral("Start Date"), m_start,
+                                    QStringLiteral("End Date"), m_end, this));
     auto* note =
         new QLabel(QStringLiteral("Leave both dates blank if you wish a complete history."), this);
     note->setObjectName("LabelDatesNote");

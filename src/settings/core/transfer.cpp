@@ -1,5 +1,7 @@
 #include "settings/core/transfer.h"
 
+#include "rules/workspace.h"
+
 #include "store/datamodule.h"
 #include "store/dates.h"
 
@@ -43,53 +45,6 @@ bool failQuery(TDataModuleQF& dm, const QSqlQuery& q) {
     dm.messages()->error(engineMessage(q.lastError()));
     return false;
 }
-
-// The table objects the reader writes through: opened when closed, put back
-// (closed, or on the member they showed) when done.
-class Workspace {
-public:
-    Workspace(TDataModuleQF& dm, QList<Table*> tables) : m_dm(dm), m_tables(std::move(tables)) {
-        Table& members = dm.TableMembers;
-        if (members.isOpen() && members.recNo() >= 0)
-            m_memberId = members.value("MemberID");
-        for (Table* t : m_tables) {
-            m_wasOpen << t->isOpen();
-            if (m_ok && !t->isOpen())
-                m_ok = t->open();
-        }
-        for (Table* t : m_tables)
-            if (m_ok)
-                m_ok = t->checkBrowseMode();
-    }
-    ~Workspace() {
-        for (qsizetype i = m_tables.size() - 1; i >= 0; --i)
-            if (!m_wasOpen.at(i))
-                m_tables.at(i)->close();
-        Table& members = m_dm.TableMembers;
-        if (m_keepNewMember.isNull() && members.isOpen() && !m_memberId.isNull())
-            members.locate("MemberID", m_memberId);
-    }
-    Workspace(const Workspace&) = delete;
-    Workspace& operator=(const Workspace&) = delete;
-    bool ok() const { return m_ok; }
-    void keepOn(const QVariant& memberId) { m_keepNewMember = memberId; }
-    // After a rollback the rows read before it are stale.
-    void refresh() {
-        for (Table* t : m_tables)
-            if (t->isOpen()) {
-                if (t->isEditing())
-                    t->cancel();
-                t->refresh();
-            }
-    }
-
-private:
-    TDataModuleQF& m_dm;
-    QList<Table*> m_tables;
-    QList<bool> m_wasOpen;
-    QVariant m_memberId, m_keepNewMember;
-    bool m_ok = true;
-};
 
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile f(path);
