@@ -4,6 +4,7 @@
 // old file, and an Access file named as the database.
 
 #include "app/mainwindow.h"
+#include "app/screenregistry.h"
 #include "app/upgradewindow.h"
 #include "app/versiongate.h"
 #include "oldchapter.h"
@@ -51,6 +52,7 @@ QStringList files(const QString& dir) {
 class TestGuiUpgrade : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerAllScreens(); }
     void init() { setCarryOverRoutine(carryOverOpenDatabase); }
     void cleanup() { setCarryOverRoutine({}); }
 
@@ -125,6 +127,13 @@ private slots:
         QVERIFY(c.dm->isConnected());
         QCOMPARE(c.dm->databaseVersion(), QString("2.1"));
         QVERIFY(!c.dm->state.UpgradeRunning);
+        // The screens, which read the current structure, are not offered on
+        // the old one.
+        auto* members = w.findChild<QWidget*>("people-members");
+        QVERIFY(members);
+        QVERIFY(!members->isEnabled());
+        QCOMPARE(members->toolTip(),
+                 QString("The database is of an older version and was not carried over."));
         c.dm->closeDatabase();
         QCOMPARE(test::digest(c.path), before);
         QCOMPARE(files(c.dir.path()), QStringList{"chapter.db"});

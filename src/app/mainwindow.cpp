@@ -172,14 +172,21 @@ void TFormMain::buildFolderBar() {
 
 void TFormMain::updateItemStates() {
     const bool connected = m_dm.isConnected();
+    // A database left in an older structure (its carry-over or step failed)
+    // stays open as it was, but the screens, which read the current
+    // structure, are not offered on it.
+    const bool older =
+        m_versionGate == VersionGate::NeedsCarryOver || m_versionGate == VersionGate::StepFailed;
     for (int f = 0; f < m_folderBar->folderCount(); ++f) {
         const QList<ItemDef> items = folderItems(f);
         for (int i = 0; i < items.size(); ++i) {
             FolderItemButton* b = m_folderBar->itemButton(f, i);
             const bool built = bool(screenFactory(items[i].screenClass));
-            b->setEnabled(built && connected);
+            b->setEnabled(built && connected && !older);
             b->setToolTip(!built       ? QStringLiteral("This screen is not built yet.")
                           : !connected ? QStringLiteral("No database is open.")
+                          : older      ? QStringLiteral("The database is of an older version and "
+                                                             "was not carried over.")
                                        : QString());
         }
     }
