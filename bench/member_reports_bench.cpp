@@ -6,9 +6,9 @@
 //
 //   member_reports_bench --db SAMPLE.db [--runs R]
 
-#include "reports/core/export_file.h"
-#include "reports/core/layoutcatalogue.h"
-#include "reports/core/memberreports.h"
+#include "reports/export_file.h"
+#include "reports/layoutcatalogue.h"
+#include "reports/memberreports.h"
 #include "rules/recordrules.h"
 #include "store/datamodule.h"
 #include "store/query.h"

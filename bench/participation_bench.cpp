@@ -7,13 +7,13 @@
 //
 //   participation_bench --db SAMPLE.db [--runs R]
 
-#include "app/datagrid.h"
-#include "app/screenregistry.h"
-#include "app/widgets/navigator.h"
 #include "rules/recordrules.h"
-#include "screens/participationform.h"
+#include "screens/participation/participationform.h"
 #include "store/datamodule.h"
 #include "store/query.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/screenregistry.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -7,12 +7,12 @@
 //
 //   people_bench --db SAMPLE.db [--runs R]
 
-#include "app/folders.h"
-#include "app/mainwindow.h"
-#include "app/screenregistry.h"
 #include "rules/recordrules.h"
+#include "shell/folders.h"
+#include "shell/mainwindow.h"
 #include "store/datamodule.h"
 #include "store/query.h"
+#include "toolkit/screenregistry.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -4,9 +4,9 @@
 //
 //   report_bench [--rows 1000,10000] [--runs R]
 
-#include "reports/core/layoutcatalogue.h"
-#include "reports/core/paginator.h"
-#include "reports/core/pdfwriter.h"
+#include "reports/layoutcatalogue.h"
+#include "reports/paginator.h"
+#include "reports/pdfwriter.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

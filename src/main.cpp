@@ -1,8 +1,8 @@
 // quillfern: with a command, works without a window; without one, opens the
 // main window.
 
-#include "app/gui.h"
 #include "cli/cli.h"
+#include "gui.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

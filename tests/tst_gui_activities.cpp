@@ -7,12 +7,12 @@
 
 #include "guisupport.h"
 
-#include "app/datagrid.h"
-#include "app/keyupkeep.h"
-#include "app/screenregistry.h"
-#include "app/widgets/navigator.h"
-#include "screens/activityform.h"
-#include "screens/formclasslist.h"
+#include "screens/activities/activityform.h"
+#include "screens/activities/formclasslist.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/keyupkeep.h"
+#include "toolkit/screenregistry.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -10,12 +10,12 @@
 
 #include "guisupport.h"
 
-#include "app/datagrid.h"
-#include "app/keyupkeep.h"
-#include "app/screenregistry.h"
-#include "app/widgets/findbox.h"
-#include "app/widgets/navigator.h"
-#include "screens/formaltentry.h"
+#include "screens/altentry/formaltentry.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/keyupkeep.h"
+#include "toolkit/screenregistry.h"
+#include "toolkit/widgets/findbox.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QLabel>
 #include <QLineEdit>

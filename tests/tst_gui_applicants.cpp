@@ -5,13 +5,13 @@
 
 #include "guisupport.h"
 
-#include "app/datagrid.h"
-#include "app/widgets/datebox.h"
-#include "app/widgets/findbox.h"
-#include "app/widgets/navigator.h"
-#include "screens/formapps.h"
-#include "screens/formmembermain.h"
+#include "screens/people/formapps.h"
+#include "screens/people/formmembermain.h"
 #include "store/dates.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/widgets/datebox.h"
+#include "toolkit/widgets/findbox.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QComboBox>
 #include <QLabel>

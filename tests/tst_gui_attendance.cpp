@@ -7,12 +7,12 @@
 
 #include "guisupport.h"
 
-#include "app/folders.h"
-#include "app/mainwindow.h"
-#include "app/screenregistry.h"
-#include "app/widgets/datebox.h"
 #include "rules/ruleutil.h"
-#include "screens/formattendance.h"
+#include "screens/participation/formattendance.h"
+#include "shell/folders.h"
+#include "shell/mainwindow.h"
+#include "toolkit/screenregistry.h"
+#include "toolkit/widgets/datebox.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -4,9 +4,9 @@
 
 #include "guisupport.h"
 
-#include "app/datagrid.h"
-#include "app/widgets/navigator.h"
-#include "screens/formcourse.h"
+#include "screens/activities/formcourse.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QComboBox>
 #include <QHeaderView>

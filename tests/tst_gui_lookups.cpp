@@ -6,11 +6,11 @@
 
 #include "guisupport.h"
 
-#include "app/datagrid.h"
-#include "app/widgets/navigator.h"
-#include "screens/formeventtype.h"
-#include "screens/formexpertise.h"
-#include "screens/forminterests.h"
+#include "screens/lookups/formeventtype.h"
+#include "screens/lookups/formexpertise.h"
+#include "screens/lookups/forminterests.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QPushButton>
 #include <QTableView>

@@ -3,17 +3,17 @@
 // screen's closing does), the current person on activation, the temporary
 // folder, the About box, the Help menu, and the screenshot command.
 
-#include "app/aboutbox.h"
-#include "app/boxmessages.h"
-#include "app/childform.h"
-#include "app/contentarea.h"
-#include "app/folderbar.h"
-#include "app/folders.h"
-#include "app/gui.h"
-#include "app/mainwindow.h"
-#include "app/screenregistry.h"
-#include "app/utilities.h"
+#include "gui.h"
+#include "shell/aboutbox.h"
+#include "shell/contentarea.h"
+#include "shell/folderbar.h"
+#include "shell/folders.h"
+#include "shell/mainwindow.h"
 #include "testsupport.h"
+#include "toolkit/boxmessages.h"
+#include "toolkit/childform.h"
+#include "toolkit/screenregistry.h"
+#include "toolkit/utilities.h"
 
 #include <QCryptographicHash>
 #include <QImage>

@@ -5,9 +5,9 @@
 
 #include "guisupport.h"
 
-#include "app/datagrid.h"
-#include "app/widgets/navigator.h"
-#include "screens/formmeetings.h"
+#include "screens/activities/formmeetings.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>

@@ -5,16 +5,16 @@
 
 #include "guisupport.h"
 
-#include "app/folderbar.h"
-#include "app/folders.h"
-#include "app/mainwindow.h"
-#include "app/screenregistry.h"
-#include "app/utilities.h"
-#include "app/widgets/datebox.h"
-#include "app/widgets/findbox.h"
-#include "app/widgets/navigator.h"
-#include "reports/ui/formmemberreport.h"
-#include "reports/ui/reportpreview.h"
+#include "screens/reports/formmemberreport.h"
+#include "shell/folderbar.h"
+#include "shell/folders.h"
+#include "shell/mainwindow.h"
+#include "toolkit/reportpreview.h"
+#include "toolkit/screenregistry.h"
+#include "toolkit/utilities.h"
+#include "toolkit/widgets/datebox.h"
+#include "toolkit/widgets/findbox.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

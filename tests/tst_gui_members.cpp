@@ -4,13 +4,13 @@
 
 #include "guisupport.h"
 
-#include "app/datagrid.h"
-#include "app/utilities.h"
-#include "app/widgets/datebox.h"
-#include "app/widgets/findbox.h"
-#include "app/widgets/maskedbox.h"
-#include "app/widgets/navigator.h"
-#include "screens/formmembermain.h"
+#include "screens/people/formmembermain.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/utilities.h"
+#include "toolkit/widgets/datebox.h"
+#include "toolkit/widgets/findbox.h"
+#include "toolkit/widgets/maskedbox.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -7,16 +7,16 @@
 
 #include "guisupport.h"
 
-#include "app/datagrid.h"
-#include "app/folderbar.h"
-#include "app/folders.h"
-#include "app/mainwindow.h"
-#include "app/screenregistry.h"
-#include "app/widgets/findbox.h"
-#include "app/widgets/navigator.h"
-#include "screens/formmembermain.h"
-#include "screens/formtransfer.h"
-#include "screens/participationform.h"
+#include "screens/participation/formtransfer.h"
+#include "screens/participation/participationform.h"
+#include "screens/people/formmembermain.h"
+#include "shell/folderbar.h"
+#include "shell/folders.h"
+#include "shell/mainwindow.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/screenregistry.h"
+#include "toolkit/widgets/findbox.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QHeaderView>
 #include <QLabel>

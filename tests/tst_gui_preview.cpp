@@ -3,11 +3,11 @@
 // range to a PDF file (read back with poppler), and Save in each format,
 // including a save that cannot be written.
 
-#include "reports/core/layoutcatalogue.h"
-#include "reports/core/paginator.h"
-#include "reports/ui/previewwindow.h"
+#include "reports/layoutcatalogue.h"
+#include "reports/paginator.h"
 #include "store/messages.h"
 #include "testsupport.h"
+#include "toolkit/previewwindow.h"
 
 #include <QFile>
 #include <QImage>

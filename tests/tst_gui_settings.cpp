@@ -6,10 +6,10 @@
 
 #include "guisupport.h"
 
-#include "app/mainwindow.h"
 #include "demo/demo.h"
-#include "screens/formmembermain.h"
-#include "settings/ui/formsettings.h"
+#include "screens/people/formmembermain.h"
+#include "screens/settings/formsettings.h"
+#include "shell/mainwindow.h"
 
 #include <QCheckBox>
 #include <QFile>

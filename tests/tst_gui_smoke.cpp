@@ -4,12 +4,12 @@
 
 #include "guisupport.h"
 
-#include "app/childform.h"
-#include "app/datagrid.h"
-#include "app/folders.h"
-#include "app/screenregistry.h"
-#include "app/widgets/navigator.h"
 #include "demo/demo.h"
+#include "shell/folders.h"
+#include "toolkit/childform.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/screenregistry.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QTableView>
 #include <QToolButton>

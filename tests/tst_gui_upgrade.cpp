@@ -3,15 +3,15 @@
 // database over in its own place, a failure that keeps the program on the
 // old file, and an Access file named as the database.
 
-#include "app/mainwindow.h"
-#include "app/screenregistry.h"
-#include "app/upgradewindow.h"
-#include "app/versiongate.h"
 #include "oldchapter.h"
 #include "rules/recordrules.h"
+#include "shell/mainwindow.h"
+#include "shell/upgradewindow.h"
+#include "shell/versiongate.h"
 #include "store/datamodule.h"
 #include "store/inifile.h"
 #include "testsupport.h"
+#include "toolkit/screenregistry.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The small routines: date text, the temporary folder, emptying a folder
 // tree, and the mail hand-off (captured through a stand-in mail program).
 
-#include "app/utilities.h"
 #include "store/messages.h"
 #include "store/programstate.h"
+#include "toolkit/utilities.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,17 +4,17 @@
 
 #include "guisupport.h"
 
-#include "app/behaviours.h"
-#include "app/datagrid.h"
-#include "app/enteradvance.h"
-#include "app/fieldbinding.h"
-#include "app/footertotals.h"
-#include "app/keyupkeep.h"
-#include "app/widgets/datebox.h"
-#include "app/widgets/maskedbox.h"
-#include "app/widgets/navigator.h"
 #include "store/dates.h"
 #include "store/memdataset.h"
+#include "toolkit/behaviours.h"
+#include "toolkit/datagrid.h"
+#include "toolkit/enteradvance.h"
+#include "toolkit/fieldbinding.h"
+#include "toolkit/footertotals.h"
+#include "toolkit/keyupkeep.h"
+#include "toolkit/widgets/datebox.h"
+#include "toolkit/widgets/maskedbox.h"
+#include "toolkit/widgets/navigator.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>

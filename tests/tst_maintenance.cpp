@@ -5,9 +5,9 @@
 #include "testsupport.h"
 
 #include "demo/demo.h"
-#include "settings/core/maintenance.h"
-#include "settings/core/settingvalues.h"
 #include "store/schema.h"
+#include "upkeep/maintenance.h"
+#include "upkeep/settingvalues.h"
 
 #include <QDir>
 #include <QSqlQuery>

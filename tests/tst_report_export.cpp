@@ -2,12 +2,12 @@
 // reader (unrtf) and as raw text, the workbook unzipped and its XML read.
 // Set QF_UPDATE_GOLDEN=1 to rewrite the golden files from the present output.
 
-#include "reports/core/export_file.h"
-#include "reports/core/export_html.h"
-#include "reports/core/export_rtf.h"
-#include "reports/core/export_xlsx.h"
-#include "reports/core/exportmodel.h"
-#include "reports/core/rtftext.h"
+#include "reports/export_file.h"
+#include "reports/export_html.h"
+#include "reports/export_rtf.h"
+#include "reports/export_xlsx.h"
+#include "reports/exportmodel.h"
+#include "reports/rtftext.h"
 
 #include <QDate>
 #include <QDir>
@@ -788,7 +788,7 @@ void TestReportExport::pdfDispatch() {
     QString error;
     const bool written =
         exportReport(landscapeLayout(), landscapeData(), request(FileType::Pdf, path), &error);
-#if __has_include("reports/core/pdfwriter.h")
+#if __has_include("reports/pdfwriter.h")
     QVERIFY2(written, qPrintable(error));
     QVERIFY(readAll(path).startsWith("%PDF"));
 #else

@@ -3,9 +3,9 @@
 // title and columns where the layout puts them, and quillfern report
 // officers for one year, every year, and a year it refuses.
 
-#include "reports/core/export_file.h"
-#include "reports/core/officersreport.h"
-#include "reports/core/pdfwriter.h"
+#include "reports/export_file.h"
+#include "reports/officersreport.h"
+#include "reports/pdfwriter.h"
 #include "testsupport.h"
 
 #include <QFile>

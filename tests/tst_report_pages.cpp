@@ -5,11 +5,11 @@
 
 #include "testsupport.h"
 
-#include "reports/core/layoutcatalogue.h"
-#include "reports/core/paginator.h"
-#include "reports/core/painter.h"
-#include "reports/core/pdfwriter.h"
-#include "reports/core/reportfonts.h"
+#include "reports/layoutcatalogue.h"
+#include "reports/paginator.h"
+#include "reports/painter.h"
+#include "reports/pdfwriter.h"
+#include "reports/reportfonts.h"
 
 #include <QDir>
 #include <QFontInfo>

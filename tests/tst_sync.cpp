@@ -6,8 +6,8 @@
 #include "testsupport.h"
 
 #include "demo/demo.h"
-#include "settings/core/synchronize.h"
 #include "store/schema.h"
+#include "upkeep/synchronize.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,10 +7,10 @@
 #include "testsupport.h"
 
 #include "demo/demo.h"
-#include "settings/core/transfer.h"
 #include "status/evaluation.h"
 #include "store/dates.h"
 #include "store/schema.h"
+#include "upkeep/transfer.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 // reset-certification, delete-all and settings.
 
 #include "cli/cli.h"
-#include "settings/core/maintenance.h"
-#include "settings/core/settingvalues.h"
-#include "settings/core/synchronize.h"
 #include "store/dbpack.h"
+#include "upkeep/maintenance.h"
+#include "upkeep/settingvalues.h"
+#include "upkeep/synchronize.h"
 
 #include <QFileInfo>
 

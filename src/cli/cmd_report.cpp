@@ -1,10 +1,10 @@
 // quillfern report: any report written to a file without a window.
 
 #include "cli/cli.h"
-#include "reports/core/export_file.h"
-#include "reports/core/layoutcatalogue.h"
-#include "reports/core/memberreports.h"
-#include "reports/core/officersreport.h"
+#include "reports/export_file.h"
+#include "reports/layoutcatalogue.h"
+#include "reports/memberreports.h"
+#include "reports/officersreport.h"
 #include "store/dates.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // the two transfer files.
 
 #include "cli/cli.h"
-#include "settings/core/transfer.h"
+#include "upkeep/transfer.h"
 
 #include <QDir>
 #include <QFileInfo>

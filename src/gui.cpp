@@ -1,0 +1,124 @@
+#include "gui.h"
+
+#include "cli/cli.h"
+#include "rules/recordrules.h"
+#include "screenshots.h"
+#include "shell/mainwindow.h"
+#include "shell/upgradewindow.h"
+#include "shell/versiongate.h"
+#include "store/datamodule.h"
+#include "toolkit/boxmessages.h"
+#include "toolkit/screenregistry.h"
+#include "upgrade/olddatabase.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace qf::gui {
+
+namespace {
+
+// The command that needs widgets is listed with the others (and in --help).
+[[maybe_unused]] const bool screenshotRegistered = (registerScreenshotCommand(), true);
+
+// Where the command name is in the arguments: -1 when there is none, -2
+// when an option other than the global ones comes first (the command line
+// reports it).
+int commandIndex(const QStringList& args) {
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--db" || a == "--settings" || a == "--today") {
+            if (i + 1 >= args.size())
+                return -2; // the command line reports the missing value
+            ++i;
+            continue;
+        }
+        if (a.startsWith("--db=") || a.startsWith("--settings=") || a.startsWith("--today="))
+            continue;
+        if (a.startsWith("-"))
+            return -2; // --help and option errors are the command line's
+        return i;
+    }
+    return -1;
+}
+
+bool isScreenshot(const QStringList& args) {
+    const int i = commandIndex(args);
+    return i >= 0 && args[i] == "screenshot";
+}
+
+int runWindow(const cli::GlobalOptions& opts) {
+    BoxMessages messages;
+    TDataModuleQF dm(&messages);
+    installRecordRules(dm);
+    const QString settingsPath = opts.settings.isEmpty() ? defaultSettingsPath() : opts.settings;
+    QString error;
+    if (!dm.loadSettings(settingsPath, &error))
+        messages.error(error +
+                       QStringLiteral("\n\nThe program goes on with the default settings."));
+    if (!opts.db.isEmpty())
+        dm.setDatabasePath(QFileInfo(opts.db).absoluteFilePath());
+    if (!opts.today.isEmpty()) {
+        const QDate d = QDate::fromString(opts.today, Qt::ISODate);
+        if (!d.isValid()) {
+            fprintf(stderr, "quillfern: --today wants a date as YYYY-MM-DD, not \"%s\".\n",
+                    qPrintable(opts.today));
+            return 2;
+        }
+        dm.state.fixedToday = d;
+    }
+    registerAllScreens();
+    // An Access file named as the database is carried into a new chapter
+    // database beside it; an older structure is carried over by the gate.
+    if (upgrade::isAccessFile(dm.databasePath()))
+        dm.setDatabasePath(carryOverAccessFile(dm, dm.databasePath(), opts.db.isEmpty()));
+    setCarryOverRoutine(carryOverOpenDatabase);
+    // A database that cannot be opened still gives the main window, so that
+    // its location can be put right; the window says what went wrong.
+    QString openError;
+    dm.openDatabase(&openError);
+    TFormMain w(dm, dm.isConnected() ? QString() : openError);
+    messages.setParentWidget(&w);
+    w.show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+bool wantsFonts(const QStringList& args) {
+    const int i = commandIndex(args);
+    return i >= 0 && args[i] == "report";
+}
+
+bool wantsWindow(const QStringList& args) {
+    const int i = commandIndex(args);
+    return i == -1 || (i >= 0 && args[i] == "screenshot");
+}
+
+int run(int argc, char** argv) {
+    QStringList raw;
+    for (int i = 0; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    const bool screenshot = isScreenshot(raw);
+    // Pictures are drawn off screen unless a platform is named.
+    if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!screenshot && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        fprintf(stderr, "quillfern: there is no display to open the window on. Start it from a "
+                        "desktop session, or use a command (quillfern --help).\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("quillfern");
+    cli::GlobalOptions opts;
+    const int rc = cli::run(QApplication::arguments(), &opts);
+    if (rc >= 0)
+        return rc;
+    return runWindow(opts);
+}
+
+} // namespace qf::gui

@@ -1,0 +1,56 @@
+#include "reports/export_file.h"
+
+#include "reports/export_html.h"
+#include "reports/export_rtf.h"
+#include "reports/export_xlsx.h"
+
+#include <QDir>
+
+#if __has_include("reports/pdfwriter.h")
+#include "reports/pdfwriter.h"
+#define QF_HAVE_PDF_WRITER 1
+#endif
+
+namespace qf::reports {
+
+#ifdef QF_HAVE_PDF_WRITER
+bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest& request,
+              const QString& path, QString* error);
+#endif
+
+bool exportReport(const Layout& layout, const ReportData& data, const ReportRequest& request,
+                  QString* error) {
+    if (request.filePath.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No file name was given for the report.");
+        return false;
+    }
+    switch (request.fileType) {
+    case FileType::Html:
+        return writeHtml(layout, data, request, request.filePath, error);
+    case FileType::Rtf:
+        return writeRtf(layout, data, request, request.filePath, error);
+    case FileType::Xls:
+        return writeXlsx(layout, data, request, request.filePath, error);
+    case FileType::Pdf:
+#ifdef QF_HAVE_PDF_WRITER
+        return writePdf(layout, data, request, request.filePath, error);
+#else
+        if (error)
+            *error = QStringLiteral("PDF export is not available.");
+        return false;
+#endif
+    }
+    if (error)
+        *error = QStringLiteral("Unknown file type.");
+    return false;
+}
+
+QString exportFileName(const QString& tempFolder, const QString& baseName, FileType type) {
+    QString name = baseName;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    return QDir(tempFolder).filePath(name + QLatin1Char('.') + fileTypeExtension(type));
+}
+
+} // namespace qf::reports

@@ -1,0 +1,23 @@
+#pragma once
+// Export of a report to a file in the format the request asks for, and the
+// names export files are given.
+
+#include "reports/layout.h"
+#include "reports/reportdata.h"
+#include "reports/reportrequest.h"
+
+#include <QString>
+
+namespace qf::reports {
+
+// Writes the report to request.filePath in request.fileType, replacing an
+// earlier file of that name. On failure no file is left and error says why.
+bool exportReport(const Layout& layout, const ReportData& data, const ReportRequest& request,
+                  QString* error);
+
+// The path of an export file in the report folder: the base name ("Members
+// Report", "3/14/2008 Attendance") with each "/" and "\" replaced by "-",
+// then "." and the file type's extension.
+QString exportFileName(const QString& tempFolder, const QString& baseName, FileType type);
+
+} // namespace qf::reports

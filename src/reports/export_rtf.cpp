@@ -1,0 +1,155 @@
+#include "reports/export_rtf.h"
+
+#include "reports/exportmodel.h"
+#include "reports/formats.h"
+#include "reports/replacefile.h"
+#include "reports/rtftext.h"
+
+#include <QList>
+#include <cmath>
+
+namespace qf::reports {
+
+namespace {
+
+// Space between a cell's edge and its text, in twips.
+constexpr int CellGap = 58;
+
+int twips(double inches) {
+    return int(std::lround(inches * 1440));
+}
+
+// Font sizes are counted in half points.
+QByteArray halfPoints(double pt) {
+    return QByteArray::number(std::lround(pt * 2));
+}
+
+QByteArray alignment(Align a) {
+    switch (a) {
+    case Align::Left:
+        return "\\ql";
+    case Align::Right:
+        return "\\qr";
+    case Align::Center:
+        return "\\qc";
+    }
+    return "\\ql";
+}
+
+struct RtfCell {
+    QString text;
+    Align align = Align::Left;
+};
+
+// One table row: the cells' right edges, then each cell's paragraph. The row
+// starts one gap left of the first column so that its text starts there.
+void writeRow(QByteArray& out, int left, const QList<int>& rightEdges, const QList<RtfCell>& cells,
+              bool bold, const QByteArray& fontSize) {
+    out += "\\trowd\\trgaph" + QByteArray::number(CellGap) + "\\trleft" +
+           QByteArray::number(left - CellGap);
+    for (int edge : rightEdges)
+        out += "\\cellx" + QByteArray::number(edge);
+    out += '\n';
+    for (int i = 0; i < rightEdges.size(); ++i) {
+        const RtfCell cell = cells.value(i);
+        out += "\\pard\\intbl" + alignment(cell.align) + "\\fs" + fontSize;
+        out += bold ? "\\b " : "\\b0 ";
+        out += rtfText(cell.text);
+        out += "\\cell\n";
+    }
+    out += "\\row\n";
+}
+
+void writeHeader(QByteArray& out, const Layout& layout) {
+    const Page& page = layout.page;
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
+    out += "{\\fonttbl{\\f0\\froman\\fcharset0 " + rtfText(layout.fonts.family) + ";}}\n";
+    out += "\\paperw" + QByteArray::number(twips(paperWidth(page))) + "\\paperh" +
+           QByteArray::number(twips(paperHeight(page)));
+    out += "\\margl" + QByteArray::number(twips(page.marginLeft)) + "\\margr" +
+           QByteArray::number(twips(page.marginRight)) + "\\margt" +
+           QByteArray::number(twips(page.marginTop)) + "\\margb" +
+           QByteArray::number(twips(page.marginBottom));
+    if (page.landscape)
+        out += "\\landscape";
+    out += '\n';
+    out += "\\sectd";
+    if (page.landscape)
+        out += "\\lndscpsxn";
+    out += "\\pgwsxn" + QByteArray::number(twips(paperWidth(page))) + "\\pghsxn" +
+           QByteArray::number(twips(paperHeight(page))) + '\n';
+}
+
+void writeHeadings(QByteArray& out, const Layout& layout, const ReportRequest& request) {
+    for (const QString& line : headingLines(layout, request))
+        out += "\\pard\\qc\\f0\\fs" + halfPoints(layout.fonts.headingPt) + "\\b " + rtfText(line) +
+               "\\b0\\par\n";
+    out += "\\pard\\f0\\fs" + halfPoints(layout.fonts.textPt) + "\\par\n";
+}
+
+void writeRows(QByteArray& out, const Layout& layout, const ReportData& data) {
+    const QList<ExportColumn> columns = exportColumns(layout);
+    if (columns.isEmpty())
+        return;
+    const int left = twips(columns.first().left);
+    QList<int> edges;
+    for (const ExportColumn& c : columns)
+        edges << twips(c.left + c.width);
+    const QByteArray textSize = halfPoints(layout.fonts.textPt);
+
+    if (hasCaptionRow(layout)) {
+        QList<RtfCell> cells;
+        for (const ExportColumn& c : columns)
+            cells.append({c.field.caption, c.field.align});
+        writeRow(out, left, edges, cells, true, halfPoints(layout.fonts.captionPt));
+    }
+    for (int r = 0; r < data.rows.size(); ++r) {
+        QList<RtfCell> cells;
+        for (const ExportColumn& c : columns)
+            cells.append(
+                {formatValue(data.value(r, c.field.field), c.field.format), c.field.align});
+        writeRow(out, left, edges, cells, false, textSize);
+    }
+    if (!layout.summary.isEmpty()) {
+        QList<RtfCell> cells;
+        for (const QList<SummaryItem>& items : summaryByColumn(layout, columns))
+            cells.append({summaryCellText(items, data),
+                          items.isEmpty() ? Align::Left : items.first().align});
+        writeRow(out, left, edges, cells, false, textSize);
+    }
+}
+
+void writeGrid(QByteArray& out, const Layout& layout, const ReportData& data) {
+    const int perRow = qMax(1, layout.grid.columns);
+    QList<int> edges;
+    for (int i = 0; i < perRow; ++i)
+        edges << twips((i + 1) * layout.grid.cellWidth + i * layout.grid.gap);
+    const QList<QStringList> cards = gridCells(layout, data);
+    for (int i = 0; i < cards.size(); i += perRow) {
+        QList<RtfCell> cells;
+        for (int j = i; j < i + perRow && j < cards.size(); ++j)
+            cells.append({cards[j].join(QLatin1Char('\n')), Align::Left});
+        writeRow(out, 0, edges, cells, false, halfPoints(layout.fonts.textPt));
+    }
+}
+
+} // namespace
+
+QByteArray rtfDocument(const Layout& layout, const ReportData& data, const ReportRequest& request) {
+    QByteArray out;
+    writeHeader(out, layout);
+    writeHeadings(out, layout, request);
+    if (layout.isGrid)
+        writeGrid(out, layout, data);
+    else
+        writeRows(out, layout, data);
+    out += "\\pard\\par\n}\n";
+    return out;
+}
+
+bool writeRtf(const Layout& layout, const ReportData& data, const ReportRequest& request,
+              const QString& path, QString* error) {
+    return writeReplacing(path, rtfDocument(layout, data, request), error);
+}
+
+} // namespace qf::reports

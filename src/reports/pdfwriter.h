@@ -1,0 +1,18 @@
+#pragma once
+// Writes a report as a PDF file: US Letter in the layout's orientation and
+// margins, every page of the paginator drawn by the painter.
+
+#include "reports/layout.h"
+#include "reports/reportdata.h"
+#include "reports/reportrequest.h"
+
+#include <QString>
+
+namespace qf::reports {
+
+// Writes beside the target and renames into place, so a file of that name
+// is replaced whole or not at all. False with the reason in *error.
+bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest& request,
+              const QString& path, QString* error);
+
+} // namespace qf::reports

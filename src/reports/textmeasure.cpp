@@ -1,0 +1,65 @@
+#include "reports/textmeasure.h"
+
+#include "reports/reportfonts.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QTextLayout>
+
+namespace qf::reports {
+
+namespace {
+constexpr double FallbackDpi = 1200;
+
+int index(FontRole role) {
+    return static_cast<int>(role);
+}
+} // namespace
+
+TextMeasure::TextMeasure(const Fonts& fonts, const QPaintDevice* device) : device_(device) {
+    if (!device_) {
+        fallback_ = QImage(1, 1, QImage::Format_Mono);
+        const int perMeter = qRound(FallbackDpi / 0.0254);
+        fallback_.setDotsPerMeterX(perMeter);
+        fallback_.setDotsPerMeterY(perMeter);
+        device_ = &fallback_;
+    }
+    scale_ = device_->logicalDpiY() / 72.0;
+    for (FontRole role : {FontRole::Text, FontRole::Caption, FontRole::Heading, FontRole::Title}) {
+        fonts_[index(role)] = reportFont(fonts, role);
+        lineHeights_[index(role)] =
+            QFontMetricsF(fonts_[index(role)], device_).lineSpacing() / scale_;
+    }
+}
+
+double TextMeasure::width(const QString& text, FontRole role) const {
+    return QFontMetricsF(fonts_[index(role)], device_).horizontalAdvance(text) / scale_;
+}
+
+double TextMeasure::lineHeight(FontRole role) const {
+    return lineHeights_[index(role)];
+}
+
+QStringList TextMeasure::wrap(const QString& text, FontRole role, double boxWidth) const {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(t, fonts_[index(role)], device_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1.0, boxWidth * scale_));
+        QString part = t.mid(line.textStart(), line.textLength());
+        part.remove(QChar::LineSeparator);
+        lines.append(part.trimmed());
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
+} // namespace qf::reports

@@ -1,0 +1,69 @@
+#pragma once
+// The Members screen: one member at a time as a form, the member's interest
+// levels in a grid beside it, the evaluated status read-only. Members are
+// not added here (no Insert); they come from applicants, transfer files and
+// the import.
+
+#include "screens/people/personform.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qf::gui {
+
+class DataGrid;
+class DateBox;
+class DbNavigator;
+class FieldBinding;
+class FindBox;
+
+class TFormMemberMain : public TPersonForm {
+    Q_OBJECT
+public:
+    explicit TFormMemberMain(TDataModuleQF& dm, QWidget* parent = nullptr);
+
+    // Gives the current member one interest-level row per interest, all
+    // without a level (no confirmation).
+    void ButtonResetInterestsClick();
+    // The member navigator's delete hook.
+    void deleteMember();
+    // Writes the shown member's two transfer files into a folder the user
+    // picks and marks the member as having left (formmembertransfer.cpp).
+    void ButtonTransferClick();
+    // Picks the folder for the transfer files; empty when cancelled. A
+    // folder dialog unless replaced (tests).
+    std::function<QString()> chooseTransferFolder;
+
+    // The controls, for the window's own use and for tests.
+    DateBox* dateOfBirth() const { return m_dateOfBirth; }
+    DateBox* dateJoined() const { return m_dateJoined; }
+    DateBox* graduationDate() const { return m_graduationDate; }
+    QComboBox* race() const { return m_race; }
+    QComboBox* gender() const { return m_gender; }
+    QComboBox* education() const { return m_education; }
+    DataGrid* interestsGrid() const { return m_interests; }
+    DbNavigator* memberNavigator() const { return m_memberNav; }
+    DbNavigator* interestsNavigator() const { return m_interestsNav; }
+    QPushButton* resetInterestsButton() const { return m_reset; }
+    QPushButton* transferButton() const { return m_transfer; }
+
+protected:
+    void showActions() override;
+
+private:
+    void build();
+
+    DateBox *m_dateOfBirth = nullptr, *m_dateJoined = nullptr, *m_graduationDate = nullptr;
+    QComboBox *m_race = nullptr, *m_gender = nullptr, *m_education = nullptr;
+    QCheckBox *m_waiver = nullptr, *m_background = nullptr, *m_left = nullptr, *m_paid = nullptr;
+    DataGrid* m_interests = nullptr;
+    DbNavigator *m_memberNav = nullptr, *m_interestsNav = nullptr;
+    QPushButton *m_reset = nullptr, *m_transfer = nullptr;
+};
+
+} // namespace qf::gui

@@ -1,0 +1,117 @@
+#pragma once
+// The main window: the folder bar on the left, the heading strip and the
+// content area that hosts one screen at a time, the menus, and the start-up
+// work (temporary folder, database version check).
+
+#include "shell/aboutbox.h"
+#include "shell/versiongate.h"
+#include "toolkit/childform.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+
+class QAction;
+class QLabel;
+
+namespace qf {
+class TDataModuleQF;
+}
+
+namespace qf::gui {
+
+class ContentArea;
+class FolderBar;
+
+// Creates the Settings window (not modal, beside the main window).
+using SettingsWindowFactory = std::function<QWidget*(TDataModuleQF&, QWidget* mainWindow)>;
+void setSettingsWindowFactory(SettingsWindowFactory factory);
+
+// Opens a local page or a web address in the desktop's browser. Replaceable
+// so tests can see what would be opened.
+using UrlOpener = std::function<bool(const QUrl&)>;
+void setUrlOpener(UrlOpener opener);
+// Opens the address through the current opener; false when nothing opened it.
+bool openUrl(const QUrl& url);
+
+// Where a help page ("help.htm", "tutorial.htm") is: in the folder "help"
+// beside the program, or in share/quillfern/help of its installation.
+// Empty when not found.
+QString helpPagePath(const QString& name);
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The data module's database is open already, or openError tells why
+    // it could not be opened.
+    explicit TFormMain(TDataModuleQF& dm, const QString& openError = {}, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    TDataModuleQF& dm() const { return m_dm; }
+    VersionGate versionGate() const { return m_versionGate; }
+
+    FolderBar* folderBar() const { return m_folderBar; }
+    ContentArea* contentArea() const { return m_content; }
+    QString heading() const;
+
+    // Folder change: closes the open screen and shows the folder's heading.
+    // A folder outside the six does nothing.
+    void setActiveFolder(int folder);
+    int activeFolder() const;
+    // Item click in the active folder: opens that item's screen unless it
+    // is open already. False when the screen is not open afterwards.
+    bool clickItem(int item);
+
+    // Closes the open screen: posts its pending rows, closes its tables,
+    // restores their orders and disposes of it. False, leaving the screen
+    // open, when a pending row is refused.
+    bool CloseOpenForm();
+    TChildForm* openScreen() const { return m_screen; }
+    QString openScreenClass() const { return m_screenClass; }
+
+    // Activation: with no current person, makes the first member in name
+    // order the current person.
+    void FormActivate();
+
+    // Enables the items whose screens are built, while a database is open.
+    void updateItemStates();
+
+    // Menu actions.
+    void showSettings();
+    void showHelpPage(const QString& name);
+    int reportProblem();
+    TFormAbout* showAbout();
+    TFormAbout* aboutBox() const { return m_about; }
+
+    // Moves w so that its centre is the main window's centre.
+    void centreOnMe(QWidget* w) const;
+
+    QAction* settingsAction() const { return m_settingsAction; }
+    // The Settings window while it is open.
+    QWidget* settingsWindow() const { return m_settings; }
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildFolderBar();
+    void folderChanged(int folder);
+    void showDatabaseError(const QString& openError);
+
+    TDataModuleQF& m_dm;
+    FolderBar* m_folderBar = nullptr;
+    QLabel* m_heading = nullptr;
+    ContentArea* m_content = nullptr;
+    QAction* m_settingsAction = nullptr;
+    QPointer<TChildForm> m_screen;
+    QString m_screenClass;
+    int m_screenFolder = -1;
+    QPointer<TFormAbout> m_about;
+    QPointer<QWidget> m_settings;
+    VersionGate m_versionGate = VersionGate::NoDatabase;
+};
+
+} // namespace qf::gui

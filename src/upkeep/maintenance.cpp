@@ -1,0 +1,80 @@
+#include "upkeep/maintenance.h"
+
+#include "store/chapterdb.h"
+#include "store/datamodule.h"
+#include "upkeep/safetycopy.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qf::maintenance {
+
+bool resetCertification(TDataModuleQF& dm) {
+    Messages& msg = *dm.messages();
+    if (!msg.confirm("Certification status for all members will be set to False. This is "
+                     "irreversible. Reset now?",
+                     ConfirmButtons::YesNo))
+        return false;
+    // A pending row of a screen is written first, so the reset is not undone by it.
+    for (Table* t : dm.tables())
+        if (t->isOpen() && !t->checkBrowseMode())
+            return false;
+    if (!dm.QueryCommand.exec("update Members set Certified = ?", {0}))
+        return false;
+    if (dm.TableMembers.isOpen())
+        dm.TableMembers.refresh();
+    msg.information("Status reset");
+    return true;
+}
+
+const QStringList& deleteAllTables() {
+    static const QStringList tables = {
+        "Members",          "Friends",          "Applications",
+        "AdvancedTraining", "BoardMeetings",    "Courses",
+        "ClassMakeUp",      "Committees",       "ContactExpertise",
+        "Donations",        "FieldTrips",       "Interests",
+        "MonthlyMeetings",  "Officers",         "Transfer",
+        "VolunteerEvents",  "MemberMilestones", "MemberCertifications"};
+    return tables;
+}
+
+DeleteAllResult deleteAllData(TDataModuleQF& dm) {
+    DeleteAllResult result;
+    Messages& msg = *dm.messages();
+    if (!msg.confirm("Deleting data is not reversible. Delete anyway?", ConfirmButtons::YesNo))
+        return result;
+    dm.closeAllTables();
+    QString error;
+    result.safetyCopy = writeSafetyCopy(dm, QStringLiteral("before-delete-all"), &error);
+    if (result.safetyCopy.isEmpty()) {
+        msg.error(error + QStringLiteral(" Nothing was deleted."));
+        return result;
+    }
+    if (!dm.beginTransaction())
+        return result;
+    for (const QString& table : deleteAllTables()) {
+        QSqlQuery q(dm.database());
+        // The table names are this program's own; no value comes from outside.
+        if (!q.exec(QStringLiteral("delete from \"%1\"").arg(table))) {
+            const QString why = engineMessage(q.lastError());
+            dm.rollback();
+            QFile::remove(result.safetyCopy);
+            result.safetyCopy.clear();
+            msg.error(QStringLiteral("%1\n\nNothing was deleted (%2 could not be emptied).")
+                          .arg(why, table));
+            return result;
+        }
+    }
+    if (!dm.commit())
+        return result;
+    dm.DatabasePack();
+    dm.state.CurrentPersonID = 0;
+    result.ok = true;
+    msg.information(QStringLiteral("All data has been deleted. The database as it was before is "
+                                   "kept in %1.")
+                        .arg(result.safetyCopy));
+    return result;
+}
+
+} // namespace qf::maintenance

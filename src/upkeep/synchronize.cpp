@@ -1,0 +1,415 @@
+#include "upkeep/synchronize.h"
+
+#include "store/chapterdb.h"
+#include "store/datamodule.h"
+#include "store/dates.h"
+#include "store/schema.h"
+#include "upkeep/safetycopy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qf::maintenance {
+
+namespace {
+
+QString quoted(const QString& name) {
+    return u'"' + name + u'"';
+}
+
+struct StoredRow {
+    qint64 rowid = -1;
+    QVariantList values; // the table's columns, in memory form
+};
+
+bool readRows(const QSqlDatabase& db, const TableDef& def, QList<StoredRow>* rows, QString* error) {
+    QStringList cols;
+    for (const FieldDef& f : def.fields)
+        cols << quoted(f.name);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select rowid, %1 from %2 order by rowid")
+                    .arg(cols.join(QStringLiteral(", ")), quoted(def.name)))) {
+        *error = engineMessage(q.lastError());
+        return false;
+    }
+    while (q.next()) {
+        StoredRow r;
+        r.rowid = q.value(0).toLongLong();
+        for (int i = 0; i < def.fields.size(); ++i)
+            r.values << fromSqlValue(def.fields[i], q.value(i + 1));
+        rows->append(std::move(r));
+    }
+    return true;
+}
+
+// The identifying values as one text, letter case folded.
+QString keyOf(const TableDef& def, const QList<int>& keyIdx, const QVariantList& values) {
+    QString k;
+    for (int i : keyIdx) {
+        const QVariant& v = values[i];
+        k += QChar(0x1f);
+        if (v.isNull()) {
+            k += QChar(0x1e);
+            continue;
+        }
+        switch (def.fields[i].type) {
+        case FieldType::Date:
+            k += isoDate(v.toDate());
+            break;
+        case FieldType::Real:
+            k += QString::number(v.toDouble(), 'g', 17);
+            break;
+        default:
+            k += v.toString().toCaseFolded();
+        }
+    }
+    return k;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return compareValues(a, b, Qt::CaseSensitive) == 0;
+}
+
+QVariantList pick(const QVariantList& values, const QList<int>& idx) {
+    QVariantList out;
+    for (int i : idx)
+        out << values[i];
+    return out;
+}
+
+QList<int> indexes(const TableDef& def, const QStringList& columns) {
+    QList<int> idx;
+    for (const QString& c : columns)
+        idx << def.indexOf(c);
+    return idx;
+}
+
+void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredRow>& here,
+               const QList<StoredRow>& other, SyncTablePlan* plan) {
+    const QList<int> keyIdx = indexes(def, wanted.keys);
+    const QList<int> updIdx = indexes(def, wanted.updated);
+    QHash<QString, int> hereByKey; // the first row here of each key
+    for (int i = 0; i < here.size(); ++i) {
+        const QString k = keyOf(def, keyIdx, here[i].values);
+        if (!hereByKey.contains(k))
+            hereByKey.insert(k, i);
+    }
+    QHash<QString, int> addByKey;     // planned adds, which later rows find as well
+    QHash<qint64, int> changeByRowid; // planned changes, by row here
+    QSet<QString> otherKeys;
+    for (const StoredRow& o : other) {
+        const QString k = keyOf(def, keyIdx, o.values);
+        otherKeys.insert(k);
+        const QVariantList newValues = pick(o.values, updIdx);
+        auto differs = [&](const QVariantList& current) {
+            for (int i = 0; i < newValues.size(); ++i)
+                if (!sameValue(current[i], newValues[i]))
+                    return true;
+            return false;
+        };
+        if (const auto h = hereByKey.constFind(k); h != hereByKey.constEnd()) {
+            const StoredRow& row = here[*h];
+            const auto c = changeByRowid.constFind(row.rowid);
+            const QVariantList current =
+                c != changeByRowid.constEnd() ? plan->changes[*c].values : pick(row.values, updIdx);
+            if (!differs(current))
+                continue;
+            if (c != changeByRowid.constEnd()) {
+                plan->changes[*c].values = newValues;
+            } else {
+                changeByRowid.insert(row.rowid, int(plan->changes.size()));
+                plan->changes.append({row.rowid, pick(row.values, keyIdx), newValues});
+            }
+        } else if (const auto a = addByKey.constFind(k); a != addByKey.constEnd()) {
+            QVariantList& added = plan->adds[*a];
+            for (int i = 0; i < updIdx.size(); ++i)
+                added[updIdx[i]] = newValues[i];
+        } else {
+            addByKey.insert(k, int(plan->adds.size()));
+            plan->adds.append(o.values);
+        }
+    }
+    for (const StoredRow& h : here)
+        if (!otherKeys.contains(keyOf(def, keyIdx, h.values)))
+            plan->deletes.append({h.rowid, pick(h.values, keyIdx), {}});
+}
+
+// "MemberID 12, Training "Birds 3/5/2024""
+QString describeRow(const TableDef& def, const QStringList& keys, const QVariantList& values) {
+    QStringList parts;
+    for (int i = 0; i < keys.size(); ++i) {
+        const FieldDef* f = def.field(keys[i]);
+        const QVariant& v = values.value(i);
+        QString text;
+        if (v.isNull())
+            text = QStringLiteral("(empty)");
+        else if (f->type == FieldType::Date)
+            text = shortDate(v.toDate());
+        else if (f->type == FieldType::Text)
+            text = QStringLiteral("\"%1\"").arg(v.toString());
+        else
+            text = v.toString();
+        parts << keys[i] + u' ' + text;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+const QList<SyncTable>& syncTables() {
+    static const QList<SyncTable> tables = {
+        {"AdvancedTrainingParticipation",
+         {"MemberID", "Training"},
+         {"Recommend"},
+         "Advanced Training Synchronization Finished"},
+        {"BoardMeetingParticipation",
+         {"MemberID", "Meeting"},
+         {},
+         "Board Meeting Synchronization Finished"},
+        {"ClassParticipation",
+         {"MemberID", "Class"},
+         {"Recommend"},
+         "Class Synchronization Finished"},
+        {"FieldTripParticipation",
+         {"MemberID", "Trip"},
+         {"Recommend"},
+         "Field Trip Synchronization Finished"},
+        {"MonthlyMeetingParticipation",
+         {"MemberID", "Meeting"},
+         {},
+         "Monthly Meeting Synchronization Finished"},
+        {"VolunteerEventsParticipation",
+         {"MemberID", "Event", "EventDate"},
+         {"EventHours", "TravelHours", "Recommend"},
+         "Volunteer Event Synchronization Finished"},
+    };
+    return tables;
+}
+
+bool SyncPlan::isEmpty() const {
+    for (const SyncTablePlan& t : tables)
+        if (t.added() || t.changed() || t.deleted())
+            return false;
+    return true;
+}
+
+bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* plan,
+                         QString* error) {
+    *plan = SyncPlan();
+    plan->otherPath = otherPath;
+    const QFileInfo other(otherPath);
+    if (!other.isFile()) {
+        *error = QStringLiteral("%1 is not there; nothing was synchronized.").arg(otherPath);
+        return false;
+    }
+    if (other.canonicalFilePath() == QFileInfo(dm.databasePath()).canonicalFilePath()) {
+        *error = QStringLiteral("%1 is this chapter's own database; choose another copy to "
+                                "synchronize with.")
+                     .arg(otherPath);
+        return false;
+    }
+    QString why;
+    QString version;
+    if (!dm.openSynch(otherPath, &why, &version)) {
+        *error = QStringLiteral("%1 cannot be synchronized with: it is not a chapter database "
+                                "this program can read. %2")
+                     .arg(otherPath, why);
+        return false;
+    }
+    if (version != QLatin1String(SchemaVersion)) {
+        dm.closeSynch();
+        *error = QStringLiteral("%1 has database version %2; only a chapter database of version "
+                                "%3 can be synchronized with. Nothing was synchronized.")
+                     .arg(otherPath, version.isEmpty() ? QStringLiteral("(none)") : version,
+                          QString::fromLatin1(SchemaVersion));
+        return false;
+    }
+    bool ok = true;
+    for (const SyncTable& wanted : syncTables()) {
+        const TableDef* def = schemaTable(wanted.table);
+        QList<StoredRow> here, there;
+        if (!readRows(dm.database(), *def, &here, &why) ||
+            !readRows(dm.synchDatabase(), *def, &there, &why)) {
+            *error = QStringLiteral("%1 could not be read: %2").arg(wanted.table, why);
+            ok = false;
+            break;
+        }
+        SyncTablePlan t;
+        t.table = wanted;
+        planTable(*def, wanted, here, there, &t);
+        plan->tables.append(std::move(t));
+    }
+    dm.closeSynch();
+    return ok;
+}
+
+QStringList planSummary(const SyncPlan& plan) {
+    QStringList lines;
+    for (const SyncTablePlan& t : plan.tables)
+        lines << QStringLiteral("%1: %2 added, %3 changed, %4 deleted")
+                     .arg(t.table.table)
+                     .arg(t.added())
+                     .arg(t.changed())
+                     .arg(t.deleted());
+    return lines;
+}
+
+SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
+                                const SyncProgress& progress) {
+    SyncResult result;
+    Messages& msg = *dm.messages();
+    auto say = [&](const QString& t) {
+        if (progress)
+            progress(t);
+    };
+    Table& members = dm.TableMembers;
+    if (!members.isOpen() && !members.open())
+        return result;
+    // A pending row of a screen is written (or refused) before ours.
+    for (Table* t : dm.tables())
+        if (t->isOpen() && !t->checkBrowseMode())
+            return result;
+    QString error;
+    result.safetyCopy = writeSafetyCopy(dm, QStringLiteral("before-sync"), &error);
+    if (result.safetyCopy.isEmpty()) {
+        msg.error(error + QStringLiteral(" Nothing was synchronized."));
+        return result;
+    }
+    const QVariant memberBefore = members.recNo() >= 0 ? members.value("MemberID") : QVariant();
+    const int personBefore = dm.state.CurrentPersonID;
+    QList<Table*> opened;
+    auto putBack = [&] {
+        for (Table* t : opened) {
+            if (t->isEditing())
+                t->cancel();
+            t->close();
+        }
+        if (members.isEditing())
+            members.cancel();
+        members.refresh();
+        if (!memberBefore.isNull())
+            members.locate("MemberID", memberBefore);
+        dm.state.CurrentPersonID = personBefore;
+    };
+    if (!dm.beginTransaction()) {
+        putBack();
+        return result;
+    }
+    say(QStringLiteral("Starting Synchronization"));
+    for (const SyncTablePlan& tp : plan.tables) {
+        const TableDef* def = schemaTable(tp.table.table);
+        Table* t = dm.tableFor(tp.table.table);
+        if (!t->isOpen()) {
+            if (!t->open()) {
+                dm.rollback();
+                putBack();
+                return result;
+            }
+            opened << t;
+        }
+        // The participation rows hang off the members' current row: the
+        // changes are made member by member.
+        struct Ops {
+            QList<const QVariantList*> adds;
+            QList<const SyncRowChange*> changes, deletes;
+        };
+        QMap<int, Ops> byMember;
+        const int memberIdx = def->indexOf("MemberID");
+        QString refusedRow;
+        for (const QVariantList& a : tp.adds) {
+            if (a[memberIdx].isNull())
+                refusedRow =
+                    describeRow(*def, tp.table.keys, pick(a, indexes(*def, tp.table.keys)));
+            byMember[a[memberIdx].toInt()].adds << &a;
+        }
+        for (const SyncRowChange& c : tp.changes)
+            byMember[c.keyValues[0].toInt()].changes << &c;
+        for (const SyncRowChange& d : tp.deletes)
+            byMember[d.keyValues[0].toInt()].deletes << &d;
+        bool ok = refusedRow.isEmpty();
+        for (auto it = byMember.cbegin(); ok && it != byMember.cend(); ++it) {
+            const Ops& ops = it.value();
+            auto firstRow = [&] {
+                return !ops.adds.isEmpty() ? pick(*ops.adds.first(), indexes(*def, tp.table.keys))
+                       : !ops.changes.isEmpty() ? ops.changes.first()->keyValues
+                                                : ops.deletes.first()->keyValues;
+            };
+            if (!members.locate("MemberID", it.key())) {
+                refusedRow = describeRow(*def, tp.table.keys, firstRow());
+                msg.error(QStringLiteral("There is no member with MemberID %1 in this database.")
+                              .arg(it.key()));
+                ok = false;
+                break;
+            }
+            for (const QVariantList* a : ops.adds) {
+                ok = t->append();
+                if (ok) {
+                    for (int i = 0; i < def->fields.size(); ++i)
+                        t->setValue(def->fields[i].name, (*a)[i]);
+                    ok = t->post();
+                }
+                if (!ok) {
+                    refusedRow =
+                        describeRow(*def, tp.table.keys, pick(*a, indexes(*def, tp.table.keys)));
+                    break;
+                }
+            }
+            for (int i = 0; ok && i < ops.changes.size(); ++i) {
+                const SyncRowChange& c = *ops.changes[i];
+                ok = t->locateRowid(c.rowid) && t->edit();
+                if (ok) {
+                    for (int j = 0; j < tp.table.updated.size(); ++j)
+                        t->setValue(tp.table.updated[j], c.values[j]);
+                    ok = t->post();
+                }
+                if (!ok)
+                    refusedRow = describeRow(*def, tp.table.keys, c.keyValues);
+            }
+            for (int i = 0; ok && i < ops.deletes.size(); ++i) {
+                const SyncRowChange& d = *ops.deletes[i];
+                ok = t->locateRowid(d.rowid) && t->remove();
+                if (!ok)
+                    refusedRow = describeRow(*def, tp.table.keys, d.keyValues);
+            }
+        }
+        if (!ok) {
+            if (t->isEditing())
+                t->cancel();
+            dm.rollback();
+            putBack();
+            // Nothing changed: the copy of the unchanged file is not needed.
+            QFile::remove(result.safetyCopy);
+            result.safetyCopy.clear();
+            msg.error(QStringLiteral("Nothing was synchronized: the %1 row %2 was refused. This "
+                                     "database is as it was before.")
+                          .arg(tp.table.table, refusedRow));
+            return result;
+        }
+        if (opened.contains(t)) {
+            t->close();
+            opened.removeAll(t);
+        }
+        say(tp.table.finishedText);
+    }
+    if (!dm.commit()) {
+        putBack();
+        return result;
+    }
+    putBack();
+    for (Table* t : dm.tables())
+        if (t->isOpen() && t != &members)
+            t->refresh();
+    say(QStringLiteral("Synchronization Finished"));
+    result.ok = true;
+    return result;
+}
+
+} // namespace qf::maintenance
