@@ -788,14 +788,8 @@ void TestReportExport::pdfDispatch() {
     QString error;
     const bool written =
         exportReport(landscapeLayout(), landscapeData(), request(FileType::Pdf, path), &error);
-#if __has_include("reports/pdfwriter.h")
     QVERIFY2(written, qPrintable(error));
     QVERIFY(readAll(path).startsWith("%PDF"));
-#else
-    QVERIFY(!written);
-    QCOMPARE(error, QString("PDF export is not available."));
-    QVERIFY(!QFile::exists(path));
-#endif
 }
 
 void TestReportExport::fileNames_data() {

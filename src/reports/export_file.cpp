@@ -3,20 +3,11 @@
 #include "reports/export_html.h"
 #include "reports/export_rtf.h"
 #include "reports/export_xlsx.h"
+#include "reports/pdfwriter.h"
 
 #include <QDir>
 
-#if __has_include("reports/pdfwriter.h")
-#include "reports/pdfwriter.h"
-#define QF_HAVE_PDF_WRITER 1
-#endif
-
 namespace qf::reports {
-
-#ifdef QF_HAVE_PDF_WRITER
-bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest& request,
-              const QString& path, QString* error);
-#endif
 
 bool exportReport(const Layout& layout, const ReportData& data, const ReportRequest& request,
                   QString* error) {
@@ -33,13 +24,7 @@ bool exportReport(const Layout& layout, const ReportData& data, const ReportRequ
     case FileType::Xls:
         return writeXlsx(layout, data, request, request.filePath, error);
     case FileType::Pdf:
-#ifdef QF_HAVE_PDF_WRITER
         return writePdf(layout, data, request, request.filePath, error);
-#else
-        if (error)
-            *error = QStringLiteral("PDF export is not available.");
-        return false;
-#endif
     }
     if (error)
         *error = QStringLiteral("Unknown file type.");
