@@ -8,6 +8,7 @@
 //   participation_bench --db SAMPLE.db [--runs R]
 
 #include "rules/recordrules.h"
+#include "screencatalogue.h"
 #include "screens/participation/participationform.h"
 #include "store/datamodule.h"
 #include "store/query.h"

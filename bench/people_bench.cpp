@@ -8,6 +8,7 @@
 //   people_bench --db SAMPLE.db [--runs R]
 
 #include "rules/recordrules.h"
+#include "screencatalogue.h"
 #include "shell/folders.h"
 #include "shell/mainwindow.h"
 #include "store/datamodule.h"

@@ -1,4 +1,5 @@
 #include "gui.h"
+#include "screencatalogue.h"
 
 #include "cli/cli.h"
 #include "rules/recordrules.h"

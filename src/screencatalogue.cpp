@@ -1,6 +1,7 @@
 // Every screen the folder bar can open. Each screen family registers its
 // screens here.
 
+#include "screencatalogue.h"
 #include "screens/activities/formclasslist.h"
 #include "screens/activities/formcourse.h"
 #include "screens/activities/formevents.h"

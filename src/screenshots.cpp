@@ -1,4 +1,5 @@
 #include "screenshots.h"
+#include "screencatalogue.h"
 
 #include "cli/cli.h"
 #include "reports/layoutcatalogue.h"

@@ -6,6 +6,7 @@
 // renamed event carrying its key, and Delete in date columns.
 
 #include "guisupport.h"
+#include "screencatalogue.h"
 
 #include "screens/activities/activityform.h"
 #include "screens/activities/formclasslist.h"

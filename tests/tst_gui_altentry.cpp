@@ -9,6 +9,7 @@
 // checks.
 
 #include "guisupport.h"
+#include "screencatalogue.h"
 
 #include "screens/altentry/formaltentry.h"
 #include "toolkit/datagrid.h"

@@ -6,6 +6,7 @@
 // participation table as it was.
 
 #include "guisupport.h"
+#include "screencatalogue.h"
 
 #include "rules/ruleutil.h"
 #include "screens/participation/formattendance.h"

@@ -4,6 +4,7 @@
 // folder, the About box, the Help menu, and the screenshot command.
 
 #include "gui.h"
+#include "screencatalogue.h"
 #include "shell/aboutbox.h"
 #include "shell/contentarea.h"
 #include "shell/folderbar.h"

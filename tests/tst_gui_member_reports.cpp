@@ -4,6 +4,7 @@
 // an exported report.
 
 #include "guisupport.h"
+#include "screencatalogue.h"
 
 #include "screens/reports/formmemberreport.h"
 #include "shell/folderbar.h"

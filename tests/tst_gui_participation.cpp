@@ -6,6 +6,7 @@
 // Comments box, and the folder items that open the screens.
 
 #include "guisupport.h"
+#include "screencatalogue.h"
 
 #include "screens/participation/formtransfer.h"
 #include "screens/participation/participationform.h"

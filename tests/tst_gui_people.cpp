@@ -6,6 +6,7 @@
 // row found opening on the next screen.
 
 #include "guisupport.h"
+#include "screencatalogue.h"
 
 #include "screens/people/formcontact.h"
 #include "screens/people/formfriend.h"

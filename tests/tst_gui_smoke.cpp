@@ -3,6 +3,7 @@
 // screen must always be closable, and the database must stay whole.
 
 #include "guisupport.h"
+#include "screencatalogue.h"
 
 #include "demo/demo.h"
 #include "shell/folders.h"

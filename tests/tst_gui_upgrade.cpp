@@ -5,6 +5,7 @@
 
 #include "oldchapter.h"
 #include "rules/recordrules.h"
+#include "screencatalogue.h"
 #include "shell/mainwindow.h"
 #include "shell/upgradewindow.h"
 #include "shell/versiongate.h"

@@ -12,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -33,11 +32,6 @@ SettingsWindowFactory& settingsFactory() {
     return f;
 }
 
-UrlOpener& urlOpener() {
-    static UrlOpener o = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return o;
-}
-
 constexpr const char* MainCaption = "Quillfern Information System";
 constexpr const char* ProblemSubject = "Quillfern Database Problem";
 
@@ -54,15 +48,6 @@ bool usesSharedQuery(const QString& cls) {
 
 void setSettingsWindowFactory(SettingsWindowFactory factory) {
     settingsFactory() = std::move(factory);
-}
-
-void setUrlOpener(UrlOpener opener) {
-    urlOpener() =
-        opener ? std::move(opener) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
-
-bool openUrl(const QUrl& url) {
-    return urlOpener()(url);
 }
 
 QString helpPagePath(const QString& name) {
@@ -381,6 +366,9 @@ void TFormMain::showSettings() {
         m_settings->activateWindow();
         return;
     }
+    // The settings window works on the whole chapter: the open screen goes
+    // first (its pending row written).
+    CloseOpenForm();
     m_dm.state.AllowInterestLevelInsert = true;
     QWidget* w = settingsFactory()(m_dm, this);
     if (!w)
@@ -398,7 +386,7 @@ void TFormMain::showHelpPage(const QString& name) {
                                    .arg(name));
         return;
     }
-    if (!urlOpener()(QUrl::fromLocalFile(path)))
+    if (!openUrl(QUrl::fromLocalFile(path)))
         m_dm.messages()->error(
             QStringLiteral("No web browser could be started to show %1.").arg(path));
 }

@@ -6,6 +6,7 @@
 #include "shell/aboutbox.h"
 #include "shell/versiongate.h"
 #include "toolkit/childform.h"
+#include "toolkit/urlopener.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,13 +28,6 @@ class FolderBar;
 // Creates the Settings window (not modal, beside the main window).
 using SettingsWindowFactory = std::function<QWidget*(TDataModuleQF&, QWidget* mainWindow)>;
 void setSettingsWindowFactory(SettingsWindowFactory factory);
-
-// Opens a local page or a web address in the desktop's browser. Replaceable
-// so tests can see what would be opened.
-using UrlOpener = std::function<bool(const QUrl&)>;
-void setUrlOpener(UrlOpener opener);
-// Opens the address through the current opener; false when nothing opened it.
-bool openUrl(const QUrl& url);
 
 // Where a help page ("help.htm", "tutorial.htm") is: in the folder "help"
 // beside the program, or in share/quillfern/help of its installation.

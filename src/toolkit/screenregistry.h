@@ -20,7 +20,4 @@ void registerScreen(const QString& className, ScreenFactory factory);
 // The factory of a screen class, or an empty function when not built yet.
 ScreenFactory screenFactory(const QString& className);
 
-// Registers every built screen (screens/screens.cpp).
-void registerAllScreens();
-
 } // namespace qf::gui

@@ -1,9 +1,9 @@
 #include "screens/settings/formsettings.h"
 
-#include "shell/mainwindow.h"
 #include "status/evaluation.h"
 #include "store/datamodule.h"
 #include "toolkit/enteradvance.h"
+#include "toolkit/urlopener.h"
 #include "upkeep/maintenance.h"
 #include "upkeep/settingvalues.h"
 #include "upkeep/synchronize.h"
@@ -46,7 +46,7 @@ QUrl webAddress(const QString& text) {
 } // namespace
 
 TFormSettings::TFormSettings(TDataModuleQF& dm, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Window), m_dm(dm), m_mainWindow(mainWindow) {
+    : QDialog(mainWindow, Qt::Window), m_dm(dm) {
     setObjectName("FormSettings");
     setWindowTitle(QStringLiteral("Settings"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -255,8 +255,6 @@ void TFormSettings::showEvent(QShowEvent* e) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (auto* main = qobject_cast<TFormMain*>(m_mainWindow))
-        main->CloseOpenForm();
     m_close->setFocus();
 }
 

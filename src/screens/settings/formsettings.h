@@ -76,7 +76,6 @@ private:
     QPushButton* addAction(QGridLayout* grid, int row, const char* name, const QString& label);
 
     TDataModuleQF& m_dm;
-    QWidget* m_mainWindow;
     QLineEdit *m_name, *m_abbrev, *m_address, *m_city, *m_state, *m_zip, *m_webpage, *m_database,
         *m_months;
     QPushButton* m_browse;
