@@ -7,12 +7,16 @@
 #include "reports/export_rtf.h"
 #include "reports/export_xlsx.h"
 #include "reports/exportmodel.h"
+#include "reports/formats.h"
+#include "reports/layoutcatalogue.h"
+#include "reports/pdfwriter.h"
 #include "reports/rtftext.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -174,7 +178,80 @@ ReportRequest request(FileType type = FileType::Rtf, const QString& path = {}) {
     r.filePath = path;
     r.titleText = QStringLiteral("Member Hours & <Totals>");
     r.datesLine = QStringLiteral("From 1/1/2007 to 12/31/2007");
+    r.printedOn = QDate(2026, 3, 9);
     return r;
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("pdftotext failed");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The lines of a reader's text, each row's cells trimmed, without the tab
+// the reader starts a table row with.
+QStringList cellLines(const QString& text) {
+    QStringList out;
+    for (QString line : text.split('\n')) {
+        if (line.startsWith('\t'))
+            line = line.mid(1);
+        QStringList cells = line.split('\t');
+        for (QString& c : cells)
+            c = c.trimmed();
+        out << cells.join('\t');
+    }
+    return out;
+}
+
+// The member summary sheet over a member, ten figures and the milestone and
+// certification rows.
+Layout memberSheet(const ReportRequest& base) {
+    ReportRequest r = base;
+    r.params = {
+        {param::Member, QVariantMap{{"WholeName", "Ann Lee"},
+                                    {"Address", "1 Main St"},
+                                    {"CityStateZip", "Springfield, IL 62701"},
+                                    {"Course", "Spring 2020"},
+                                    {"Graduated", true},
+                                    {"Certified", QVariant(QMetaType::fromType<bool>())},
+                                    {"DateJoined", QDate(2020, 5, 1)},
+                                    {"MemberPaid", true}}},
+        {param::Hours, QVariantList{12.125, 1570.5, 0.0, 41.0, 3.333, 1.0, 2.0, 3.0, 4.0, 5.0}}};
+    return layoutFor("TFormQRActivities", r);
+}
+
+ReportData memberSheetData() {
+    ReportData d;
+    d.columns = {{"Group", FieldType::Text}, {"Value", FieldType::Text}};
+    d.rows = {{QString("Milestone Level"), QString("Milestone Date")},
+              {QString("Gold"), QString("6/1/2025")},
+              {QString("Bronze"), QString("6/1/2024")},
+              {QVariant(), QVariant()},
+              {QString("Years Certified"), QString("Certification Date")},
+              {QString("2025"), QString("12/1/2025")}};
+    return d;
+}
+
+// A volunteer event list of three rows whose hours reach 1,570.50.
+ReportRequest eventListRequest(FileType type, const QString& path) {
+    ReportRequest r = request(type, path);
+    r.datesLine.clear();
+    r.params = {{param::ReportType, 9}, {param::RecordCount, 3}};
+    return r;
+}
+
+ReportData eventListData() {
+    ReportData d;
+    d.columns = {{"Name", FieldType::Text},
+                 {"DateStart", FieldType::Date},
+                 {"Hours1", FieldType::Real},
+                 {"Hours2", FieldType::Real}};
+    d.rows = {{QString("Survey"), QDate(2026, 1, 4), 1000.5, 1.25},
+              {QString("Trail"), QDate(2026, 2, 4), 560.0, QVariant()},
+              {QString("Talk"), QDate(2026, 3, 4), 10.0, 1.0}};
+    return d;
 }
 
 QByteArray readAll(const QString& path) {
@@ -325,6 +402,15 @@ private slots:
     void pdfDispatch();
     void fileNames_data();
     void fileNames();
+    void totalsUnderTheirColumns_data();
+    void totalsUnderTheirColumns();
+    void printedDateAndPage();
+    void memberSheetAsTables_data();
+    void memberSheetAsTables();
+    void twoDecimalRounding_data();
+    void twoDecimalRounding();
+    void oneRoundingInEveryFormat_data();
+    void oneRoundingInEveryFormat();
 
 private:
     QTemporaryDir dir_;
@@ -821,6 +907,229 @@ void TestReportExport::fileNames() {
     const auto type = FileType(typeIndex);
     QFETCH(QString, path);
     QCOMPARE(exportFileName(folder, base, type), path);
+}
+
+// Each summary item under the column it belongs to: the record count under
+// the names, "Total Hours:" beside the hours, each total under its column;
+// in the workbook the totals are numbers with the column's format.
+void TestReportExport::totalsUnderTheirColumns_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("html") << int(FileType::Html);
+    QTest::newRow("rtf") << int(FileType::Rtf);
+    QTest::newRow("workbook") << int(FileType::Xls);
+}
+
+void TestReportExport::totalsUnderTheirColumns() {
+    QFETCH(int, type);
+    const FileType t = FileType(type);
+    const QString path = exportFileName(dir_.path(), "Totals", t);
+    const ReportRequest r = eventListRequest(t, path);
+    QString error;
+    QVERIFY2(exportReport(layoutFor("TFormQREventList", r), eventListData(), r, &error),
+             qPrintable(error));
+    const QStringList expected = {"Total Records: 3", "Total Hours:", "1570.50", "2.25"};
+    if (t == FileType::Html) {
+        const QString html = QString::fromUtf8(readAll(path));
+        const QString row = html.section("<tr class=\"summary\">", 1).section("</tr>", 0, 0);
+        static const QRegularExpression cell("<td[^>]*>(.*?)</td>");
+        QStringList cells;
+        for (auto it = cell.globalMatch(row); it.hasNext();)
+            cells << it.next().captured(1).trimmed();
+        QCOMPARE(cells, expected);
+    } else if (t == FileType::Rtf) {
+        const QString text = unrtf(path);
+        QVERIFY2(cellLines(text).contains(expected.join('\t')), qPrintable(text));
+    } else {
+        const Workbook wb = readWorkbook(path);
+        // Title, captions, three rows, then the summary in row 6.
+        QCOMPARE(wb.text("A6"), expected[0]);
+        QCOMPARE(wb.text("B6").trimmed(), expected[1]);
+        for (const char* ref : {"C6", "D6"}) {
+            QVERIFY2(wb.isNumber(ref), ref);
+            QCOMPARE(wb.numberFormat(ref), QString("0.00"));
+        }
+        QCOMPARE(wb.number("C6"), 1570.5);
+        QCOMPARE(wb.number("D6"), 2.25);
+    }
+}
+
+// The printing date where the page header has it, in every format; RTF
+// numbers its pages in the page header and repeats the captions on each
+// page.
+void TestReportExport::printedDateAndPage() {
+    const Layout layout = portraitLayout();
+    const ReportData data = portraitData();
+    const QString html =
+        QString::fromUtf8(readAll(exported(layout, data, FileType::Html, "Printed")));
+    QVERIFY2(html.contains("<p class=\"printed r\">3/9/2026</p>"), qPrintable(html));
+
+    const QString rtfPath = exported(layout, data, FileType::Rtf, "Printed");
+    const QByteArray rtf = readAll(rtfPath);
+    QVERIFY(rtf.contains("{\\header"));
+    QVERIFY(rtf.contains("Page: {\\field{\\*\\fldinst PAGE }"));
+    QVERIFY(rtf.indexOf("3/9/2026") > rtf.indexOf("{\\header"));
+    const int captions = rtf.indexOf("\\trhdr");
+    QVERIFY(captions > 0);
+    QVERIFY(rtf.indexOf("Name\\cell") > captions);
+    QCOMPARE(rtf.count("\\trhdr"), 1); // only the caption row
+
+    const QString xlsxPath = exported(layout, data, FileType::Xls, "Printed");
+    const Workbook wb = readWorkbook(xlsxPath);
+    QCOMPARE(wb.text("G1"), QString("3/9/2026")); // the right end of the title row
+    QVERIFY(unzipped(xlsxPath, "xl/worksheets/sheet1.xml").contains("Page: &amp;P"));
+}
+
+// The summary sheet exported as what it is: the name and address, a table
+// of labels and values, the hours table with its figures, and the milestone
+// and certification tables, read back by a real reader.
+void TestReportExport::memberSheetAsTables_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("html") << int(FileType::Html);
+    QTest::newRow("rtf") << int(FileType::Rtf);
+    QTest::newRow("workbook") << int(FileType::Xls);
+}
+
+void TestReportExport::memberSheetAsTables() {
+    QFETCH(int, type);
+    const FileType t = FileType(type);
+    const QString path = exportFileName(dir_.path(), "Summary Report", t);
+    ReportRequest r = request(t, path);
+    r.titleText.clear();
+    r.datesLine.clear();
+    QString error;
+    QVERIFY2(exportReport(memberSheet(r), memberSheetData(), r, &error), qPrintable(error));
+    // Rows of cells as the reader gives them.
+    const QStringList rows = {"Course:\tSpring 2020",
+                              "Graduated:\tTrue",
+                              "Certified:\tFalse",
+                              "Date Joined:\t5/1/2020",
+                              "Member Fee Paid:\tTrue",
+                              "\tTotal Hours\tCurrent Hours",
+                              "Advanced Training:\t12.13\t1",
+                              "Classes:\t1570.5\t2",
+                              "Volunteer Travel:\t3.33\t5",
+                              "Milestone Level\tMilestone Date",
+                              "Gold\t6/1/2025",
+                              "Bronze\t6/1/2024",
+                              "Years Certified\tCertification Date",
+                              "2025\t12/1/2025"};
+    if (t == FileType::Rtf) {
+        const QString text = unrtf(path);
+        const QStringList read = cellLines(text);
+        for (const QString& row : rows)
+            QVERIFY2(read.contains(row), qPrintable("missing: " + row + "\nin:\n" + text));
+        QVERIFY(read.contains("Ann Lee"));
+        QVERIFY(read.contains("Springfield, IL 62701"));
+        QVERIFY(readAll(path).contains("3/9/2026\\tab Page: "));
+    } else if (t == FileType::Html) {
+        QString html = QString::fromUtf8(readAll(path));
+        QVERIFY(html.contains("<p class=\"printed\">3/9/2026</p>"));
+        QVERIFY(html.contains("<b>Ann Lee</b><br>1 Main St<br>Springfield, IL 62701"));
+        static const QRegularExpression rowRe("<tr>(.*?)</tr>");
+        static const QRegularExpression cellRe("<t[dh][^>]*>(.*?)</t[dh]>");
+        QStringList read;
+        for (auto it = rowRe.globalMatch(html); it.hasNext();) {
+            const QString row = it.next().captured(1);
+            QStringList cells;
+            for (auto c = cellRe.globalMatch(row); c.hasNext();)
+                cells << c.next().captured(1);
+            read << cells.join('\t');
+        }
+        for (const QString& row : rows)
+            QVERIFY2(read.contains(row), qPrintable("missing: " + row + "\nin:\n" + html));
+    } else {
+        const Workbook wb = readWorkbook(path);
+        QCOMPARE(wb.text("A1"), QString("3/9/2026"));
+        // Each row of the workbook as its cells' texts; figures are numbers.
+        QMap<int, QStringList> read;
+        for (auto it = wb.cells.begin(); it != wb.cells.end(); ++it) {
+            const int row = it.key().mid(1).toInt();
+            const int col = it.key().at(0).unicode() - 'A';
+            QStringList& cells = read[row];
+            while (cells.size() <= col)
+                cells << QString();
+            cells[col] =
+                wb.isNumber(it.key()) ? QString::number(wb.number(it.key())) : wb.text(it.key());
+        }
+        QStringList lines;
+        for (const QStringList& cells : read)
+            lines << cells.join('\t');
+        for (const QString& row : rows)
+            QVERIFY2(lines.contains(row),
+                     qPrintable("missing: " + row + "\nin:\n" + lines.join('\n')));
+        for (int row = 1; row <= 40; ++row)
+            if (wb.text(QString("A%1").arg(row)) == "Advanced Training:") {
+                QVERIFY(wb.isNumber(QString("B%1").arg(row)));
+                QCOMPARE(wb.number(QString("B%1").arg(row)), 12.13);
+            }
+    }
+}
+
+void TestReportExport::twoDecimalRounding_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1.005") << 1.005 << "1.01";
+    QTest::newRow("90.115") << 90.115 << "90.12";
+    QTest::newRow("12.125") << 12.125 << "12.13";
+    QTest::newRow("2.675") << 2.675 << "2.68";
+    QTest::newRow("carry") << 99.995 << "100.00";
+    QTest::newRow("below half") << 1.0049 << "1.00";
+    QTest::newRow("negative away from zero") << -1.005 << "-1.01";
+    QTest::newRow("negative to zero") << -0.004 << "0.00";
+    QTest::newRow("zero") << 0.0 << "0.00";
+    QTest::newRow("small") << 1e-7 << "0.00";
+    QTest::newRow("sum of doubles") << (2.3 + 29.9 + 7.8) << "40.00";
+    QTest::newRow("large") << 1234567.895 << "1234567.90";
+}
+
+void TestReportExport::twoDecimalRounding() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(twoDecimals(value), text);
+    QCOMPARE(roundedTwoDecimals(value), text.toDouble());
+    QCOMPARE(formatValue(value, Format::Fixed2), text);
+}
+
+// 1.005 and 90.115 print the same in the four formats, and the workbook
+// stores the rounded value.
+void TestReportExport::oneRoundingInEveryFormat_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("pdf") << int(FileType::Pdf);
+    QTest::newRow("html") << int(FileType::Html);
+    QTest::newRow("rtf") << int(FileType::Rtf);
+    QTest::newRow("workbook") << int(FileType::Xls);
+}
+
+void TestReportExport::oneRoundingInEveryFormat() {
+    QFETCH(int, type);
+    const FileType t = FileType(type);
+    Layout l;
+    l.name = QStringLiteral("Rounding");
+    l.fields = {field(0.05, "Name", "Name"),
+                field(3.0, "Hours", "Hours", Align::Right, Format::Fixed2),
+                field(4.5, "Travel", "Travel", Align::Right, Format::Fixed2Blank)};
+    ReportData d;
+    d.columns = {
+        {"Name", FieldType::Text}, {"Hours", FieldType::Real}, {"Travel", FieldType::Real}};
+    d.rows = {{QString("One"), 1.005, 90.115}, {QString("Two"), 90.115, 1.005}};
+    const QString path = exportFileName(dir_.path(), "Rounding", t);
+    QString error;
+    QVERIFY2(exportReport(l, d, request(t, path), &error), qPrintable(error));
+    if (t == FileType::Xls) {
+        const Workbook wb = readWorkbook(path);
+        // Title, dates line, captions, then the rows.
+        QCOMPARE(wb.number("B4"), 1.01);
+        QCOMPARE(wb.number("C4"), 90.12);
+        QCOMPARE(wb.number("B5"), 90.12);
+        QCOMPARE(wb.number("C5"), 1.01);
+        return;
+    }
+    const QString text = t == FileType::Pdf   ? pdfText(path)
+                         : t == FileType::Rtf ? unrtf(path)
+                                              : QString::fromUtf8(readAll(path));
+    for (const char* shown : {"1.01", "90.12"})
+        QVERIFY2(text.count(shown) == 2, qPrintable(QString(shown) + "\n" + text));
+    QVERIFY(!text.contains("1.00") && !text.contains("90.11"));
 }
 
 QTEST_MAIN(TestReportExport)

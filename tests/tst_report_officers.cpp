@@ -69,6 +69,25 @@ QStringList lines(const QString& text) {
     return out;
 }
 
+struct Box {
+    double xMin, yMin, xMax, yMax;
+    QString text;
+};
+
+// Every word of a -bbox page with its box.
+QList<Box> boxes(const QString& bbox) {
+    static const QRegularExpression re(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
+        "([^<]*)</word>");
+    QList<Box> out;
+    for (auto it = re.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                    m.captured(4).toDouble(), m.captured(5)});
+    }
+    return out;
+}
+
 } // namespace
 
 class TestReportOfficers : public QObject {
@@ -77,6 +96,7 @@ private slots:
     void pdfReadBack_data();
     void pdfReadBack();
     void columnsWhereTheLayoutPutsThem();
+    void longTextStaysInItsColumn();
     void htmlReadBack();
     void commandLine_data();
     void commandLine();
@@ -147,6 +167,53 @@ void TestReportOfficers::columnsWhereTheLayoutPutsThem() {
     QCOMPARE(qRound(xOf(bbox, "Start")), qRound((0.5 + 4.5) * 72));
     QCOMPARE(qRound(xOf(bbox, "End")), qRound((0.5 + 5.75) * 72));
     QCOMPARE(qRound(xOf(bbox, "Ann")), qRound((0.5 + 2.31) * 72));
+}
+
+// An office of 50 characters and a long member name are cut at their
+// column's edge: every word of a row lies inside one column, none runs over
+// the next column or past the right margin.
+void TestReportOfficers::longTextStaysInItsColumn() {
+    Chapter c;
+    seed(c);
+    sql(c, "INSERT INTO Officers (Year, Office, Member, StartDate, EndDate) VALUES "
+           "(2026, 'Coordinator of Outreach, Publicity and Fundraising', "
+           "'Maximiliana Wolfeschlegelsteinhausen-Bergerdorff', '2026-02-01', '2026-11-30')");
+    OfficersReport r = buildOfficersReport(*c.dm, 2026);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QString path = c.dir.filePath("officers-long.pdf");
+    QString error;
+    QVERIFY2(writePdf(officersLayout(r.request), r.data, r.request, path, &error),
+             qPrintable(error));
+    const QList<Box> all = boxes(pdfText(path, false));
+    const Box* coordinator = nullptr;
+    for (const Box& b : all)
+        if (b.text == "Coordinator")
+            coordinator = &b;
+    QVERIFY(coordinator);
+    // Column edges in points: the margin plus the column's position, then
+    // the right margin.
+    const QList<double> edges = {36, (0.5 + 2.31) * 72, (0.5 + 4.5) * 72, (0.5 + 5.75) * 72,
+                                 (8.5 - 0.5) * 72};
+    int onRow = 0;
+    QSet<int> columnsUsed;
+    for (const Box& b : all) {
+        if (qAbs(b.yMin - coordinator->yMin) > 1)
+            continue;
+        ++onRow;
+        int column = -1;
+        for (int i = 0; i + 1 < edges.size(); ++i)
+            if (b.xMin >= edges[i] - 0.5 && b.xMax <= edges[i + 1] + 0.5)
+                column = i;
+        QVERIFY2(column >= 0,
+                 qPrintable(QString("%1 from %2 to %3 pt").arg(b.text).arg(b.xMin).arg(b.xMax)));
+        columnsUsed.insert(column);
+    }
+    QVERIFY(onRow >= 4);
+    QCOMPARE(columnsUsed.size(), 4); // the dates still print in their own columns
+    const QString text = pdfText(path);
+    QVERIFY2(text.contains("2/1/2026") && text.contains("11/30/2026"), qPrintable(text));
+    for (const Box& b : all)
+        QVERIFY2(b.xMin >= 36 - 0.5 && b.xMax <= 576 + 0.5, qPrintable(b.text));
 }
 
 void TestReportOfficers::htmlReadBack() {

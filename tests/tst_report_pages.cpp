@@ -91,6 +91,50 @@ ReportData fixtureFor(const Layout& l, int rows) {
     return table(columns, data);
 }
 
+struct Box {
+    int page;
+    double xMin, yMin, xMax, yMax;
+    QString text;
+};
+
+// Every word of a -bbox document with its box and page.
+QList<Box> boxes(const QString& bboxHtml) {
+    QList<Box> out;
+    int page = 0;
+    static const QRegularExpression re(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(bboxHtml); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        out.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                    m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5)});
+    }
+    return out;
+}
+
+// People for the labels and cards: every fifth name is 50 characters long.
+ReportData people(int count) {
+    const QStringList columns = {"WholeName",    "PrefixName", "Organization", "Address",
+                                 "CityStateZip", "HomePhone",  "Phone",        "Email"};
+    QList<QVariantList> rows;
+    for (int i = 1; i <= count; ++i) {
+        const QString tag = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        QString name = tag + QStringLiteral(" Ann Lee");
+        if (i % 5 == 0)
+            name = (tag + QStringLiteral(" Maximiliana Wolfeschlegelstein-Hausenberger"))
+                       .leftJustified(50, QLatin1Char('x'));
+        rows.append({name, name, "Riverside Garden Club of the Upper Valley",
+                     "1234 North Meadowbrook Lane, Apartment 17", "Springfield, IL 62701",
+                     "(217) 555-0199", "(217) 555-0100",
+                     QStringLiteral("%1.someone@example.org").arg(tag.toLower())});
+    }
+    return table(columns, rows);
+}
+
 QStringList pagesOf(const QString& layoutText) {
     QStringList pages = layoutText.split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -302,6 +346,158 @@ private slots:
         QVERIFY(lineStarts.size() >= 2);
         QCOMPARE(qAbs(omega->x - alpha->x) < 1, true);
         QCOMPARE(d1->y, alpha->y);
+    }
+
+    // A label or card is a box of its form's size: whatever its lines hold,
+    // each box's first line stands where the sheet puts it, boxes follow
+    // each other down the column and then across, and no text leaves its box.
+    void gridKeepsTheSheet_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("labels") << "TFormQRLabelMain";
+        QTest::newRow("labels with organisation") << "TFormQRLabelFriends";
+        QTest::newRow("cards") << "TFormQRPeople2";
+        QTest::newRow("cards with organisation") << "TFormQRPeople3";
+    }
+    void gridKeepsTheSheet() {
+        QFETCH(QString, layout);
+        const int count = 30;
+        const ReportRequest r = request("People Cards");
+        const Layout l = layoutFor(layout, r);
+        QVERIFY(l.isGrid);
+        const QString path = write(l, people(count), r, layout + "-grid.pdf");
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QList<Box> all = boxes(poppler("pdftotext", {"-bbox", path, "-"}, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        const GridForm& g = l.grid;
+        const double left = l.page.marginLeft * 72;
+        const double step = (g.cellWidth + g.gap) * 72;
+        const double height = g.cellHeight * 72;
+        const double firstLine = (g.lineTops.isEmpty() ? 0 : g.lineTops.first()) * 72;
+        // Each box's first word, in the order of the rows.
+        QList<const Box*> first;
+        for (int i = 1; i <= count; ++i) {
+            const QString tag = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+            const Box* found = nullptr;
+            for (const Box& b : all)
+                if (b.text == tag)
+                    found = &b;
+            QVERIFY2(found, qPrintable(tag));
+            first.append(found);
+        }
+        // The top of the first box on each page: the sheet's top margin for
+        // labels, below the headings for cards.
+        QMap<int, double> top;
+        for (const Box* b : first)
+            if (!top.contains(b->page))
+                top[b->page] = b->yMin - firstLine;
+        if (l.header == HeaderKind::None)
+            QVERIFY2(qAbs(top.first() - (l.page.marginTop * 72)) <= 1,
+                     qPrintable(QString::number(top.first())));
+        int perColumn = 0;
+        while (perColumn < first.size() && first[perColumn]->page == first[0]->page &&
+               qAbs(first[perColumn]->xMin - first[0]->xMin) < 1)
+            ++perColumn;
+        if (layout.startsWith("TFormQRLabel"))
+            QCOMPARE(perColumn, 10); // ten labels down the Letter sheet
+        int page = 0, index = 0;
+        for (int i = 0; i < first.size(); ++i) {
+            const Box& b = *first[i];
+            if (b.page != page) {
+                page = b.page;
+                index = 0;
+            }
+            const int column = index / perColumn, row = index % perColumn;
+            ++index;
+            const double x = left + column * step + g.lineLeft * 72;
+            const double y = top[page] + row * height + firstLine;
+            QVERIFY2(qAbs(b.xMin - x) <= 1 && qAbs(b.yMin - y) <= 1,
+                     qPrintable(QString("%1 at %2,%3 pt, not %4,%5")
+                                    .arg(b.text)
+                                    .arg(b.xMin)
+                                    .arg(b.yMin)
+                                    .arg(x)
+                                    .arg(y)));
+        }
+        // Every word lies inside the box of the nearest first line above it
+        // in its column.
+        for (const Box& w : all) {
+            const Box* owner = nullptr;
+            for (const Box* b : first)
+                if (b->page == w.page && w.xMin >= b->xMin - 1 && w.xMin < b->xMin + step - 1 &&
+                    b->yMin <= w.yMin + 0.5 && (!owner || b->yMin > owner->yMin))
+                    owner = b;
+            if (!owner)
+                continue; // a heading above the first boxes
+            const double boxTop = owner->yMin - firstLine;
+            const double boxLeft = owner->xMin - g.lineLeft * 72;
+            QVERIFY2(w.yMax <= boxTop + height + 0.5,
+                     qPrintable(QString("%1 of %2 ends at %3 pt, below %4")
+                                    .arg(w.text, owner->text)
+                                    .arg(w.yMax)
+                                    .arg(boxTop + height)));
+            QVERIFY2(
+                w.xMax <= boxLeft + g.cellWidth * 72 + 0.5,
+                qPrintable(QString("%1 of %2 runs to %3 pt").arg(w.text, owner->text).arg(w.xMax)));
+            // The common 3 x 10 Letter label sheet: labels of 2-5/8 x 1 in,
+            // 0.16 in from the left, 2.78 in apart, the first 0.5 in down.
+            if (layout.startsWith("TFormQRLabel")) {
+                const int column = qRound((boxLeft - left) / step);
+                const double sheetLeft = (0.16 + 2.78 * column) * 72;
+                QVERIFY2(w.xMin >= sheetLeft && w.xMax <= sheetLeft + 2.625 * 72,
+                         qPrintable(w.text));
+                const int row = qRound((boxTop - 36) / 72);
+                QVERIFY2(w.yMin >= 36 + row * 72 && w.yMax <= 36 + (row + 1) * 72,
+                         qPrintable(w.text));
+            }
+        }
+    }
+
+    // Texts that stand side by side keep a gap: "Total Hours:" before a total
+    // of four digits, the sheet's "Milestone Level" before "Milestone Date".
+    void neighboursKeepAGap_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("total hours") << "TFormQREventList"
+                                     << "Hours:"
+                                     << "1570.50";
+        QTest::newRow("milestone captions") << "TFormQRActivities"
+                                            << "Level"
+                                            << "Milestone";
+    }
+    void neighboursKeepAGap() {
+        QFETCH(QString, layout);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        const ReportRequest r = request("Gaps", {{param::ReportType, 9}, {param::RecordCount, 2}});
+        const ReportData d = layout == "TFormQREventList"
+                                 ? table({"Name", "DateStart", "Hours1", "Hours2"},
+                                         {{"Survey", QDate(2026, 1, 4), 1000.5, 1.0},
+                                          {"Trail", QDate(2026, 2, 4), 570.0, 0.5}})
+                                 : table({"Group", "Value"}, {{"Milestone Level", "Milestone Date"},
+                                                              {"Gold", "6/1/2025"}});
+        const QString path = write(layoutFor(layout, r), d, r, layout + "-gaps.pdf");
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QList<Box> all = boxes(poppler("pdftotext", {"-bbox", path, "-"}, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const Box* a = nullptr;
+        for (const Box& b : all)
+            if (b.text == left)
+                a = &b;
+        QVERIFY2(a, qPrintable(left));
+        const Box* b = nullptr;
+        for (const Box& w : all)
+            if (w.text == right && qAbs(w.yMin - a->yMin) < 1 && w.xMin > a->xMin)
+                b = &w;
+        QVERIFY2(b, qPrintable(right));
+        QVERIFY2(b->xMin - a->xMax >= 3, qPrintable(QString("%1 ends at %2, %3 starts at %4")
+                                                        .arg(left)
+                                                        .arg(a->xMax)
+                                                        .arg(right)
+                                                        .arg(b->xMin)));
     }
 
     // Every layout prints its headings and captions over a few rows and over none.

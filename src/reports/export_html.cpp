@@ -47,10 +47,87 @@ void writeHead(QString& out, const Layout& layout, const ReportRequest& request)
     out += QStringLiteral("th { font-size: %1pt; }\n").arg(QString::number(layout.fonts.captionPt));
     out += QStringLiteral(".r { text-align: right; }\n.c { text-align: center; }\n");
     out += QStringLiteral(".nw { white-space: nowrap; }\n");
+    out += QStringLiteral(".printed { margin: 0; }\n.sheet { margin-bottom: 0.15in; }\n");
     out += QStringLiteral("</style>\n</head>\n<body>\n");
 }
 
+// The printing date where the page header prints it: at the top right,
+// on the member sheet at the top left.
+void writePrinted(QString& out, const Layout& layout, const ReportRequest& request) {
+    if (layout.header == HeaderKind::None)
+        return;
+    out += QStringLiteral("<p class=\"printed%1\">%2</p>\n")
+               .arg(layout.header == HeaderKind::Sheet ? QString() : QStringLiteral(" r"),
+                    htmlText(printedDateText(request)));
+}
+
+// The member sheet: the lines of the name and address, then each table of
+// labels and values or figures.
+void writeSheet(QString& out, const Layout& layout) {
+    for (const SheetBlock& b : sheetBlocks(layout)) {
+        if (b.table.isEmpty()) {
+            out += QStringLiteral("<p class=\"sheet\">");
+            for (int i = 0; i < b.rows.size(); ++i) {
+                QStringList parts;
+                bool bold = false;
+                for (const SheetText& t : b.rows[i]) {
+                    parts << htmlText(t.text);
+                    bold = bold || t.font != FontRole::Text;
+                }
+                const QString line = parts.join(QLatin1Char(' '));
+                out += (i ? QStringLiteral("<br>") : QString()) +
+                       (bold ? QStringLiteral("<b>%1</b>").arg(line) : line);
+            }
+            out += QStringLiteral("</p>\n");
+            continue;
+        }
+        out +=
+            QStringLiteral("<table class=\"sheet %1\">\n<colgroup>").arg(b.table.toHtmlEscaped());
+        for (double w : b.width)
+            out += QStringLiteral("<col style=\"width: %1\">").arg(inches(w));
+        out += QStringLiteral("</colgroup>\n");
+        for (const QList<SheetText>& row : b.rows) {
+            out += QStringLiteral("<tr>");
+            for (const SheetText& t : row) {
+                const QString tag =
+                    t.font == FontRole::Text ? QStringLiteral("td") : QStringLiteral("th");
+                out += QStringLiteral("<%1%2>%3</%1>")
+                           .arg(tag, cellClass(t.align, true), htmlText(t.text));
+            }
+            out += QStringLiteral("</tr>\n");
+        }
+        out += QStringLiteral("</table>\n");
+    }
+}
+
+// The detail rows as tables with their captions (the sheet's milestones
+// and certification years).
+void writeDetailTables(QString& out, const Layout& layout, const ReportData& data) {
+    const QList<ExportColumn> columns = exportColumns(layout);
+    for (const DetailTable& t : detailTables(layout, data)) {
+        out += QStringLiteral("<table class=\"sheet\">\n<colgroup>");
+        for (const ExportColumn& c : columns)
+            out += QStringLiteral("<col style=\"width: %1\">").arg(inches(c.width));
+        out += QStringLiteral("</colgroup>\n<thead>\n<tr>");
+        for (const QString& caption : t.captions)
+            out += QStringLiteral("<th>%1</th>").arg(htmlText(caption));
+        out += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+        for (const QStringList& row : t.rows) {
+            out += QStringLiteral("<tr>");
+            for (const QString& cell : row)
+                out += QStringLiteral("<td>%1</td>").arg(htmlText(cell));
+            out += QStringLiteral("</tr>\n");
+        }
+        out += QStringLiteral("</tbody>\n</table>\n");
+    }
+}
+
 void writeHeadings(QString& out, const Layout& layout, const ReportRequest& request) {
+    writePrinted(out, layout, request);
+    if (layout.header == HeaderKind::Sheet) {
+        writeSheet(out, layout);
+        return;
+    }
     const QStringList lines = headingLines(layout, request);
     for (int i = 0; i < lines.size(); ++i) {
         const QString tag = i == 0 ? QStringLiteral("h1") : QStringLiteral("h2");
@@ -125,6 +202,8 @@ QByteArray htmlDocument(const Layout& layout, const ReportData& data,
     writeHeadings(out, layout, request);
     if (layout.isGrid)
         writeGrid(out, layout, data);
+    else if (layout.detailTables)
+        writeDetailTables(out, layout, data);
     else
         writeRows(out, layout, data);
     out += QStringLiteral("</body>\n</html>\n");

@@ -44,9 +44,11 @@ struct RtfCell {
 // One table row: the cells' right edges, then each cell's paragraph. The row
 // starts one gap left of the first column so that its text starts there.
 void writeRow(QByteArray& out, int left, const QList<int>& rightEdges, const QList<RtfCell>& cells,
-              bool bold, const QByteArray& fontSize) {
+              bool bold, const QByteArray& fontSize, bool header = false) {
     out += "\\trowd\\trgaph" + QByteArray::number(CellGap) + "\\trleft" +
            QByteArray::number(left - CellGap);
+    if (header)
+        out += "\\trhdr"; // repeated at the top of every page
     for (int edge : rightEdges)
         out += "\\cellx" + QByteArray::number(edge);
     out += '\n';
@@ -80,7 +82,96 @@ void writeHeader(QByteArray& out, const Layout& layout) {
            QByteArray::number(twips(paperHeight(page))) + '\n';
 }
 
+// The page header of every page: "Page: " with the page number field and
+// the printing date below it at the right; the member sheet has the date at
+// the left and the page number at the right on one line.
+void writePageHeader(QByteArray& out, const Layout& layout, const ReportRequest& request) {
+    if (layout.header == HeaderKind::None)
+        return;
+    const QByteArray size = halfPoints(layout.fonts.textPt);
+    const QByteArray page = "Page: {\\field{\\*\\fldinst PAGE }{\\fldrslt 1}}";
+    const QByteArray date = rtfText(printedDateText(request));
+    out += "{\\header";
+    if (layout.header == HeaderKind::Sheet)
+        out += "\\pard\\plain\\f0\\fs" + size + "\\tqr\\tx" +
+               QByteArray::number(twips(printableWidth(layout.page))) + ' ' + date + "\\tab " +
+               page + "\\par";
+    else
+        out += "\\pard\\plain\\qr\\f0\\fs" + size + ' ' + page + "\\par\\pard\\qr\\f0\\fs" + size +
+               ' ' + date + "\\par";
+    out += "}\n";
+}
+
+// A table of texts at their columns; the first column's left edge is the
+// table's.
+void writeSheetTable(QByteArray& out, const Layout& layout, const SheetBlock& b) {
+    QList<int> edges;
+    for (int c = 0; c < b.left.size(); ++c)
+        edges << twips(b.left[c] + b.width[c]);
+    for (const QList<SheetText>& row : b.rows) {
+        QList<RtfCell> cells;
+        bool bold = false;
+        for (const SheetText& t : row) {
+            cells.append({t.text, t.align});
+            bold = bold || (t.font != FontRole::Text && !t.text.isEmpty());
+        }
+        writeRow(out, twips(b.left.value(0)), edges, cells, bold, halfPoints(layout.fonts.textPt));
+    }
+    out += "\\pard\\f0\\fs" + halfPoints(layout.fonts.textPt) + "\\par\n";
+}
+
+// The member sheet: the name and address lines, then its tables.
+void writeSheet(QByteArray& out, const Layout& layout) {
+    const QByteArray size = halfPoints(layout.fonts.textPt);
+    for (const SheetBlock& b : sheetBlocks(layout)) {
+        if (!b.table.isEmpty()) {
+            writeSheetTable(out, layout, b);
+            continue;
+        }
+        for (const QList<SheetText>& line : b.rows) {
+            QStringList parts;
+            bool bold = false;
+            for (const SheetText& t : line) {
+                parts << t.text;
+                bold = bold || t.font != FontRole::Text;
+            }
+            out += "\\pard\\ql\\f0\\fs" + size + (bold ? "\\b " : "\\b0 ") +
+                   rtfText(parts.join(QLatin1Char(' '))) + "\\b0\\par\n";
+        }
+        out += "\\pard\\f0\\fs" + size + "\\par\n";
+    }
+}
+
+// The detail rows as tables of two columns with their captions in bold.
+void writeDetailTables(QByteArray& out, const Layout& layout, const ReportData& data) {
+    const QList<ExportColumn> columns = exportColumns(layout);
+    if (columns.isEmpty())
+        return;
+    QList<int> edges;
+    for (const ExportColumn& c : columns)
+        edges << twips(c.left + c.width);
+    const QByteArray size = halfPoints(layout.fonts.textPt);
+    for (const DetailTable& t : detailTables(layout, data)) {
+        QList<RtfCell> captions;
+        for (const QString& c : t.captions)
+            captions.append({c, Align::Left});
+        writeRow(out, twips(columns.first().left), edges, captions, true, size, true);
+        for (const QStringList& row : t.rows) {
+            QList<RtfCell> cells;
+            for (const QString& c : row)
+                cells.append({c, Align::Left});
+            writeRow(out, twips(columns.first().left), edges, cells, false, size);
+        }
+        out += "\\pard\\f0\\fs" + size + "\\par\n";
+    }
+}
+
 void writeHeadings(QByteArray& out, const Layout& layout, const ReportRequest& request) {
+    writePageHeader(out, layout, request);
+    if (layout.header == HeaderKind::Sheet) {
+        writeSheet(out, layout);
+        return;
+    }
     for (const QString& line : headingLines(layout, request))
         out += "\\pard\\qc\\f0\\fs" + halfPoints(layout.fonts.headingPt) + "\\b " + rtfText(line) +
                "\\b0\\par\n";
@@ -101,7 +192,7 @@ void writeRows(QByteArray& out, const Layout& layout, const ReportData& data) {
         QList<RtfCell> cells;
         for (const ExportColumn& c : columns)
             cells.append({c.field.caption, c.field.align});
-        writeRow(out, left, edges, cells, true, halfPoints(layout.fonts.captionPt));
+        writeRow(out, left, edges, cells, true, halfPoints(layout.fonts.captionPt), true);
     }
     for (int r = 0; r < data.rows.size(); ++r) {
         QList<RtfCell> cells;
@@ -141,6 +232,8 @@ QByteArray rtfDocument(const Layout& layout, const ReportData& data, const Repor
     writeHeadings(out, layout, request);
     if (layout.isGrid)
         writeGrid(out, layout, data);
+    else if (layout.detailTables)
+        writeDetailTables(out, layout, data);
     else
         writeRows(out, layout, data);
     out += "\\pard\\par\n}\n";

@@ -97,19 +97,20 @@ void writeValue(SheetWriter& w, int row, int col, const QVariant& v, const Layou
     switch (field.format) {
     case Format::Fixed2:
         if (numericValue(v, &d))
-            return w.number(row, col, d, f.get(field.align, FixedFormat));
+            return w.number(row, col, roundedTwoDecimals(d), f.get(field.align, FixedFormat));
         break;
     case Format::Fixed2Blank:
         if (printed.isEmpty())
             return;
         if (numericValue(v, &d))
-            return w.number(row, col, std::fabs(d), f.get(field.align, FixedFormat));
+            return w.number(row, col, roundedTwoDecimals(std::fabs(d)),
+                            f.get(field.align, FixedFormat));
         break;
     case Format::Money:
         if (v.isNull())
             return;
         if (numericValue(v, &d))
-            return w.number(row, col, d, f.get(field.align, MoneyFormat));
+            return w.number(row, col, roundedTwoDecimals(d), f.get(field.align, MoneyFormat));
         break;
     case Format::Plain:
         if (v.isNull())
@@ -135,7 +136,7 @@ void writeSummary(SheetWriter& w, int row, const QList<QList<SummaryItem>>& summ
             continue;
         const SummaryItem& first = items.first();
         if (items.size() == 1 && first.kind == SummaryItem::Sum && first.format != Format::Plain) {
-            w.number(row, c, columnSum(data, first.field),
+            w.number(row, c, roundedTwoDecimals(columnSum(data, first.field)),
                      w.formats().get(first.align, summaryNumberFormat(first.format)));
         } else if (items.size() == 1 && first.kind == SummaryItem::Count && first.text.isEmpty()) {
             w.number(row, c, data.rows.size(), w.formats().get(first.align));
@@ -145,8 +146,74 @@ void writeSummary(SheetWriter& w, int row, const QList<QList<SummaryItem>>& summ
     }
 }
 
+// The printing date where the page header prints it: in the first row at
+// the right (beside the title), on the member sheet at the left above the
+// sheet; the page number goes in the printed page's header.
+void writePrinted(SheetWriter& w, const Layout& layout, const ReportRequest& request) {
+    if (layout.header == HeaderKind::None)
+        return;
+    const bool sheet = layout.header == HeaderKind::Sheet;
+    const int last = layout.isGrid ? qMax(1, layout.grid.columns) - 1
+                                   : qMax(0, int(exportColumns(layout).size()) - 1);
+    w.text(0, sheet ? 0 : qMax(1, last), printedDateText(request),
+           w.formats().get(sheet ? Align::Left : Align::Right));
+    w.keep(worksheet_set_header(w.sheet(), "&RPage: &P"));
+}
+
+// The member sheet: the name and address lines, then each table, figures
+// as numbers.
+int writeSheet(SheetWriter& w, const Layout& layout, int row) {
+    for (const SheetBlock& b : sheetBlocks(layout)) {
+        for (const QList<SheetText>& line : b.rows) {
+            if (b.table.isEmpty()) {
+                QStringList parts;
+                bool bold = false;
+                for (const SheetText& t : line) {
+                    parts << t.text;
+                    bold = bold || t.font != FontRole::Text;
+                }
+                w.text(row, 0, parts.join(QLatin1Char(' ')),
+                       w.formats().get(Align::Left, nullptr, bold));
+            } else {
+                for (int c = 0; c < line.size(); ++c) {
+                    const SheetText& t = line[c];
+                    const bool bold = t.font != FontRole::Text;
+                    if (t.value.isValid())
+                        w.number(row, c, t.value.toDouble(), w.formats().get(t.align));
+                    else
+                        w.text(row, c, t.text, w.formats().get(t.align, nullptr, bold));
+                }
+            }
+            ++row;
+        }
+        ++row;
+    }
+    return row;
+}
+
+void writeDetailTables(SheetWriter& w, const Layout& layout, const ReportData& data, int row) {
+    for (const DetailTable& t : detailTables(layout, data)) {
+        for (int c = 0; c < t.captions.size(); ++c)
+            w.text(row, c, t.captions[c], w.formats().get(Align::Left, nullptr, true));
+        ++row;
+        for (const QStringList& cells : t.rows) {
+            for (int c = 0; c < cells.size(); ++c)
+                w.text(row, c, cells[c], w.formats().get(Align::Left));
+            ++row;
+        }
+        ++row;
+    }
+}
+
 int writeHeadings(SheetWriter& w, const Layout& layout, const ReportRequest& request) {
+    writePrinted(w, layout, request);
     int row = 0;
+    if (layout.header == HeaderKind::Sheet) {
+        for (int c = 0; c < 3; ++c)
+            w.keep(worksheet_set_column(w.sheet(), lxw_col_t(c), lxw_col_t(c),
+                                        (c ? 1.4 : 1.7) * CharactersPerInch, nullptr));
+        return writeSheet(w, layout, 2);
+    }
     for (const QString& line : headingLines(layout, request))
         w.text(row++, 0, line,
                w.formats().get(Align::Left, nullptr, true, false, layout.fonts.headingPt));
@@ -222,6 +289,8 @@ bool writeXlsx(const Layout& layout, const ReportData& data, const ReportRequest
     const int row = writeHeadings(writer, layout, request);
     if (layout.isGrid)
         writeGrid(writer, layout, data, row);
+    else if (layout.detailTables)
+        writeDetailTables(writer, layout, data, row);
     else
         writeRows(writer, layout, data, row);
     const lxw_error closed = workbook_close(workbook);

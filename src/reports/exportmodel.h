@@ -48,6 +48,29 @@ QString summaryText(const SummaryItem& item, const ReportData& data);
 // The items of one column as one cell's text.
 QString summaryCellText(const QList<SummaryItem>& items, const ReportData& data);
 
+// The date the headings print (the request's, else today) as short date text.
+QString printedDateText(const ReportRequest& request);
+
+// A page header sheet (HeaderKind::Sheet) as the exports write it: blocks
+// from top to bottom, each either lines of text (the texts of no table) or
+// a table (the texts that name it). A table's columns are the texts'
+// distinct positions; each row has one text per column (an empty text where
+// the row has none there).
+struct SheetBlock {
+    QString table;                // empty: lines
+    QList<double> left, width;    // the columns, inches from the left margin
+    QList<QList<SheetText>> rows; // lines: the texts of each line, left to right
+};
+QList<SheetBlock> sheetBlocks(const Layout& layout);
+
+// The detail rows of a layout with detailTables as tables: one for each run
+// of rows between rows that print nothing, its first row the captions.
+struct DetailTable {
+    QStringList captions;
+    QList<QStringList> rows;
+};
+QList<DetailTable> detailTables(const Layout& layout, const ReportData& data);
+
 // A grid form's cells, one per row of the data: each line's value as it prints.
 QList<QStringList> gridCells(const Layout& layout, const ReportData& data);
 

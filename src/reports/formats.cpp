@@ -3,9 +3,46 @@
 #include "store/dates.h"
 
 #include <QDate>
+#include <QLocale>
 #include <cmath>
 
 namespace qf::reports {
+
+QString twoDecimals(double v) {
+    if (!std::isfinite(v))
+        return QString::number(v);
+    // The shortest text that reads back as the same double, without exponent.
+    const QString shortest = QString::number(std::fabs(v), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? shortest : shortest.left(point);
+    QString fraction = point < 0 ? QString() : shortest.mid(point + 1);
+    const bool up = fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5');
+    fraction = fraction.left(2).leftJustified(2, QLatin1Char('0'));
+    QString digits = whole + fraction;
+    if (up) {
+        // Add one in the last place, carrying to the left.
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == QLatin1Char('9')) {
+                digits[i] = QLatin1Char('0');
+                continue;
+            }
+            digits[i] = QChar(digits[i].unicode() + 1);
+            break;
+        }
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+    }
+    QString t = digits.left(digits.size() - 2) + QLatin1Char('.') + digits.right(2);
+    if (t.startsWith(QLatin1Char('.')))
+        t.prepend(QLatin1Char('0'));
+    const bool zero = t == QLatin1String("0.00");
+    return v < 0 && !zero ? QLatin1Char('-') + t : t;
+}
+
+double roundedTwoDecimals(double v) {
+    return std::isfinite(v) ? twoDecimals(v).toDouble() : v;
+}
 
 bool isNumeric(const QVariant& v) {
     switch (v.typeId()) {
@@ -42,14 +79,14 @@ QString formatValue(const QVariant& v, Format f) {
     case Format::Fixed2: {
         double d = 0;
         const bool ok = numericValue(v, &d);
-        return ok ? QString::number(d, 'f', 2) : v.toString();
+        return ok ? twoDecimals(d) : v.toString();
     }
     case Format::Fixed2Blank: {
         double d = 0;
         const bool ok = numericValue(v, &d);
         if (!ok)
             return v.toString();
-        const QString t = QString::number(std::fabs(d), 'f', 2);
+        const QString t = twoDecimals(std::fabs(d));
         return t == QLatin1String("0.00") ? QString() : t;
     }
     case Format::Money: {
@@ -59,12 +96,14 @@ QString formatValue(const QVariant& v, Format f) {
         const bool ok = numericValue(v, &d);
         if (!ok)
             return v.toString();
-        const QString t = QLatin1Char('$') + programLocale().toString(std::fabs(d), 'f', 2);
+        const QString t =
+            QLatin1Char('$') + programLocale().toString(roundedTwoDecimals(std::fabs(d)), 'f', 2);
         return d < 0 ? QLatin1Char('(') + t + QLatin1Char(')') : t;
     }
     }
+    // A Yes/No column holds yes or no; one never set prints as no.
     if (v.isNull())
-        return {};
+        return v.typeId() == QMetaType::Bool ? QStringLiteral("False") : QString();
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");

@@ -13,6 +13,14 @@ namespace qf::reports {
 // a negative amount in parentheses, null prints nothing.
 QString formatValue(const QVariant& v, Format f);
 
+// The one rounding of printed figures: half away from zero at two decimals,
+// taken on the value's shortest decimal text, so that 1.005 gives 1.01 and
+// 90.115 gives 90.12 although neither is exact as a double. The text has
+// two decimals and no grouping ("-3.50"); the number is that text's value,
+// which the workbook stores.
+QString twoDecimals(double v);
+double roundedTwoDecimals(double v);
+
 // Whether a value holds a number (not text that reads as one).
 bool isNumeric(const QVariant& v);
 // The number a value holds: a null is 0; text that is no number fails.

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace qf::reports {
 
@@ -77,6 +78,11 @@ struct SheetText {
     QString text;
     Align align = Align::Left;
     FontRole font = FontRole::Text;
+    // The exports write a sheet as blocks: texts of no table as lines, texts
+    // that name the same table as its rows (by y) and cells (by x).
+    QString table;
+    // A figure's number (the workbook stores it); invalid for other texts.
+    QVariant value;
 };
 
 // The two grid forms: cards across the page, and label sheets.
@@ -106,6 +112,9 @@ struct Layout {
     GridForm grid;
     QList<SheetText> sheet; // HeaderKind::Sheet: the texts below the date and page number
     double sheetHeight = 0; // inches the sheet takes, from the top of the page
+    // HeaderKind::Sheet: the exports write the detail rows as tables, one
+    // for each run of rows between empty rows, its first row the captions.
+    bool detailTables = false;
 };
 
 } // namespace qf::reports

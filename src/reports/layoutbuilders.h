@@ -17,7 +17,7 @@ Layout peopleListLayout(const ReportRequest& request);
 Layout peopleCardsLayout(const ReportRequest& request, bool withOrganization);
 Layout labelsLayout(const ReportRequest& request, bool friends);
 
-// An hour figure of the member sheet: rounded half up to two decimals,
+// An hour figure of the member sheet: rounded half away from zero to two decimals,
 // without trailing zeros (12.125 -> "12.13", 12.5 -> "12.5", 0 -> "0").
 QString sheetFigure(double x);
 

@@ -4,8 +4,6 @@
 #include "reports/layoutbuilders.h"
 #include "reports/layoutcatalogue.h"
 
-#include <cmath>
-
 namespace qf::reports::detail {
 
 Layout eventListLayout(const ReportRequest& request) {
@@ -63,9 +61,7 @@ Layout eventListLayout(const ReportRequest& request) {
 }
 
 QString sheetFigure(double x) {
-    const double whole = std::trunc(x);
-    const double rounded = whole + std::floor((x - whole) * 100 + 0.5) / 100;
-    QString t = QString::number(rounded, 'f', 2);
+    QString t = twoDecimals(x);
     while (t.endsWith(QLatin1Char('0')))
         t.chop(1);
     if (t.endsWith(QLatin1Char('.')))
@@ -83,9 +79,14 @@ constexpr double BlockTop = 1.25;
 constexpr double ValueAt = 1.70, TableAt = 3.10;
 constexpr double TotalAt = 4.75, CurrentAt = 6.05, FigureWidth = 1.30;
 
+constexpr double Gap = 0.05;
+const QString ValuesTable = QStringLiteral("values");
+const QString HoursTable = QStringLiteral("hours");
+
 SheetText sheetText(double x, double y, const QString& t, FontRole font = FontRole::Text,
-                    Align align = Align::Left, double width = 0) {
+                    Align align = Align::Left, double width = 0, const QString& table = {}) {
     SheetText s;
+    s.table = table;
     s.x = x;
     s.y = y;
     s.width = width;
@@ -107,7 +108,7 @@ Layout memberSheetLayout(const ReportRequest& request) {
     l.dataSet = QStringLiteral("ClientDataSetTemp");
     l.header = HeaderKind::Sheet;
     l.columnHeader = false;
-    l.fields = {column(0.05, QString(), "Group"), column(1.30, QString(), "Value")};
+    l.fields = {column(0.05, QString(), "Group"), column(ValueAt, QString(), "Value")};
 
     l.sheet = {sheetText(0, 0.50, value("WholeName"), FontRole::Caption),
                sheetText(0, 0.50 + LineStep, value("Address")),
@@ -125,26 +126,33 @@ Layout memberSheetLayout(const ReportRequest& request) {
     };
     double y = BlockTop;
     for (const auto& label : labels) {
-        l.sheet.append(sheetText(0, y, QString::fromLatin1(label[0])));
-        l.sheet.append(sheetText(ValueAt, y, value(label[1])));
+        l.sheet.append(sheetText(0, y, QString::fromLatin1(label[0]), FontRole::Text, Align::Left,
+                                 ValueAt - Gap, ValuesTable));
+        l.sheet.append(sheetText(ValueAt, y, value(label[1]), FontRole::Text, Align::Left,
+                                 TableAt - ValueAt - Gap, ValuesTable));
         y += LineStep;
     }
 
-    l.sheet.append(
-        sheetText(TotalAt, BlockTop, "Total Hours", FontRole::Caption, Align::Right, FigureWidth));
+    l.sheet.append(sheetText(TotalAt, BlockTop, "Total Hours", FontRole::Caption, Align::Right,
+                             FigureWidth, HoursTable));
     l.sheet.append(sheetText(CurrentAt, BlockTop, "Current Hours", FontRole::Caption, Align::Right,
-                             FigureWidth));
+                             FigureWidth, HoursTable));
     static const char* const rows[] = {
         "Advanced Training:", "Classes:", "Field Trips:", "Volunteer Events:", "Volunteer Travel:"};
     for (int i = 0; i < 5; ++i) {
         const double rowY = BlockTop + (i + 1) * LineStep;
-        l.sheet.append(sheetText(TableAt, rowY, QString::fromLatin1(rows[i])));
-        l.sheet.append(sheetText(TotalAt, rowY, sheetFigure(hours.value(i).toDouble()),
-                                 FontRole::Text, Align::Right, FigureWidth));
-        l.sheet.append(sheetText(CurrentAt, rowY, sheetFigure(hours.value(i + 5).toDouble()),
-                                 FontRole::Text, Align::Right, FigureWidth));
+        l.sheet.append(sheetText(TableAt, rowY, QString::fromLatin1(rows[i]), FontRole::Text,
+                                 Align::Left, TotalAt - TableAt - Gap, HoursTable));
+        for (const auto& [at, figure] : {std::pair{TotalAt, hours.value(i).toDouble()},
+                                         std::pair{CurrentAt, hours.value(i + 5).toDouble()}}) {
+            SheetText t = sheetText(at, rowY, sheetFigure(figure), FontRole::Text, Align::Right,
+                                    FigureWidth, HoursTable);
+            t.value = roundedTwoDecimals(figure);
+            l.sheet.append(t);
+        }
     }
     l.sheetHeight = BlockTop + 9 * LineStep + 0.25;
+    l.detailTables = true;
     return l;
 }
 

@@ -59,6 +59,10 @@ public:
 private:
     // --- places ---------------------------------------------------------
 
+    // Each field gets a box on the line, and its text stays inside it. A
+    // left-aligned field runs from its position to the next field's box. A
+    // right-aligned or centred field ends where its caption ends and reaches
+    // left as far as its widest value needs, up to the field before it.
     void placeFields() {
         const double columnWidth = layout_.isGrid ? size_.width() : columnStep_;
         for (const LayoutField& f : layout_.fields) {
@@ -66,17 +70,56 @@ private:
             p.field = f;
             p.column = data_.columnIndex(f.field);
             p.x = f.at * Pt;
-            double next = columnWidth;
-            for (const LayoutField& other : layout_.fields)
-                if (other.at > f.at)
-                    next = std::min(next, other.at * Pt - FieldGap);
             if (f.width > 0)
                 p.width = f.width * Pt;
             else if (f.align != Align::Left && !f.caption.isEmpty())
                 p.width = measure_.width(f.caption, FontRole::Caption);
-            else
-                p.width = std::max(FieldGap, next - p.x);
             placed_.append(p);
+        }
+        // The field before each one (the nearest smaller position).
+        auto before = [&](const Placed& p) {
+            const Placed* b = nullptr;
+            for (const Placed& o : placed_)
+                if (o.field.at < p.field.at && (!b || o.field.at > b->field.at))
+                    b = &o;
+            return b;
+        };
+        for (Placed& p : placed_) {
+            if (p.field.align == Align::Left || p.width <= 0)
+                continue;
+            double widest = p.width;
+            if (p.column >= 0)
+                for (int r = 0; r < data_.rows.size(); ++r)
+                    widest = std::max(widest, measure_.width(valueText(r, p.column, p.field.format),
+                                                             FontRole::Text));
+            for (const SummaryItem& s : layout_.summary)
+                if (s.kind == SummaryItem::Sum && s.at == 0 && s.width == 0 &&
+                    s.field.compare(p.field.field, Qt::CaseInsensitive) == 0)
+                    widest = std::max(widest,
+                                      measure_.width(formatValue(columnTotal(p.column), s.format),
+                                                     FontRole::Text));
+            const Placed* b = before(p);
+            double floor = 0;
+            if (b)
+                floor = b->field.align == Align::Left ? b->field.at * Pt + 2 * FieldGap
+                                                      : b->x + b->width + FieldGap;
+            const double centre = p.x + p.width / 2;
+            double right = p.field.align == Align::Center ? centre + widest / 2 : p.x + p.width;
+            right = std::min(right, columnWidth);
+            const double left = std::max(floor, right - widest);
+            p.x = left;
+            p.width = std::max(FieldGap, right - left);
+        }
+        for (Placed& p : placed_) {
+            if (p.field.width > 0 || (p.field.align != Align::Left && !p.field.caption.isEmpty())) {
+                p.width = std::min(p.width, columnWidth - p.x);
+                continue;
+            }
+            double next = columnWidth;
+            for (const Placed& other : placed_)
+                if (other.field.at > p.field.at)
+                    next = std::min(next, std::min(other.x, other.field.at * Pt) - FieldGap);
+            p.width = std::max(FieldGap, next - p.x);
         }
     }
 
@@ -89,13 +132,20 @@ private:
 
     // --- items ----------------------------------------------------------
 
+    // A text in its box: cut at the box's width, the box kept between the
+    // margins, so that nothing prints over the next column or off the paper.
     void text(double x, double y, double width, const QString& t, FontRole font, Align align) {
         if (t.isEmpty())
             return;
+        const double left = std::clamp(x, 0.0, size_.width());
+        const double right = std::clamp(x + width, left, size_.width());
+        const QString shown = measure_.cut(t, font, right - left);
+        if (shown.isEmpty())
+            return;
         PageItem item;
         item.kind = PageItem::Text;
-        item.rect = QRectF(x, y, width, measure_.lineHeight(font));
-        item.text = t;
+        item.rect = QRectF(left, y, right - left, measure_.lineHeight(font));
+        item.text = shown;
         item.font = font;
         item.align = align;
         pages_.last().items.append(item);
@@ -207,6 +257,14 @@ private:
 
     // --- bands ----------------------------------------------------------
 
+    double columnTotal(int column) const {
+        double total = 0;
+        if (column >= 0)
+            for (const QVariantList& row : data_.rows)
+                total += row.value(column).toDouble();
+        return total;
+    }
+
     QString valueText(int row, int column, Format format) const {
         if (column < 0)
             return {};
@@ -230,45 +288,93 @@ private:
         const QPointF at = place(lines * textLine_);
         for (int i = 0; i < placed_.size(); ++i) {
             const Placed& p = placed_[i];
+            // A left-aligned text that does not wrap may run on over the
+            // fields after it that print nothing in this row (a heading row).
+            double width = p.width;
+            if (p.field.align == Align::Left && !p.field.wraps) {
+                double reach = columns_ > 1 ? columnStep_ : size_.width();
+                for (int j = 0; j < placed_.size(); ++j)
+                    if (placed_[j].x > p.x && !cells[j].join(QString()).isEmpty())
+                        reach = std::min(reach, placed_[j].x - FieldGap);
+                width = std::max(width, reach - p.x);
+            }
             for (int l = 0; l < cells[i].size(); ++l)
-                text(at.x() + p.x, at.y() + l * textLine_, p.width, cells[i][l], FontRole::Text,
+                text(at.x() + p.x, at.y() + l * textLine_, width, cells[i][l], FontRole::Text,
                      p.field.align);
         }
     }
 
+    // A card or label is a box of the form's size: its lines start where the
+    // form puts them (a wrapped line pushes the lines below it down) and are
+    // cut at the box's right edge. When the lines do not all fit above the
+    // box's bottom, wrapped lines give up their last parts first (the one
+    // with the most parts, the lower of equals), so that every line keeps
+    // its first part while there is room for it. The next box starts where
+    // the sheet says.
     void gridCell(int r) {
         const GridForm& g = layout_.grid;
         const double left = g.lineLeft * Pt;
         const double width = g.cellWidth * Pt - left - FieldGap;
+        const double height = g.cellHeight * Pt;
+        const double step = g.lineTops.isEmpty() ? g.lineStep * Pt : textLine_;
+        QList<QStringList> parts;
+        QList<double> designed;
+        for (int i = 0; i < g.lines.size(); ++i) {
+            designed.append((i < g.lineTops.size() ? g.lineTops[i] : i * g.lineStep) * Pt);
+            const QString t = valueText(r, data_.columnIndex(g.lines[i]), Format::Plain);
+            parts.append(
+                g.wraps ? measure_.wrap(t, FontRole::Text, width)
+                        : QStringList{QString(t).replace(QLatin1Char('\n'), QLatin1Char(' '))});
+        }
         struct CellLine {
             double y;
             QString text;
         };
-        QList<CellLine> out;
-        double extra = 0; // added by wrapped lines above
-        double bottom = g.cellHeight * Pt;
-        for (int i = 0; i < g.lines.size(); ++i) {
-            const double lineTop =
-                (i < g.lineTops.size() ? g.lineTops[i] : i * g.lineStep) * Pt + extra;
-            const QString t = valueText(r, data_.columnIndex(g.lines[i]), Format::Plain);
-            const QStringList parts =
-                g.wraps ? measure_.wrap(t, FontRole::Text, width) : QStringList{t};
-            const double step = g.lineTops.isEmpty() ? g.lineStep * Pt : textLine_;
-            for (int l = 0; l < parts.size(); ++l)
-                out.append({lineTop + l * step, parts[l]});
-            extra += (parts.size() - 1) * step;
-            bottom = std::max(bottom, lineTop + (parts.size() - 1) * step + textLine_);
+        auto lay = [&](double* bottom) {
+            QList<CellLine> out;
+            double next = 0; // the first free place below the lines so far
+            for (int i = 0; i < parts.size(); ++i) {
+                double y = std::max(designed[i], next);
+                for (const QString& part : parts[i]) {
+                    out.append({y, part});
+                    y += step;
+                }
+                next = y;
+                *bottom = std::max(*bottom, y - step + textLine_);
+            }
+            return out;
+        };
+        double bottom = 0;
+        QList<CellLine> out = lay(&bottom);
+        while (bottom > height + 0.01) {
+            int most = -1;
+            for (int i = 0; i < parts.size(); ++i)
+                if (parts[i].size() > 1 && (most < 0 || parts[i].size() >= parts[most].size()))
+                    most = i;
+            if (most < 0)
+                break;
+            parts[most].removeLast();
+            bottom = 0;
+            out = lay(&bottom);
         }
-        const QPointF at = place(bottom);
+        const QPointF at = place(height);
         for (const CellLine& l : out)
-            text(at.x() + left, at.y() + l.y, width, l.text, FontRole::Text, Align::Left);
+            if (l.y + textLine_ <= height + 0.01)
+                text(at.x() + left, at.y() + l.y, width, l.text, FontRole::Text, Align::Left);
     }
 
+    // The summary band: each total under its column, each text in its own
+    // box, which ends before the next item of the band begins.
     void summaryBand() {
         if (layout_.summary.isEmpty())
             return;
-        const QPointF at = place(BandGap + textLine_);
-        const double y = at.y() + BandGap;
+        struct Item {
+            double x, w;
+            QString text;
+            Align align;
+            bool sum;
+        };
+        QList<Item> items;
         for (const SummaryItem& s : layout_.summary) {
             double x = s.at * Pt, w = s.width * Pt;
             QString t;
@@ -287,18 +393,27 @@ private:
                     x = p->x;
                     w = p->width;
                 }
-                double total = 0;
-                if (p->column >= 0)
-                    for (const QVariantList& row : data_.rows)
-                        total += row.value(p->column).toDouble();
-                t = formatValue(total, s.format);
-                line(at.x() + x, y - 2, at.x() + x + w, y - 2);
+                t = formatValue(columnTotal(p->column), s.format);
                 break;
             }
             }
             if (w <= 0)
                 w = size_.width() - x;
-            text(at.x() + x, y, w, t, FontRole::Text, s.align);
+            items.append({x, w, t, s.align, s.kind == SummaryItem::Sum});
+        }
+        for (Item& item : items) {
+            if (item.sum)
+                continue;
+            for (const Item& other : items)
+                if (other.x > item.x && other.x < item.x + item.w + FieldGap)
+                    item.w = std::max(FieldGap, other.x - FieldGap - item.x);
+        }
+        const QPointF at = place(BandGap + textLine_);
+        const double y = at.y() + BandGap;
+        for (const Item& item : items) {
+            if (item.sum)
+                line(at.x() + item.x, y - 2, at.x() + item.x + item.w, y - 2);
+            text(at.x() + item.x, y, item.w, item.text, FontRole::Text, item.align);
         }
     }
 

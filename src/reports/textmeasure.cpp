@@ -62,4 +62,26 @@ QStringList TextMeasure::wrap(const QString& text, FontRole role, double boxWidt
     return lines;
 }
 
+QString TextMeasure::cut(const QString& text, FontRole role, double boxWidth) const {
+    constexpr double Slack = 0.01; // points: what measuring twice may differ by
+    boxWidth += Slack;
+    if (width(text, role) <= boxWidth)
+        return text;
+    // The widest fitting length, by halving; a pair of surrogates stays whole.
+    qsizetype fits = 0, fails = text.size();
+    while (fails - fits > 1) {
+        const qsizetype mid = (fits + fails) / 2;
+        if (width(text.left(mid), role) <= boxWidth)
+            fits = mid;
+        else
+            fails = mid;
+    }
+    if (fits > 0 && text.at(fits - 1).isHighSurrogate())
+        --fits;
+    QString part = text.left(fits);
+    while (!part.isEmpty() && part.back().isSpace())
+        part.chop(1);
+    return part;
+}
+
 } // namespace qf::reports

@@ -24,6 +24,9 @@ public:
     // longer than the width is broken inside) and at line breaks. At least
     // one line, possibly empty.
     QStringList wrap(const QString& text, FontRole role, double width) const;
+    // The longest beginning of the text (one line) that fits the width;
+    // the whole text when it fits.
+    QString cut(const QString& text, FontRole role, double width) const;
 
 private:
     QImage fallback_;
