@@ -85,6 +85,13 @@ private slots:
                                   << "$1,234,567.13";
         QTest::newRow("negative") << -12.5 << "-12.50"
                                   << "-$12.50";
+        // Rounded as the decimal that was stored, half away from zero.
+        QTest::newRow("half of a cent") << 90.115 << "90.12"
+                                        << "$90.12";
+        QTest::newRow("binary below half") << 1.005 << "1.01"
+                                           << "$1.01";
+        QTest::newRow("negative half") << -0.125 << "-0.13"
+                                       << "-$0.13";
     }
     void numbers() {
         QFETCH(double, value);

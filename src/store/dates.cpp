@@ -1,5 +1,7 @@
 #include "store/dates.h"
 
+#include "store/hours.h"
+
 #include <QRegularExpression>
 
 namespace qf {
@@ -59,12 +61,13 @@ QDate parseStoredDate(const QString& s) {
 }
 
 QString formatHours(double v) {
-    return programLocale().toString(v, 'f', 2);
+    return programLocale().toString(Hours::fromDouble(v).roundedToHundredths().toDouble(), 'f', 2);
 }
 
 QString formatMoney(double v) {
-    return v < 0 ? QStringLiteral("-$") + programLocale().toString(-v, 'f', 2)
-                 : QStringLiteral("$") + programLocale().toString(v, 'f', 2);
+    const double rounded = Hours::fromDouble(v).roundedToHundredths().toDouble();
+    return rounded < 0 ? QStringLiteral("-$") + programLocale().toString(-rounded, 'f', 2)
+                       : QStringLiteral("$") + programLocale().toString(rounded, 'f', 2);
 }
 
 } // namespace qf

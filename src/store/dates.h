@@ -26,7 +26,8 @@ QString isoDate(const QDate& d);
 // Reads the stored form (also accepts a trailing time part).
 QDate parseStoredDate(const QString& s);
 
-// "1,234.50": hours and other decimal figures.
+// "1,234.50": hours and other decimal figures, the decimal that was stored
+// rounded half away from zero (90.115 -> "90.12").
 QString formatHours(double v);
 // "$1,234.50"
 QString formatMoney(double v);
