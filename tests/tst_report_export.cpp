@@ -409,6 +409,7 @@ private slots:
     void memberSheetAsTables();
     void twoDecimalRounding_data();
     void twoDecimalRounding();
+    void totalsAreExactDecimals();
     void oneRoundingInEveryFormat_data();
     void oneRoundingInEveryFormat();
 
@@ -1088,6 +1089,16 @@ void TestReportExport::twoDecimalRounding() {
     QCOMPARE(twoDecimals(value), text);
     QCOMPARE(roundedTwoDecimals(value), text.toDouble());
     QCOMPARE(formatValue(value, Format::Fixed2), text);
+}
+
+// A column's total is the sum of the decimals, not of their doubles.
+void TestReportExport::totalsAreExactDecimals() {
+    ReportData d;
+    d.columns = {{"Hours", FieldType::Real}};
+    d.rows = {{2.3}, {29.9}, {7.8}, {QVariant()}, {QString("n/a")}};
+    QCOMPARE(columnSum(d, "Hours"), 40.0);
+    d.rows = {{0.1}, {0.1}, {0.1}};
+    QCOMPARE(columnSum(d, "Hours"), 0.3);
 }
 
 // 1.005 and 90.115 print the same in the four formats, and the workbook

@@ -2,6 +2,7 @@
 
 #include "reports/formats.h"
 #include "store/dates.h"
+#include "store/hours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,17 +129,11 @@ double columnSum(const ReportData& data, const QString& field) {
     const int c = data.columnIndex(field);
     if (c < 0)
         return 0;
-    double sum = 0;
-    for (const QVariantList& row : data.rows) {
-        const QVariant v = row.value(c);
-        if (v.isNull())
-            continue;
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (ok)
-            sum += d;
-    }
-    return sum;
+    // Summed as exact decimals: 2.3 + 29.9 + 7.8 is 40.
+    Hours sum;
+    for (const QVariantList& row : data.rows)
+        sum += Hours::fromVariant(row.value(c));
+    return sum.toDouble();
 }
 
 QString summaryText(const SummaryItem& item, const ReportData& data) {

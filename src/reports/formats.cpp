@@ -1,6 +1,7 @@
 #include "reports/formats.h"
 
 #include "store/dates.h"
+#include "store/hours.h"
 
 #include <QDate>
 #include <QLocale>
@@ -11,37 +12,11 @@ namespace qf::reports {
 QString twoDecimals(double v) {
     if (!std::isfinite(v))
         return QString::number(v);
-    // The shortest text that reads back as the same double, without exponent.
-    const QString shortest = QString::number(std::fabs(v), 'f', QLocale::FloatingPointShortest);
-    const qsizetype point = shortest.indexOf(QLatin1Char('.'));
-    QString whole = point < 0 ? shortest : shortest.left(point);
-    QString fraction = point < 0 ? QString() : shortest.mid(point + 1);
-    const bool up = fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5');
-    fraction = fraction.left(2).leftJustified(2, QLatin1Char('0'));
-    QString digits = whole + fraction;
-    if (up) {
-        // Add one in the last place, carrying to the left.
-        qsizetype i = digits.size() - 1;
-        for (; i >= 0; --i) {
-            if (digits[i] == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
-                continue;
-            }
-            digits[i] = QChar(digits[i].unicode() + 1);
-            break;
-        }
-        if (i < 0)
-            digits.prepend(QLatin1Char('1'));
-    }
-    QString t = digits.left(digits.size() - 2) + QLatin1Char('.') + digits.right(2);
-    if (t.startsWith(QLatin1Char('.')))
-        t.prepend(QLatin1Char('0'));
-    const bool zero = t == QLatin1String("0.00");
-    return v < 0 && !zero ? QLatin1Char('-') + t : t;
+    return Hours::fromDouble(v).text();
 }
 
 double roundedTwoDecimals(double v) {
-    return std::isfinite(v) ? twoDecimals(v).toDouble() : v;
+    return std::isfinite(v) ? Hours::fromDouble(v).roundedToHundredths().toDouble() : v;
 }
 
 bool isNumeric(const QVariant& v) {

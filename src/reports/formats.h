@@ -14,8 +14,8 @@ namespace qf::reports {
 QString formatValue(const QVariant& v, Format f);
 
 // The one rounding of printed figures: half away from zero at two decimals,
-// taken on the value's shortest decimal text, so that 1.005 gives 1.01 and
-// 90.115 gives 90.12 although neither is exact as a double. The text has
+// taken on the decimal the value stands for (qf::Hours), so that 1.005
+// gives 1.01 and 90.115 gives 90.12 although neither is exact as a double. The text has
 // two decimals and no grouping ("-3.50"); the number is that text's value,
 // which the workbook stores.
 QString twoDecimals(double v);

@@ -3,6 +3,7 @@
 #include "reports/formats.h"
 #include "reports/textmeasure.h"
 #include "store/dates.h"
+#include "store/hours.h"
 
 #include <algorithm>
 
@@ -257,12 +258,13 @@ private:
 
     // --- bands ----------------------------------------------------------
 
+    // A column's total, summed as exact decimals.
     double columnTotal(int column) const {
-        double total = 0;
+        Hours total;
         if (column >= 0)
             for (const QVariantList& row : data_.rows)
-                total += row.value(column).toDouble();
-        return total;
+                total += Hours::fromVariant(row.value(column));
+        return total.toDouble();
     }
 
     QString valueText(int row, int column, Format format) const {
