@@ -68,6 +68,8 @@ private slots:
         QTest::newRow("other program writing")
             << "BEGIN IMMEDIATE;UPDATE LocalInformation SET Version = Version";
         QTest::newRow("other program reading") << "BEGIN;SELECT count(*) FROM States";
+        QTest::newRow("other program holding the whole file")
+            << "BEGIN EXCLUSIVE;UPDATE LocalInformation SET Version = Version";
     }
     void fileInUse() {
         QFETCH(QString, hold);

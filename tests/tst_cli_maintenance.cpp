@@ -5,10 +5,13 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using qf::test::digest;
@@ -37,6 +40,59 @@ QString describe(const RunResult& r) {
     return QStringLiteral("exit %1\nout: %2\nerr: %3").arg(r.exitCode).arg(r.out, r.err);
 }
 
+// Runs statements on a file through a connection of its own (no rules).
+bool change(const QString& path, const QStringList& statements) {
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& s : statements)
+            ok = ok && q.exec(s);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("edit");
+    return ok;
+}
+
+quint32 bigEndian(const QByteArray& b, qint64 at, int bytes) {
+    quint32 n = 0;
+    for (int i = 0; i < bytes; ++i)
+        n = (n << 8) | quint8(b[at + i]);
+    return n;
+}
+
+// Overwrites, in place, one page holding rows of a table in the middle of
+// the table (a child of its root page), as a failing disk or a bad copy
+// would: reading the table then fails partway. False when the table fits in
+// one page.
+bool damageMiddleOfTable(const QString& path, const QString& table) {
+    const int root =
+        rowOf(path, "select rootpage from sqlite_master where name = '" + table + "'").toInt();
+    QFile f(path);
+    if (root <= 0 || !f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray all = f.readAll();
+    qint64 pageSize = bigEndian(all, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const qint64 page = (root - 1) * pageSize;
+    const qint64 header = page + (root == 1 ? 100 : 0);
+    if (quint8(all[header]) != 0x05) // not an interior page: one page only
+        return false;
+    const int cells = int(bigEndian(all, header + 3, 2));
+    const qint64 cell = page + bigEndian(all, header + 12 + 2 * (cells / 2), 2);
+    const qint64 child = bigEndian(all, cell, 4);
+    f.seek((child - 1) * pageSize);
+    f.write(QByteArray(int(pageSize), char(0xA5)));
+    return true;
+}
+
+QStringList safetyCopies(const QString& folder, const QString& stem) {
+    return QDir(folder).entryList({stem + "-before-*"}, QDir::Files);
+}
+
 } // namespace
 
 class TestCliMaintenance : public QObject {
@@ -48,7 +104,12 @@ class TestCliMaintenance : public QObject {
 private slots:
     void initTestCase();
     void transferOutAndIn();
+    void transferOutChecksBeforeWriting();
     void syncDryRunThenSync();
+    void damagedOtherFileIsRefused();
+    void secondSyncFindsNothingToChange();
+    void dryRunMeetsTheRealRunsRefusal();
+    void killedSafetyCopyIsNeverTakenForACopy();
     void wholeDatabaseActions();
     void settingsShowAndSet();
 };
@@ -94,6 +155,24 @@ void TestCliMaintenance::transferOutAndIn() {
     QVERIFY(r.err.contains("There is no member with MemberID 30000."));
 }
 
+// A value the receiving chapter could not read stops the transfer before
+// anything is written, and the member stays.
+void TestCliMaintenance::transferOutChecksBeforeWriting() {
+    const QString db = m_dir.filePath("out.db");
+    QVERIFY(QFile::copy(m_a, db));
+    const QString id = rowOf(db, "select min(MemberID) from Members where not MemberLeft");
+    QVERIFY(change(db, {"update Members set DateOfBirth = '0195-02-03' where MemberID = " + id}));
+    const QString folder = m_dir.filePath("out");
+    const QByteArray before = digest(db);
+    const RunResult r = runProgram({"--db", db, "transfer-out", "--member", id, folder});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("line 15 (DateOfBirth)") &&
+                 r.err.contains("Nothing was written; the member is not marked as left."),
+             qPrintable(describe(r)));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QCOMPARE(digest(db), before);
+}
+
 void TestCliMaintenance::syncDryRunThenSync() {
     const QString here = m_dir.filePath("here.db"), other = m_dir.filePath("other.db");
     QVERIFY(QFile::copy(m_a, here));
@@ -128,6 +207,139 @@ void TestCliMaintenance::syncDryRunThenSync() {
     r = runProgram({"--db", here, "sync", m_dir.filePath("nothing.db")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.contains("is not there; nothing was synchronized."));
+}
+
+void TestCliMaintenance::damagedOtherFileIsRefused() {
+    const QString folder = m_dir.filePath("damaged");
+    QVERIFY(QDir().mkpath(folder));
+    const QString here = folder + "/here.db", other = folder + "/other.db";
+    QVERIFY(QFile::copy(m_a, here));
+    QVERIFY(QFile::copy(m_a, other));
+    QVERIFY(damageMiddleOfTable(other, "VolunteerEventsParticipation"));
+
+    const QByteArray before = digest(here);
+    for (const QStringList& extra : {QStringList{"--dry-run"}, QStringList{}}) {
+        const RunResult r = runProgram(QStringList{"--db", here, "sync", other} + extra);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("The table VolunteerEventsParticipation of " + other +
+                                " could not be read: ") &&
+                     r.err.contains("Nothing was synchronized."),
+                 qPrintable(describe(r)));
+        QVERIFY2(!r.out.contains("deleted"), qPrintable(r.out));
+        QCOMPARE(digest(here), before);
+        QCOMPARE(safetyCopies(folder, "here"), QStringList());
+    }
+}
+
+void TestCliMaintenance::secondSyncFindsNothingToChange() {
+    const QString folder = m_dir.filePath("twice");
+    QVERIFY(QDir().mkpath(folder));
+    const QString here = folder + "/here.db", other = folder + "/other.db";
+    QVERIFY(QFile::copy(m_a, here));
+    QVERIFY(QFile::copy(m_a, other));
+    // Empty texts and lower-case letters the rules store otherwise, empty
+    // hours the rules store as 0, and one real change.
+    QVERIFY(change(other, {"update ClassParticipation set Recommend = ''",
+                           "update FieldTripParticipation set Recommend = lower(Recommend)",
+                           "update VolunteerEventsParticipation set TravelHours = null where "
+                           "TravelHours = 0",
+                           "update VolunteerEventsParticipation set Recommend = '' where rowid "
+                           "in (select rowid from VolunteerEventsParticipation limit 3)",
+                           "delete from MonthlyMeetingParticipation where rowid = (select "
+                           "min(rowid) from MonthlyMeetingParticipation)"}));
+
+    RunResult r = runProgram({"--db", here, "sync", other});
+    QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+    QVERIFY(r.out.contains("MonthlyMeetingParticipation: 0 added, 0 changed, 1 deleted\n"));
+    QCOMPARE(safetyCopies(folder, "here").size(), 1);
+
+    const QByteArray after = digest(here);
+    r = runProgram({"--db", here, "sync", other});
+    QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+    QVERIFY2(r.out.contains("ClassParticipation: 0 added, 0 changed, 0 deleted\n") &&
+                 r.out.contains("VolunteerEventsParticipation: 0 added, 0 changed, 0 deleted\n") &&
+                 r.out.contains("Nothing to change"),
+             qPrintable(r.out));
+    QVERIFY(!r.out.contains("Safety copy"));
+    QCOMPARE(safetyCopies(folder, "here").size(), 1);
+    QCOMPARE(digest(here), after);
+}
+
+void TestCliMaintenance::dryRunMeetsTheRealRunsRefusal() {
+    const QString folder = m_dir.filePath("refused");
+    QVERIFY(QDir().mkpath(folder));
+    const QString here = folder + "/here.db", other = folder + "/other.db";
+    QVERIFY(QFile::copy(m_a, here));
+    QVERIFY(QFile::copy(m_a, other));
+    // A class this chapter does not have: the rules refuse the row.
+    QVERIFY(change(other, {"insert into ClassParticipation (MemberID, Class, Recommend) select "
+                           "min(MemberID), 'No Such Class', 'Y' from Members"}));
+    const QByteArray before = digest(here);
+
+    RunResult r = runProgram({"--db", here, "sync", other, "--dry-run"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.out.contains("ClassParticipation: 1 added"), qPrintable(r.out));
+    QVERIFY2(r.err.contains("Class entered does not match any known class!") &&
+                 r.err.contains("The synchronization would be refused: the ClassParticipation "
+                                "row MemberID "),
+             qPrintable(describe(r)));
+    QVERIFY(r.out.contains("Dry run: nothing was changed."));
+    QVERIFY(!r.out.contains("Finished"));
+    QCOMPARE(digest(here), before);
+    QCOMPARE(safetyCopies(folder, "here"), QStringList());
+
+    r = runProgram({"--db", here, "sync", other});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("Class entered does not match any known class!") &&
+                 r.err.contains("Nothing was synchronized: the ClassParticipation row MemberID "),
+             qPrintable(describe(r)));
+    // No table is said to be finished when the whole run is taken back.
+    QVERIFY2(!r.out.contains("Finished"), qPrintable(r.out));
+    QCOMPARE(digest(here), before);
+    QCOMPARE(safetyCopies(folder, "here"), QStringList());
+}
+
+void TestCliMaintenance::killedSafetyCopyIsNeverTakenForACopy() {
+    const QString folder = m_dir.filePath("killed");
+    QVERIFY(QDir().mkpath(folder));
+    const QString db = folder + "/big.db";
+    QVERIFY(QFile::copy(m_b, db));
+    // Bulk that makes the copy take a while.
+    QVERIFY(change(db, {"create table Padding (b)",
+                        "with recursive n(i) as (select 1 union all select i + 1 from n where i "
+                        "< 60) insert into Padding select randomblob(1000000) from n"}));
+    const QString members = rowOf(db, "select count(*) from Members");
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("QF_BINARY"), {"--db", db, "delete-all", "--yes"});
+    QVERIFY(p.waitForStarted());
+    // Killed as soon as anything of the copy shows in the folder.
+    QElapsedTimer t;
+    t.start();
+    const QDir dir(folder);
+    while (t.elapsed() < 30000 && p.state() == QProcess::Running &&
+           dir.entryList({"big-before-*", ".big.db.*"}, QDir::Files | QDir::Hidden).isEmpty())
+        QThread::usleep(200);
+    p.kill();
+    p.waitForFinished();
+    QVERIFY(t.elapsed() < 30000);
+
+    // A file under a safety copy's name is a whole copy; nothing was deleted.
+    for (const QString& name : safetyCopies(folder, "big")) {
+        const QString copy = dir.filePath(name);
+        QCOMPARE(rowOf(copy, "pragma integrity_check"), QString("ok"));
+        QCOMPARE(rowOf(copy, "select count(*) from Padding"), QString("60"));
+    }
+    QCOMPARE(rowOf(db, "select count(*) from Members"), members);
+
+    // The next job on the file clears what the killed one left.
+    const RunResult r = runProgram({"--db", db, "delete-all", "--yes"});
+    QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+    QCOMPARE(dir.entryList({".big.db.*"}, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!safetyCopies(folder, "big").isEmpty());
 }
 
 void TestCliMaintenance::wholeDatabaseActions() {
@@ -177,6 +389,12 @@ void TestCliMaintenance::settingsShowAndSet() {
     QVERIFY2(text.contains("\r\nAbbrev=QF; North, \\East\r\n"), text.constData());
     r = runProgram({"--settings", ini, "settings", "address/abbrev"});
     QCOMPARE(r.out, QString("QF; North, \\East\n"));
+    // A line break cannot be stored: what is echoed is what was stored.
+    r = runProgram({"--settings", ini, "settings", "Address/Address", "12 Elm St\nSuite 4"});
+    QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+    QCOMPARE(r.out, runProgram({"--settings", ini, "settings", "Address/Address"})
+                        .out.prepend("Address/Address="));
+    QVERIFY2(!r.out.contains("St\nSuite"), qPrintable(r.out));
 
     r = runProgram({"--settings", ini, "settings", "Address/State", "or"});
     QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));

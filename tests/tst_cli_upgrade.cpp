@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace qf;
@@ -106,6 +108,196 @@ private slots:
                  qPrintable(r.err));
         QCOMPARE(test::digest(oldPath), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.db"});
+    }
+
+    // Files a killed carry-over left beside the target go at the next one;
+    // files of any other name stay.
+    void leftoversOfAKilledRunAreRemoved() {
+        QTemporaryDir dir;
+        const QString oldPath = dir.filePath("chapter.db");
+        QVERIFY(QFile::copy(m_chapter, oldPath));
+        const QStringList stale = {".chapter.db.upgrading-1a2b3c4d",
+                                   ".chapter.db.upgrading-1a2b3c4d-journal",
+                                   ".chapter.db.copying-0badf00d"};
+        const QStringList kept = {".chapter.db.upgrading-notours", ".chapter.db.mine",
+                                  "chapter.db.upgrading-1a2b3c4d", ".other.db.upgrading-1a2b3c4d"};
+        for (const QString& name : stale + kept)
+            test::writeFile(dir.filePath(name), "left behind");
+        const test::RunResult r = test::runProgram(upgradeArgs(dir.path(), {oldPath}));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QStringList left =
+            QDir(dir.path()).entryList({"*.db.*", ".*.db.*"}, QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList want = kept;
+        want.sort();
+        QCOMPARE(left, want);
+    }
+
+    // An Access file that is no chapter database is said to be one; the
+    // file picked is left as it was.
+    void accessFileOfAnotherKind() {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath("nwind.mdb");
+        QVERIFY(QFile::copy(QStringLiteral(QF_ACCESS_SAMPLES "/nwind.mdb"), copy));
+        const QByteArray before = test::digest(copy);
+        const test::RunResult r = test::runProgram(upgradeArgs(dir.path(), {copy}));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(copy + " is not a chapter database; nothing was carried over."),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains("contact"), qPrintable(r.err));
+        QCOMPARE(test::digest(copy), before);
+    }
+
+    // A damaged Access file that sent the reader round without end is
+    // refused within seconds, with a few lines of output.
+    void damagedAccessFileIsRefusedInTime() {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath("damaged.mdb");
+        QVERIFY(QFile::copy(QStringLiteral(QF_ACCESS_SAMPLES "/damaged-hang.mdb"), copy));
+        const QByteArray before = test::digest(copy);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("QF_BINARY"), upgradeArgs(dir.path(), {copy}));
+        const bool finished = p.waitForFinished(5000);
+        if (!finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY2(finished, "the damaged file was still being read after 5 s");
+        QCOMPARE(p.exitCode(), 1);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.size() < 2000, err.left(2000).constData());
+        QVERIFY2(err.contains("damaged.mdb"), err.constData());
+        QCOMPARE(test::digest(copy), before);
+        QCOMPARE(QDir(dir.path()).entryList({"*.db*", ".*.db*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // Old values in the forms old files hold them are read as what they
+    // mean; a value of no such form is refused naming table, row and value,
+    // and nothing is written.
+    void oldValues_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");  // as an SQL literal
+        QTest::addColumn<QString>("carried"); // the new value, or empty when refused
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("flag True") << "Members"
+                                   << "CurrentWaiver"
+                                   << "'True'"
+                                   << "1"
+                                   << "";
+        QTest::newRow("flag Yes") << "Members"
+                                  << "MemberLeft"
+                                  << "'Yes'"
+                                  << "1"
+                                  << "";
+        QTest::newRow("flag no") << "Members"
+                                 << "MemberLeft"
+                                 << "' no '"
+                                 << "0"
+                                 << "";
+        QTest::newRow("flag -1") << "Members"
+                                 << "MemberLeft"
+                                 << "-1"
+                                 << "1"
+                                 << "";
+        QTest::newRow("flag False") << "Members"
+                                    << "CurrentWaiver"
+                                    << "'False'"
+                                    << "0"
+                                    << "";
+        QTest::newRow("decimal comma") << "VolunteerEventsParticipation"
+                                       << "EventHours"
+                                       << "'3,5'"
+                                       << "3.5"
+                                       << "";
+        QTest::newRow("number as text") << "VolunteerEventsParticipation"
+                                        << "TravelHours"
+                                        << "'2.25'"
+                                        << "2.25"
+                                        << "";
+        QTest::newRow("flag word") << "Members"
+                                   << "MemberLeft"
+                                   << "'maybe'"
+                                   << ""
+                                   << "MemberLeft \"maybe\" is not a yes/no value";
+        QTest::newRow("level word") << "InterestLevels"
+                                    << "InterestLevel"
+                                    << "'high'"
+                                    << ""
+                                    << "InterestLevel \"high\" is not a whole number.";
+        QTest::newRow("hours word") << "VolunteerEventsParticipation"
+                                    << "EventHours"
+                                    << "'three'"
+                                    << ""
+                                    << "EventHours \"three\" is not a number.";
+        QTest::newRow("two commas") << "VolunteerEventsParticipation"
+                                    << "EventHours"
+                                    << "'1,2,3'"
+                                    << ""
+                                    << "EventHours \"1,2,3\" is not a number.";
+    }
+    void oldValues() {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, carried);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString oldPath = dir.filePath("old.db"), newPath = dir.filePath("new.db");
+        {
+            OldChapterFile f(oldPath, "2.1");
+            test::fillOldChapter(f, {5, 1, 2020});
+            QSqlQuery q(f.db());
+            QVERIFY(q.exec(QStringLiteral("update %1 set %2 = %3 where rowid = (select min(rowid) "
+                                          "from %1)")
+                               .arg(table, column, stored)));
+        }
+        const QByteArray before = test::digest(oldPath);
+        const test::RunResult r = test::runProgram(upgradeArgs(dir.path(), {oldPath, newPath}));
+        QCOMPARE(test::digest(oldPath), before);
+        if (refusal.isEmpty()) {
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            const QString conn = "tst_cli_upgrade_value";
+            QString error;
+            QVERIFY(openChapterDatabase(conn, newPath, OpenMode::ReadOnly, &error));
+            const QStringList got = test::rowsOf(
+                QSqlDatabase::database(conn, false),
+                QStringLiteral("select %1 from %2 order by rowid limit 1").arg(column, table));
+            closeConnection(conn);
+            QCOMPARE(got, QStringList{carried});
+            return;
+        }
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(upgrade::UpgradeFailedMessage), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("Table %1, row 1 ").arg(table)) &&
+                     r.err.contains(refusal),
+                 qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(newPath));
+    }
+
+    // A 2.2 database carried over gets the paid flag its in-place step
+    // would give it: not paid.
+    void version22SetsMemberPaid() {
+        QTemporaryDir dir;
+        const QString oldPath = dir.filePath("old.db"), newPath = dir.filePath("new.db");
+        {
+            OldChapterFile f(oldPath, "2.2");
+            test::fillOldChapter(f, {5, 1, 2020});
+        }
+        const test::RunResult r = test::runProgram(upgradeArgs(dir.path(), {oldPath, newPath}));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString conn = "tst_cli_upgrade_paid";
+        QString error;
+        QVERIFY(openChapterDatabase(conn, newPath, OpenMode::ReadOnly, &error));
+        const QStringList got =
+            test::rowsOf(QSqlDatabase::database(conn, false),
+                         "select count(*), count(MemberPaid), sum(MemberPaid) from Members");
+        closeConnection(conn);
+        QCOMPARE(got, QStringList{"5|5|0"});
     }
 
     void usage() {

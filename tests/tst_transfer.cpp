@@ -109,6 +109,8 @@ private slots:
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void sameMemberTwiceIsRefused();
+    void windowsTextAndDateTimesAreRead();
+    void longValueIsQuotedBriefly();
 };
 
 void TestTransfer::memberLinesKeepSingleLineValues() {
@@ -300,6 +302,10 @@ void TestTransfer::badFilesChangeNothing_data() {
                                         << " Date=\"[^\"]*\""
                                         << ""
                                         << "needs a Type, an Event, a Date";
+    QTest::newRow("NUL byte") << "TransferMember.txt"
+                              << "Quillwright"
+                              << QStringLiteral("Quill") + QChar(0) + QStringLiteral("wright")
+                              << "line 3 (LastName): the line holds a NUL character";
     // Readable files whose hours a rule refuses: the member is not kept.
     QTest::newRow("negative hours refused by the rules") << "TransferHours.xml"
                                                          << "Hours=\"[^\"]*\""
@@ -361,6 +367,51 @@ void TestTransfer::sameMemberTwiceIsRefused() {
     QVERIFY2(r.c.messages.errors.value(0).startsWith("A member with this name already exists."),
              qPrintable(r.c.messages.errors.join('\n')));
     QCOMPARE(dump(r.c.dm->database()), before);
+}
+
+// Files as a Windows program writes them: the member file in Windows-1252,
+// the hours file with its Date field typed as a date and time.
+void TestTransfer::windowsTextAndDateTimesAreRead() {
+    Sender s;
+    Receiver r;
+    QTemporaryDir out;
+    QVERIFY(s.c.dm->TableMembers.locate("MemberID", s.memberId));
+    QVERIFY(transfer::transferOut(*s.c.dm, out.path()));
+    const QDir dir(out.path());
+    QByteArray member = readAll(dir.filePath("TransferMember.txt"));
+    QVERIFY(member.contains("Quillwright"));
+    member.replace("Quillwright", "O\x92"
+                                  "Brien");
+    test::writeFile(dir.filePath("TransferMember.txt"), member);
+    QString xml = QString::fromUtf8(readAll(dir.filePath("TransferHours.xml")));
+    const QString before = xml;
+    xml.replace("attrname=\"Date\" fieldtype=\"date\"", "attrname=\"Date\" fieldtype=\"dateTime\"");
+    xml.replace(QRegularExpression(" Date=\"(\\d{8})\""), " Date=\"\\1T00:00:00000\"");
+    QVERIFY(xml.contains("fieldtype=\"dateTime\"") && xml.contains("T00:00:00000\""));
+    test::writeFile(dir.filePath("TransferHours.xml"), xml.toUtf8());
+
+    const auto in = transfer::transferIn(*r.c.dm, dir.filePath("TransferMember.txt"),
+                                         dir.filePath("TransferHours.xml"));
+    QVERIFY2(in.ok, qPrintable(r.c.messages.errors.join('\n')));
+    QCOMPARE(rowsOf(r.c.dm->database(), "select LastName from Members where MemberID = ?",
+                    {in.memberId}),
+             QStringList{QString::fromUtf8("O\u2019Brien")});
+    QCOMPARE(rowsOf(r.c.dm->database(), "select count(*) from Transfer where MemberID = ?",
+                    {in.memberId}),
+             QStringList{QString::number(before.count("<ROW "))});
+}
+
+// A value of any length is quoted in a message by its beginning only.
+void TestTransfer::longValueIsQuotedBriefly() {
+    QByteArray file;
+    for (int i = 1; i <= transfer::MemberFileLines; ++i)
+        file += (i == 15 ? QByteArray(1000000, '7') : QByteArray("xxx")) + "\r\n";
+    QVariantList values;
+    QString error;
+    QVERIFY(!transfer::parseMemberFile(file, "TransferMember.txt", &values, &error));
+    QVERIFY2(error.size() < 300, qPrintable(error.left(300)));
+    QVERIFY2(error.contains("line 15 (DateOfBirth): \"" + QString(80, u'7') + "...\""),
+             qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestTransfer)

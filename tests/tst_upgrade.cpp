@@ -351,7 +351,10 @@ private slots:
                 if (p.table == "Members") {
                     w.insert("Notes", i == 0 ? notesOfFirst : notesOfSecond);
                     w.insert("BackgroundCheck", w.value("BackgroundCheck", false));
+                    // Not paid from 2.2 on, as its in-place step sets it.
                     w.remove("MemberPaid");
+                    if (version == "2.2")
+                        w.insert("MemberPaid", false);
                     // The members' rules fill what an old row left empty.
                     for (const char* col : {"Race", "Gender", "Education"})
                         if (!w.contains(col))

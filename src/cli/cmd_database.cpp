@@ -145,6 +145,8 @@ int cmdQuery(Context& ctx, const QStringList& args) {
         }
         out() << csv::line(row) << '\n';
     }
+    if (q.lastError().isValid())
+        return fail(engineText(q.lastError()));
     return 0;
 }
 

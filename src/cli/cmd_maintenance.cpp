@@ -28,7 +28,9 @@ int cmdSync(Context& ctx, const QStringList& args) {
     }
     if (other.isEmpty())
         return usage("sync needs the other database file (OTHER.db).");
-    if (!ctx.open(dryRun ? OpenMode::ReadOnly : OpenMode::ReadWrite))
+    // A dry run makes the changes inside a unit of work it takes back, so it
+    // needs the file writable as the real run does.
+    if (!ctx.open(OpenMode::ReadWrite))
         return 1;
     maintenance::SyncPlan plan;
     QString error;
@@ -37,9 +39,15 @@ int cmdSync(Context& ctx, const QStringList& args) {
         return fail(error);
     for (const QString& line : maintenance::planSummary(plan))
         out() << line << '\n';
-    if (dryRun) {
-        out() << "Dry run: nothing was changed.\n";
+    if (plan.isEmpty()) {
+        out() << "Nothing to change: the participation records already match.\n";
         return 0;
+    }
+    if (dryRun) {
+        const maintenance::SyncResult r =
+            maintenance::applySynchronization(ctx.dm, plan, {}, maintenance::SyncRun::DryRun);
+        out() << "Dry run: nothing was changed.\n";
+        return r.ok ? 0 : 1;
     }
     const maintenance::SyncResult r = maintenance::applySynchronization(
         ctx.dm, plan, [](const QString& t) { out() << t << Qt::endl; });
@@ -116,7 +124,12 @@ int cmdSettings(Context& ctx, const QStringList& args) {
     QString error;
     if (!writeSettings(ctx.dm.settingsPath(), s, &error))
         return fail(error);
-    out() << name << '=' << maintenance::settingValue(s, name) << '\n';
+    // What the file holds now, as the next run reads it (one line: a line
+    // break in a value is stored as a blank).
+    Settings stored;
+    if (!readSettings(ctx.dm.settingsPath(), stored, &error))
+        return fail(error);
+    out() << name << '=' << maintenance::settingValue(stored, name) << '\n';
     return 0;
 }
 
@@ -125,15 +138,17 @@ int cmdSettings(Context& ctx, const QStringList& args) {
 void registerMaintenanceCommands() {
     registerSubcommand({"sync", "OTHER.db [--dry-run]",
                         "make the six participation tables equal to OTHER.db's: prints the rows "
-                        "each table gains, changes and loses, then (unless --dry-run) writes a "
-                        "safety copy and synchronizes, all or nothing",
+                        "each table gains, changes and loses, then writes a safety copy and "
+                        "synchronizes, all or nothing; --dry-run makes every change with the "
+                        "record rules and takes it back, reporting what a real run would meet",
                         cmdSync});
     registerSubcommand({"compact", "", "repair and compact the database file", cmdCompact});
     registerSubcommand({"reset-certification", "--yes", "mark every member as not certified",
                         cmdResetCertification});
     registerSubcommand({"delete-all", "--yes",
-                        "delete all chapter data (contacts, states, event types and non-member "
-                        "hours stay), after a safety copy beside the file; all or nothing",
+                        "delete all chapter data (contacts, states and event types stay; "
+                        "non-member hours go with the members), after a safety copy beside the "
+                        "file; all or nothing",
                         cmdDeleteAll});
     registerSubcommand({"settings", "[SECTION/KEY [VALUE]]",
                         "show every setting, or show or set one (e.g. Address/Abbrev) with the "

@@ -322,6 +322,10 @@ QList<QPair<qint64, QVariant>> findRows(Context& ctx, Table& t, const Selection&
     }
     while (q.next())
         found.append({q.value(0).toLongLong(), q.value(1)});
+    if (q.lastError().isValid()) {
+        fail(q.lastError().text());
+        found.clear();
+    }
     return found;
 }
 

@@ -81,6 +81,10 @@ int cmdUpgrade(Context& ctx, const QStringList& args) {
     clock.start();
     const upgrade::UpgradeResult res = upgrade::upgradeDatabase(req);
     progress.finish();
+    // A file picked by mistake is said to be one, not an upgrade gone wrong.
+    if (!res.ok && res.notChapter)
+        return fail(QStringLiteral("%1 is not a chapter database; nothing was carried over.\n%2")
+                        .arg(oldPath, res.error));
     if (!res.ok)
         return fail(
             QStringLiteral("%1\n%2").arg(QLatin1String(upgrade::UpgradeFailedMessage), res.error));

@@ -137,6 +137,10 @@ bool listRows(TDataModuleQF& dm, const QString& sql, const QVariantList& binds,
     while (q.next())
         rows->append({q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toString()),
                       dateOf(q.value(1)), hoursOf(q.value(2)), hoursOf(q.value(3))});
+    if (q.lastError().isValid()) {
+        *error = q.lastError().text();
+        return false;
+    }
     return true;
 }
 
@@ -387,6 +391,8 @@ BuiltReport summary(TDataModuleQF& dm, const Member& member, int memberId, const
         while (q.next())
             data.rows.append({q.value(0).toString().left(25),
                               shortDate(parseStoredDate(q.value(1).toString()))});
+        if (q.lastError().isValid())
+            error = q.lastError().text();
     };
     addRows("select MileStoneLevel, MilestoneDate from MemberMilestones where MemberID = ? order "
             "by MilestoneDate desc",

@@ -65,6 +65,10 @@ bool appendRows(TDataModuleQF& dm, MemDataSet& ds, const QString& sql, std::opti
             return false;
         ++n;
     }
+    if (q.lastError().isValid()) {
+        *error = q.lastError().text();
+        return false;
+    }
     return n > 0 || appendRow(ds, none);
 }
 

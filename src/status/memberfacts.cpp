@@ -21,6 +21,17 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql) {
     return q;
 }
 
+// The next row; a read error (a damaged page) is thrown, never taken for
+// the end of the rows.
+bool more(QSqlQuery& q) {
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw EngineError{q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                                 : q.lastError().databaseText()};
+    return false;
+}
+
 int digit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
 }
@@ -100,7 +111,7 @@ void MemberFacts::readMembers(const Table& t) {
 
 void MemberFacts::readCourses(const QSqlDatabase& db) {
     QSqlQuery q = run(db, "SELECT Course, ClassHours FROM Courses ORDER BY rowid");
-    while (q.next()) {
+    while (more(q)) {
         const QString name = q.value(0).toString();
         if (!m_courses.contains(name))
             m_courses.insert(name, q.value(1));
@@ -134,7 +145,7 @@ std::optional<double> MemberFacts::requiredHours(const QVariant& course, QString
 void MemberFacts::readVolunteerHours(const QSqlDatabase& db) {
     QSqlQuery q = run(db, "SELECT MemberID, EventDate, EventHours, TravelHours "
                           "FROM VolunteerEventsParticipation");
-    while (q.next()) {
+    while (more(q)) {
         const MemberRecord* m = member(q.value(0).toInt());
         if (!m || q.value(0).isNull())
             continue;
@@ -164,7 +175,7 @@ void MemberFacts::readTrainings(const QSqlDatabase& db) {
     QSqlQuery q = run(db, "SELECT p.MemberID, a.TrainingDate, a.TrainingHours "
                           "FROM AdvancedTrainingParticipation p "
                           "JOIN AdvancedTraining a ON a.Training = p.Training");
-    while (q.next()) {
+    while (more(q)) {
         MemberRecord* m = member(q.value(0).toInt());
         if (!m || q.value(0).isNull())
             continue;
@@ -178,7 +189,7 @@ void MemberFacts::readTrainings(const QSqlDatabase& db) {
 // A statement giving MemberID and a latest date per member.
 void MemberFacts::readLatest(const QSqlDatabase& db, const QString& sql) {
     QSqlQuery q = run(db, sql);
-    while (q.next())
+    while (more(q))
         if (MemberRecord* m = q.value(0).isNull() ? nullptr : member(q.value(0).toInt()))
             later(m->lastActivity, storedDate(q.value(1)));
 }
@@ -187,7 +198,7 @@ void MemberFacts::readClasses(const QSqlDatabase& db) {
     QSqlQuery q = run(db, "SELECT p.MemberID, max(c.ClassDate), sum(c.ClassHours) "
                           "FROM ClassParticipation p JOIN Classes c ON c.Class = p.Class "
                           "GROUP BY p.MemberID");
-    while (q.next()) {
+    while (more(q)) {
         MemberRecord* m = q.value(0).isNull() ? nullptr : member(q.value(0).toInt());
         if (!m)
             continue;
@@ -199,7 +210,7 @@ void MemberFacts::readClasses(const QSqlDatabase& db) {
 void MemberFacts::readTransfers(const QSqlDatabase& db) {
     QSqlQuery q = run(db, "SELECT MemberID, Event, Date, Hours FROM Transfer "
                           "WHERE Event IN ('Classes', 'Training', 'Volunteer') ORDER BY rowid");
-    while (q.next()) {
+    while (more(q)) {
         MemberRecord* m = q.value(0).isNull() ? nullptr : member(q.value(0).toInt());
         if (!m)
             continue;

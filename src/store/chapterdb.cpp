@@ -18,16 +18,28 @@ QString engineText(const QSqlError& e) {
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
+// Whether the engine gave up waiting for another program's lock.
+bool isBusy(const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") ||
+           e.databaseText().contains(QLatin1String("database is locked"));
+}
+
 QString checkStructure(const QSqlDatabase& db, const QString& path, QString* version) {
     QSqlQuery q(db);
+    // A file another program holds is in use, not unreadable; the one wait
+    // for it has been waited.
     if (!q.exec("SELECT count(*) FROM sqlite_master"))
-        return QStringLiteral("%1 is not a chapter database (%2).")
-            .arg(path, engineText(q.lastError()));
+        return isBusy(q.lastError()) ? QString::fromLatin1(BusyMessage)
+                                     : QStringLiteral("%1 is not a chapter database (%2).")
+                                           .arg(path, engineText(q.lastError()));
     if (!q.exec("SELECT name FROM sqlite_master WHERE type = 'table'"))
         return QStringLiteral("%1 cannot be read (%2).").arg(path, engineText(q.lastError()));
     QStringList present;
     while (q.next())
         present << q.value(0).toString();
+    if (q.lastError().isValid())
+        return QStringLiteral("%1 cannot be read (%2).").arg(path, engineText(q.lastError()));
     // A database of an older structure (1.6 up to 2.2) opens as it is, so
     // that the version gate can carry it over; the carry-over checks the
     // columns it reads.
@@ -80,9 +92,7 @@ int busyTimeoutMs() {
 
 QString engineMessage(const QSqlError& e) {
     // SQLITE_BUSY and SQLITE_LOCKED: another connection holds the lock.
-    const QString code = e.nativeErrorCode();
-    if (code == QLatin1String("5") || code == QLatin1String("6") ||
-        e.databaseText().contains(QLatin1String("database is locked")))
+    if (isBusy(e))
         return QString::fromLatin1(BusyMessage);
     return engineText(e);
 }

@@ -2,6 +2,7 @@
 
 #include "store/chapterdb.h"
 #include "store/dbpack.h"
+#include "store/leftovers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -204,6 +205,9 @@ bool TDataModuleQF::openDatabase(QString* error, OpenMode mode) {
     if (!openChapterDatabase(m_connection, path, mode, error, &m_version))
         return false;
     m_readOnly = mode == OpenMode::ReadOnly || !notWritableReason(path).isEmpty();
+    // What a job killed halfway left beside the file goes now.
+    if (!m_readOnly)
+        removeLeftovers(path);
     return true;
 }
 

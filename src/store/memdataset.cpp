@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -92,6 +93,11 @@ QString packetValue(const FieldDef& f, const QVariant& v) {
     return {};
 }
 
+// A value quoted in a message: its first 80 characters.
+QString excerpt(const QString& text) {
+    return text.size() > 80 ? text.left(80) + QStringLiteral("...") : text;
+}
+
 // Reads a value of the packet; false when the text does not fit the type.
 bool parseValue(const FieldDef& f, const QString& s, QVariant* out) {
     bool ok = false;
@@ -132,10 +138,15 @@ bool parseValue(const FieldDef& f, const QString& s, QVariant* out) {
             return false;
         return true;
     case FieldType::Date: {
-        if (s.size() != 8 ||
-            !std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        // A date, or a date and time ("20240315T10:30:00000", as a date-time
+        // field holds it) of which the date is kept.
+        static const QRegularExpression dateTime(
+            QStringLiteral("^\\d{8}T([01]\\d|2[0-3]):[0-5]\\d(:[0-5]\\d\\d{0,3})?$"));
+        const QString day = s.size() > 8 && dateTime.match(s).hasMatch() ? s.left(8) : s;
+        if (day.size() != 8 ||
+            !std::all_of(day.begin(), day.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return false;
-        const QDate d = QDate::fromString(s, QLatin1String(DateFormat));
+        const QDate d = QDate::fromString(day, QLatin1String(DateFormat));
         if (!d.isValid())
             return false;
         *out = d;
@@ -315,7 +326,8 @@ bool PacketReader::readField() {
         f.type = FieldType::Real;
     } else if (type == QLatin1String("boolean")) {
         f.type = FieldType::Bool;
-    } else if (type == QLatin1String("date")) {
+    } else if (type == QLatin1String("date") || type == QLatin1String("dateTime")) {
+        // Only the day of a date-time is kept.
         f.type = FieldType::Date;
     } else {
         QString shown = type;
@@ -360,9 +372,10 @@ bool PacketReader::readRow() {
         }
         const QString text = attr.value().toString();
         if (!parseValue(m_fields[idx], text, &values[idx]))
-            return fail(QStringLiteral("Row %1, field %2: \"%3\" is not a valid %4 value.")
-                            .arg(rowNo)
-                            .arg(m_fields[idx].name, text, fieldTypeName(m_fields[idx].type)));
+            return fail(
+                QStringLiteral("Row %1, field %2: \"%3\" is not a valid %4 value.")
+                    .arg(rowNo)
+                    .arg(m_fields[idx].name, excerpt(text), fieldTypeName(m_fields[idx].type)));
     }
     m_rows << values;
     m_xml.skipCurrentElement();

@@ -65,6 +65,12 @@ bool Query::fetch() {
         }
         m_rows.append(std::move(r));
     }
+    // A read error ends the rows too: it is no end of the result.
+    if (q.lastError().isValid()) {
+        report(engineText(q.lastError()));
+        m_rows.clear();
+        return false;
+    }
     sortRows();
     return true;
 }

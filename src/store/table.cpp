@@ -145,6 +145,13 @@ bool Table::fetch() {
         readRow(q, r);
         m_rows.append(std::move(r));
     }
+    // A read error ends the rows too: it is no end of the table.
+    if (q.lastError().isValid()) {
+        report(engineMessage(q.lastError()));
+        m_rows.clear();
+        m_fetchStatement.reset();
+        return false;
+    }
     q.finish();
     sortRows();
     return true;

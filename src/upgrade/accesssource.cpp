@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace qf::upgrade {
@@ -66,6 +69,109 @@ QString typeName(int type) {
     }
 }
 
+// The column types a carry-over reads; a column of another type (or of a
+// type number a damaged file makes up) is refused by name.
+bool knownType(int type) {
+    switch (type) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+    case MDB_TEXT:
+    case MDB_MEMO:
+    case MDB_NUMERIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The library writes its warnings straight to the standard error; while
+// one of its calls runs they go to a scratch file instead, so that a
+// damaged file cannot flood the terminal. The warnings are dropped.
+class QuietLibrary {
+public:
+    QuietLibrary() {
+        std::fflush(stderr);
+        m_scratch = std::tmpfile();
+        m_saved = m_scratch ? ::dup(STDERR_FILENO) : -1;
+        if (m_saved >= 0)
+            ::dup2(::fileno(m_scratch), STDERR_FILENO);
+    }
+    ~QuietLibrary() {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+        if (m_scratch)
+            std::fclose(m_scratch);
+    }
+    QuietLibrary(const QuietLibrary&) = delete;
+    QuietLibrary& operator=(const QuietLibrary&) = delete;
+
+private:
+    std::FILE* m_scratch = nullptr;
+    int m_saved = -1;
+};
+
+// The most rows a file of this size can hold: every row takes more than a
+// few bytes, so a walk that yields more goes round in circles.
+qint64 rowLimit(const QString& path) {
+    return QFileInfo(path).size() / 4 + 16;
+}
+
+// The list of tables (the catalog), read as the library would, but without
+// the properties of each object: a damaged property block sends the
+// library's reader round without end. The entries are the library's own
+// kind, freed by it when the file is closed.
+bool readCatalog(MdbHandle* mdb, qint64 limit) {
+    if (mdb->catalog)
+        mdb_free_catalog(mdb);
+    mdb->catalog = g_ptr_array_new();
+    mdb->num_catalog = 0;
+    MdbCatalogEntry msys{};
+    msys.mdb = mdb;
+    msys.object_type = MDB_TABLE;
+    msys.table_pg = 2;
+    std::snprintf(msys.object_name, sizeof msys.object_name, "%s", "MSysObjects");
+    MdbTableDef* table = mdb_read_table(&msys);
+    if (!table)
+        return false;
+    bool ok = mdb_read_columns(table) != nullptr;
+    const size_t size = mdb->bind_size + 1;
+    std::vector<char> id(size), name(size), type(size), flags(size);
+    char idName[] = "Id", nameName[] = "Name", typeName[] = "Type", flagsName[] = "Flags";
+    ok = ok && mdb_bind_column_by_name(table, idName, id.data(), nullptr) != -1 &&
+         mdb_bind_column_by_name(table, nameName, name.data(), nullptr) != -1 &&
+         mdb_bind_column_by_name(table, typeName, type.data(), nullptr) != -1 &&
+         mdb_bind_column_by_name(table, flagsName, flags.data(), nullptr) != -1;
+    if (ok) {
+        mdb_rewind_table(table);
+        qint64 rows = 0;
+        while (ok && mdb_fetch_row(table)) {
+            ok = ++rows <= limit;
+            const int t = std::atoi(type.data());
+            if (!ok || t != MDB_TABLE)
+                continue;
+            auto* entry = static_cast<MdbCatalogEntry*>(g_malloc0(sizeof(MdbCatalogEntry)));
+            entry->mdb = mdb;
+            std::snprintf(entry->object_name, sizeof entry->object_name, "%s", name.data());
+            entry->object_type = t & 0x7F;
+            entry->table_pg = std::strtoul(id.data(), nullptr, 10) & 0x00FFFFFF;
+            entry->flags = int(std::strtol(flags.data(), nullptr, 10));
+            mdb->num_catalog++;
+            g_ptr_array_add(mdb->catalog, entry);
+        }
+    }
+    mdb_free_tabledef(table);
+    return ok;
+}
+
 // Frees a table definition when it goes out of scope.
 struct TableDef {
     MdbTableDef* t = nullptr;
@@ -92,6 +198,7 @@ std::unique_ptr<AccessOldDatabase> AccessOldDatabase::open(const QString& path, 
         return fail(QStringLiteral("Database file %1 does not exist.").arg(path));
     std::unique_ptr<AccessOldDatabase> db(new AccessOldDatabase);
     db->m_path = path;
+    QuietLibrary quiet;
     MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!mdb)
         return fail(QStringLiteral("%1 cannot be read as an Access database.").arg(path));
@@ -106,9 +213,9 @@ std::unique_ptr<AccessOldDatabase> AccessOldDatabase::open(const QString& path, 
         mdb_iconv_init(mdb);
     }
     mdb_set_bind_size(mdb, BindSize);
-    GPtrArray* catalog = mdb_read_catalog(mdb, MDB_TABLE);
-    if (!catalog)
+    if (!readCatalog(mdb, rowLimit(path)))
         return fail(QStringLiteral("%1 cannot be read: its list of tables is damaged.").arg(path));
+    GPtrArray* catalog = mdb->catalog;
     for (guint i = 0; i < catalog->len; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
         if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry))
@@ -153,6 +260,7 @@ AccessOldDatabase::tableColumns(const QString& table) const {
     if (it != m_columns.end())
         return &*it;
     QByteArray n = name.toUtf8();
+    QuietLibrary quiet;
     TableDef def{mdb_read_table_by_name(handle(m_handle), n.data(), MDB_TABLE)};
     if (!def.t || !mdb_read_columns(def.t))
         return nullptr;
@@ -183,6 +291,7 @@ QString AccessOldDatabase::columnType(const QString& table, const QString& colum
 qint64 AccessOldDatabase::rowCount(const QString& table, QString* error) {
     const QString name = storedName(table);
     QByteArray n = name.toUtf8();
+    QuietLibrary quiet;
     TableDef def{name.isEmpty() ? nullptr
                                 : mdb_read_table_by_name(handle(m_handle), n.data(), MDB_TABLE)};
     if (!def.t) {
@@ -201,6 +310,7 @@ bool AccessOldDatabase::readRows(const QString& table, const QStringList& wanted
     }
     MdbHandle* mdb = handle(m_handle);
     QByteArray n = name.toUtf8();
+    QuietLibrary quiet;
     TableDef def{mdb_read_table_by_name(mdb, n.data(), MDB_TABLE)};
     if (!def.t || !mdb_read_columns(def.t)) {
         *error = QStringLiteral("The table %1 cannot be read.").arg(table);
@@ -216,6 +326,12 @@ bool AccessOldDatabase::readRows(const QString& table, const QStringList& wanted
         for (guint i = 0; i < def.t->columns->len; ++i) {
             auto* c = static_cast<MdbColumn*>(g_ptr_array_index(def.t->columns, i));
             if (QString::fromUtf8(c->name).compare(wanted[w], Qt::CaseInsensitive) == 0) {
+                if (!knownType(c->col_type)) {
+                    *error = QStringLiteral("The column %1.%2 is of a kind this program cannot "
+                                            "read (%3).")
+                                 .arg(table, QString::fromUtf8(c->name), typeName(c->col_type));
+                    return false;
+                }
                 bound[w].col = c;
                 bound[w].buf.assign(BindSize + 1, 0);
                 mdb_bind_column(def.t, int(i) + 1, bound[w].buf.data(), &bound[w].len);
@@ -230,8 +346,12 @@ bool AccessOldDatabase::readRows(const QString& table, const QStringList& wanted
     mdb_rewind_table(def.t);
     QVariantList values;
     qint64 rowNo = 0;
+    const qint64 limit = rowLimit(m_path);
     while (mdb_fetch_row(def.t)) {
-        ++rowNo;
+        if (++rowNo > limit) {
+            *error = QStringLiteral("The table %1 cannot be read: the file is damaged.").arg(table);
+            return false;
+        }
         values.clear();
         for (Bound& b : bound) {
             const int type = b.col->col_type;

@@ -4,14 +4,15 @@
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
 #include "store/inifile.h"
+#include "store/leftovers.h"
 #include "store/schema.h"
 #include "upgrade/olddatabase.h"
+#include "upgrade/oldvalues.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QUuid>
 
 #include <cstdio>
 
@@ -27,12 +28,6 @@ public:
     void information(const QString&) override {}
     bool confirm(const QString&, ConfirmButtons) override { return true; }
 };
-
-QString sameFolder(const QString& target, const QString& stem) {
-    const QFileInfo fi(target);
-    return fi.absolutePath() + "/." + fi.fileName() + stem +
-           QUuid::createUuid().toString(QUuid::Id128).left(8);
-}
 
 void removeDatabaseFiles(const QString& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -94,9 +89,11 @@ bool CarryOver::readVersion() {
     QString error;
     QVariantMap local;
     QStringList cols{"Version"};
-    if (!old->hasColumn("LocalInformation", "Version"))
+    if (!old->hasColumn("LocalInformation", "Version")) {
+        result.notChapter = true;
         return fail(QStringLiteral("%1 has no database version (LocalInformation.Version).")
                         .arg(req.oldPath));
+    }
     bool first = true;
     if (!old->readRows(
             "LocalInformation", cols,
@@ -216,6 +213,7 @@ bool CarryOver::copyTable(int position, const PlannedTable& p) {
         }
     }
     const int memberCol = cols.indexOf("MemberID");
+    const TableDef* def = schemaTable(p.table);
     qint64 rowNo = 0, copied = 0;
     QString error;
     bool refused = false;
@@ -246,8 +244,19 @@ bool CarryOver::copyTable(int position, const PlannedTable& p) {
             messages.errors.clear();
             if (!t->append())
                 return refuseRow(messages.errors.value(0, QStringLiteral("the row was refused.")));
+            // Each old value is read as what it means in its new column, or
+            // the row is refused naming it.
+            QVariantList carried = v;
+            for (int i = 0; i < cols.size(); ++i) {
+                const FieldDef* f = def->field(cols[i]);
+                QString why;
+                if (f && !carriedValue(*f, v[i], &carried[i], &why)) {
+                    t->cancel();
+                    return refuseRow(why);
+                }
+            }
             for (int i = 0; i < plain; ++i)
-                t->setValue(cols[i], v[i]);
+                t->setValue(cols[i], carried[i]);
             if (members) {
                 QVariantList sections;
                 if (sectionsAt >= 0)
@@ -256,10 +265,14 @@ bool CarryOver::copyTable(int position, const PlannedTable& p) {
                 t->setValue("Notes", version >= 2.2
                                          ? v[notesAt]
                                          : assembleNotes(version == 1.6, sections, v[notesAt]));
-                t->setValue("BackgroundCheck", backgroundAt >= 0 && !v[backgroundAt].isNull()
-                                                   ? v[backgroundAt]
+                t->setValue("BackgroundCheck", backgroundAt >= 0 && !carried[backgroundAt].isNull()
+                                                   ? carried[backgroundAt]
                                                    : QVariant(false));
-                t->setValue("MemberPaid", paidAt >= 0 ? v[paidAt] : QVariant());
+                // A 2.2 database gains the column as its in-place step adds
+                // it: not paid. Older ones leave it empty.
+                t->setValue("MemberPaid", paidAt >= 0      ? carried[paidAt]
+                                          : version >= 2.2 ? QVariant(false)
+                                                           : QVariant());
             }
             if (!t->post()) {
                 t->cancel();
@@ -300,7 +313,8 @@ bool CarryOver::run() {
     if (!QFileInfo(QFileInfo(newPath).absolutePath()).isDir())
         return fail(QStringLiteral("The folder of %1 does not exist.").arg(newPath));
 
-    tmp = sameFolder(newPath, ".upgrading-");
+    removeLeftovers(newPath);
+    tmp = temporaryBeside(newPath, ".upgrading-");
     if (!createChapterDatabase(tmp, &error))
         return fail(error);
     dm = std::make_unique<TDataModuleQF>(&messages);
@@ -369,7 +383,8 @@ bool CarryOver::run() {
         // The old file stays beside the new one as the safety copy, made in
         // full before the new file takes its place.
         const QString safety = QFileInfo(oldPath).absolutePath() + '/' + SafetyCopyName;
-        const QString part = sameFolder(safety, ".part-");
+        removeLeftovers(safety);
+        const QString part = temporaryBeside(safety, ".part-");
         if (!QFile::copy(oldPath, part) || !replaceFile(part, safety)) {
             QFile::remove(part);
             return failPlacing(QStringLiteral("The safety copy %1 cannot be written.").arg(safety));

@@ -52,10 +52,11 @@ struct UpgradeRequest {
 
 struct UpgradeResult {
     bool ok = false;
-    QString error;      // why it failed: the table and row, or the file
-    QString oldVersion; // LocalInformation.Version of the old file
-    QString safetyCopy; // the copy of the old file kept beside it, if one was made
-    qint64 total = 0;   // rows to copy
+    QString error;           // why it failed: the table and row, or the file
+    bool notChapter = false; // the old file is no chapter database at all
+    QString oldVersion;      // LocalInformation.Version of the old file
+    QString safetyCopy;      // the copy of the old file kept beside it, if one was made
+    qint64 total = 0;        // rows to copy
     QList<QPair<QString, qint64>> copied; // rows copied per table, in copy order
     QList<SettingChange> settings;        // written to the settings file
 };

@@ -72,6 +72,8 @@ QString SqliteOldDatabase::readStructure(QSqlDatabase& c) {
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
+    if (q.lastError().isValid())
+        return QStringLiteral("%1 cannot be read (%2).").arg(m_path, engineMessage(q.lastError()));
     for (const QString& t : names) {
         if (t.startsWith("sqlite_"))
             continue;
@@ -85,6 +87,9 @@ QString SqliteOldDatabase::readStructure(QSqlDatabase& c) {
             cols.append({info.value(1).toString(), type.contains("DATE") || type.contains("TIME"),
                          type.contains("BOOL") || type == "BIT" || type == "YESNO"});
         }
+        if (info.lastError().isValid())
+            return QStringLiteral("%1 cannot be read (%2).")
+                .arg(m_path, engineMessage(info.lastError()));
         m_tableNames.insert(t.toLower(), t);
         m_tableColumns.insert(t, cols);
     }
@@ -170,7 +175,9 @@ bool SqliteOldDatabase::readRows(const QString& table, const QStringList& wanted
                     return false;
                 }
                 v = d;
-            } else if (cols[i].isBool && !v.isNull()) {
+            } else if (cols[i].isBool && !v.isNull() && v.typeId() != QMetaType::QString) {
+                // A flag stored as a number; one stored as text ("Yes") is
+                // read by the carry-over, which knows the words.
                 v = v.toLongLong() != 0;
             } else if (v.typeId() == QMetaType::Int) {
                 v = v.toLongLong();

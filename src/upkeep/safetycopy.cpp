@@ -2,11 +2,16 @@
 
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
+#include "store/leftovers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace qf::maintenance {
 
@@ -23,18 +28,33 @@ QString safetyCopyPath(const QString& databasePath, const QString& before, const
 }
 
 QString writeSafetyCopy(TDataModuleQF& dm, const QString& before, QString* error) {
+    removeLeftovers(dm.databasePath());
     const QString path = safetyCopyPath(dm.databasePath(), before, QDateTime::currentDateTime());
+    // Written under a name of its own and renamed when whole: a copy cut
+    // short never carries the name of a safety copy.
+    const QString tmp = temporaryBeside(dm.databasePath(), QStringLiteral(".copying-"));
+    auto discard = [&] {
+        QFile::remove(tmp);
+        QFile::remove(tmp + QStringLiteral("-journal"));
+    };
     QSqlQuery q(dm.database());
     if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
         *error =
             QStringLiteral("No safety copy could be written: %1").arg(engineMessage(q.lastError()));
         return {};
     }
-    q.addBindValue(path);
+    q.addBindValue(tmp);
     if (!q.exec()) {
         *error = QStringLiteral("No safety copy could be written to %1: %2")
                      .arg(path, engineMessage(q.lastError()));
-        QFile::remove(path);
+        discard();
+        return {};
+    }
+    q.finish();
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = QStringLiteral("No safety copy could be written to %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        discard();
         return {};
     }
     return path;

@@ -45,7 +45,33 @@ bool readRows(const QSqlDatabase& db, const TableDef& def, QList<StoredRow>* row
             r.values << fromSqlValue(def.fields[i], q.value(i + 1));
         rows->append(std::move(r));
     }
+    // A damaged page ends the walk like the last row does: only the error
+    // tells them apart.
+    if (q.lastError().isValid()) {
+        *error = engineMessage(q.lastError());
+        return false;
+    }
     return true;
+}
+
+// The values of the updated columns as the record rules store them: a
+// recommendation is "Y", "N" or nothing (an empty text is nothing), hours
+// left empty are 0. Compared in this form, a row the rules would store
+// unchanged is no change.
+QVariantList asStored(const SyncTable& wanted, QVariantList values) {
+    for (int i = 0; i < wanted.updated.size(); ++i) {
+        const QString& column = wanted.updated[i];
+        QVariant& v = values[i];
+        if (column == QLatin1String("Recommend")) {
+            const QString r = v.isNull() ? QString() : v.toString().toUpper();
+            v = r == QLatin1String("Y") || r == QLatin1String("N") ? QVariant(r) : QVariant();
+        } else if (column == QLatin1String("EventHours") ||
+                   column == QLatin1String("TravelHours")) {
+            if (v.isNull())
+                v = 0.0;
+        }
+    }
+    return values;
 }
 
 // The identifying values as one text, letter case folded.
@@ -108,7 +134,7 @@ void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredR
     for (const StoredRow& o : other) {
         const QString k = keyOf(def, keyIdx, o.values);
         otherKeys.insert(k);
-        const QVariantList newValues = pick(o.values, updIdx);
+        const QVariantList newValues = asStored(wanted, pick(o.values, updIdx));
         auto differs = [&](const QVariantList& current) {
             for (int i = 0; i < newValues.size(); ++i)
                 if (!sameValue(current[i], newValues[i]))
@@ -118,8 +144,9 @@ void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredR
         if (const auto h = hereByKey.constFind(k); h != hereByKey.constEnd()) {
             const StoredRow& row = here[*h];
             const auto c = changeByRowid.constFind(row.rowid);
-            const QVariantList current =
-                c != changeByRowid.constEnd() ? plan->changes[*c].values : pick(row.values, updIdx);
+            const QVariantList current = c != changeByRowid.constEnd()
+                                             ? plan->changes[*c].values
+                                             : asStored(wanted, pick(row.values, updIdx));
             if (!differs(current))
                 continue;
             if (c != changeByRowid.constEnd()) {
@@ -160,6 +187,12 @@ QString describeRow(const TableDef& def, const QStringList& keys, const QVariant
         parts << keys[i] + u' ' + text;
     }
     return parts.join(QStringLiteral(", "));
+}
+
+// An engine's message as a sentence of ours.
+QString sentence(const QString& text) {
+    const QString t = text.trimmed();
+    return t.endsWith(u'.') ? t : t + u'.';
 }
 
 } // namespace
@@ -236,9 +269,12 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
     for (const SyncTable& wanted : syncTables()) {
         const TableDef* def = schemaTable(wanted.table);
         QList<StoredRow> here, there;
-        if (!readRows(dm.database(), *def, &here, &why) ||
-            !readRows(dm.synchDatabase(), *def, &there, &why)) {
-            *error = QStringLiteral("%1 could not be read: %2").arg(wanted.table, why);
+        const bool hereRead = readRows(dm.database(), *def, &here, &why);
+        if (!hereRead || !readRows(dm.synchDatabase(), *def, &there, &why)) {
+            *error =
+                QStringLiteral("The table %1 of %2 could not be read: %3 Nothing was "
+                               "synchronized.")
+                    .arg(wanted.table, hereRead ? otherPath : dm.databasePath(), sentence(why));
             ok = false;
             break;
         }
@@ -263,13 +299,21 @@ QStringList planSummary(const SyncPlan& plan) {
 }
 
 SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
-                                const SyncProgress& progress) {
+                                const SyncProgress& progress, SyncRun run) {
     SyncResult result;
     Messages& msg = *dm.messages();
+    const bool dryRun = run == SyncRun::DryRun;
     auto say = [&](const QString& t) {
         if (progress)
             progress(t);
     };
+    if (plan.isEmpty()) {
+        // Nothing to change: no safety copy, no unit of work.
+        say(QStringLiteral("Starting Synchronization"));
+        say(QStringLiteral("Synchronization Finished"));
+        result.ok = true;
+        return result;
+    }
     Table& members = dm.TableMembers;
     if (!members.isOpen() && !members.open())
         return result;
@@ -278,8 +322,9 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
         if (t->isOpen() && !t->checkBrowseMode())
             return result;
     QString error;
-    result.safetyCopy = writeSafetyCopy(dm, QStringLiteral("before-sync"), &error);
-    if (result.safetyCopy.isEmpty()) {
+    if (!dryRun)
+        result.safetyCopy = writeSafetyCopy(dm, QStringLiteral("before-sync"), &error);
+    if (!dryRun && result.safetyCopy.isEmpty()) {
         msg.error(error + QStringLiteral(" Nothing was synchronized."));
         return result;
     }
@@ -304,6 +349,8 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
         return result;
     }
     say(QStringLiteral("Starting Synchronization"));
+    // A table is finished when the whole unit is committed, not before.
+    QStringList finished;
     for (const SyncTablePlan& tp : plan.tables) {
         const TableDef* def = schemaTable(tp.table.table);
         Table* t = dm.tableFor(tp.table.table);
@@ -386,18 +433,29 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
             dm.rollback();
             putBack();
             // Nothing changed: the copy of the unchanged file is not needed.
-            QFile::remove(result.safetyCopy);
+            if (!result.safetyCopy.isEmpty())
+                QFile::remove(result.safetyCopy);
             result.safetyCopy.clear();
-            msg.error(QStringLiteral("Nothing was synchronized: the %1 row %2 was refused. This "
-                                     "database is as it was before.")
-                          .arg(tp.table.table, refusedRow));
+            msg.error(dryRun ? QStringLiteral("The synchronization would be refused: the %1 row "
+                                              "%2 is refused, and nothing would be synchronized.")
+                                   .arg(tp.table.table, refusedRow)
+                             : QStringLiteral("Nothing was synchronized: the %1 row %2 was "
+                                              "refused. This database is as it was before.")
+                                   .arg(tp.table.table, refusedRow));
             return result;
         }
         if (opened.contains(t)) {
             t->close();
             opened.removeAll(t);
         }
-        say(tp.table.finishedText);
+        finished << tp.table.finishedText;
+    }
+    if (dryRun) {
+        // Every change was made and accepted; none is kept.
+        dm.rollback();
+        putBack();
+        result.ok = true;
+        return result;
     }
     if (!dm.commit()) {
         putBack();
@@ -407,6 +465,8 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
     for (Table* t : dm.tables())
         if (t->isOpen() && t != &members)
             t->refresh();
+    for (const QString& t : finished)
+        say(t);
     say(QStringLiteral("Synchronization Finished"));
     result.ok = true;
     return result;

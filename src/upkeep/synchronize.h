@@ -76,12 +76,20 @@ struct SyncResult {
     QString safetyCopy; // the copy written before the changes (kept when they were made)
 };
 
+// A real run keeps the changes; a dry run makes every one of them, with the
+// record rules, and then takes them all back.
+enum class SyncRun { Real, DryRun };
+
 // Writes a safety copy of this database, then applies the plan in one unit
-// of work, table by table in order, showing "Starting Synchronization", each
-// table's finished text and "Synchronization Finished" through progress. A
-// row refused by a record rule (which says why) rolls everything back and is
-// named in an error; the safety copy of the unchanged file is then removed.
+// of work, table by table in order, showing "Starting Synchronization" and,
+// once the unit is committed, each table's finished text and
+// "Synchronization Finished" through progress. A row refused by a record
+// rule (which says why) rolls everything back and is named in an error; the
+// safety copy of the unchanged file is then removed. A plan without changes
+// writes nothing, no safety copy either. A dry run writes no safety copy,
+// shows only "Starting Synchronization" and reports the refusal the real run
+// would meet; ok when the real run would succeed.
 SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
-                                const SyncProgress& progress = {});
+                                const SyncProgress& progress = {}, SyncRun run = SyncRun::Real);
 
 } // namespace qf::maintenance

@@ -85,6 +85,8 @@ bool memberHours(TDataModuleQF& dm, int memberId, const QString& source, QList<T
             r.notes = notes;
             rows->append(r);
         }
+        if (q.lastError().isValid())
+            return failQuery(dm, q);
     }
     QSqlQuery q(dm.database());
     q.setForwardOnly(true);
@@ -103,6 +105,8 @@ bool memberHours(TDataModuleQF& dm, int memberId, const QString& source, QList<T
         r.notes = q.value(4).isNull() ? QVariant() : QVariant(q.value(4).toString());
         rows->append(r);
     }
+    if (q.lastError().isValid())
+        return failQuery(dm, q);
     return true;
 }
 
@@ -119,8 +123,28 @@ bool transferOut(TDataModuleQF& dm, const QString& folder) {
     QList<TransferRow> hours;
     if (!memberHours(dm, id, dm.settings().name, &hours))
         return false;
+    // Every value is checked before anything is written: the other chapter
+    // reads what is written here with the reader below, and a member whose
+    // files it would refuse is not marked as left.
+    const QByteArray memberBytes = memberFileBytes(m);
+    QVariantList readBack;
+    const QString notWritten =
+        QStringLiteral(" Nothing was written; the member is not marked as left.");
+    if (!parseMemberFile(memberBytes, QString::fromLatin1(MemberFileName), &readBack, &error)) {
+        dm.messages()->error(error + notWritten);
+        return false;
+    }
+    for (const TransferRow& r : hours)
+        if (!r.date.isValid() || r.date.year() < 1000 || r.date.year() > 9999) {
+            dm.messages()->error(
+                QStringLiteral("The hours of %1 (%2) have a date the other chapter cannot read.")
+                    .arg(r.event, r.date.isValid() ? r.date.toString(Qt::ISODate)
+                                                   : QStringLiteral("no date")) +
+                notWritten);
+            return false;
+        }
     const QDir dir(folder);
-    if (!writeWhole(dir.filePath(MemberFileName), memberFileBytes(m), &error) ||
+    if (!writeWhole(dir.filePath(MemberFileName), memberBytes, &error) ||
         !writeHoursFile(hours, dir.filePath(HoursFileName), &error)) {
         dm.messages()->error(error);
         return false;

@@ -3,6 +3,7 @@
 #include "store/dates.h"
 #include "store/memdataset.h"
 #include "store/schema.h"
+#include "store/windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,10 +56,16 @@ bool decodeBreaks(const QString& text, QString* out) {
     return true;
 }
 
-QString decodeLine(const QByteArray& raw) {
+// Whether the bytes are UTF-8 throughout.
+bool isUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString s = utf8.decode(raw);
-    return utf8.hasError() ? QString::fromLatin1(raw) : s;
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// A value quoted in a message: its first 80 characters.
+QString excerpt(const QString& text) {
+    return text.size() > 80 ? text.left(80) + QStringLiteral("...") : text;
 }
 
 } // namespace
@@ -118,6 +125,8 @@ bool parseMemberFile(const QByteArray& bytes, const QString& fileName, QVariantL
         return false;
     }
     values->clear();
+    // A file that is not UTF-8 was written on Windows: Windows-1252.
+    const bool utf8 = isUtf8(bytes);
     for (int i = 0; i < lines.size(); ++i) {
         QByteArray raw = lines[i];
         if (raw.endsWith('\r'))
@@ -128,7 +137,9 @@ bool parseMemberFile(const QByteArray& bytes, const QString& fileName, QVariantL
                 QStringLiteral("%1, line %2 (%3): %4").arg(fileName).arg(i + 1).arg(f.name, why);
             return false;
         };
-        QString text = decodeLine(raw);
+        if (raw.contains('\0'))
+            return bad(QStringLiteral("the line holds a NUL character, which no value holds."));
+        QString text = utf8 ? QString::fromUtf8(raw) : fromWindows1252(raw);
         if (text == QLatin1String(EmptyMarker)) {
             *values << QVariant();
             continue;
@@ -136,20 +147,21 @@ bool parseMemberFile(const QByteArray& bytes, const QString& fileName, QVariantL
         if (text.startsWith(Marker)) {
             QString decoded;
             if (!decodeBreaks(text.mid(Marker.size()), &decoded))
-                return bad(QStringLiteral("the encoded text \"%1\" cannot be read.").arg(text));
+                return bad(
+                    QStringLiteral("the encoded text \"%1\" cannot be read.").arg(excerpt(text)));
             text = decoded;
         }
         if (f.type == FieldType::Date) {
             const QDate d = parseShortDate(text);
             if (!d.isValid())
-                return bad(
-                    QStringLiteral("\"%1\" is not a date (month/day/year) or \"xxx\".").arg(text));
+                return bad(QStringLiteral("\"%1\" is not a date (month/day/year) or \"xxx\".")
+                               .arg(excerpt(text)));
             *values << d;
             continue;
         }
         if (f.width > 0 && text.size() > f.width)
             return bad(QStringLiteral("\"%1\" is longer than the %2 characters the column holds.")
-                           .arg(text)
+                           .arg(excerpt(text))
                            .arg(f.width));
         *values << text;
     }
