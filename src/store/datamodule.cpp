@@ -117,9 +117,12 @@ TDataModuleQF::TDataModuleQF(Messages* messages)
         {&TableVolunteerEventsAlt, {"MemberID", "Event"}},
         {&TableAdvancedTrainingAlt, {"MemberID", "Training"}},
     };
-    for (Table* t : m_tables)
+    for (Table* t : m_tables) {
         t->setOuterUnits(&m_unitDepth);
+        t->setWholeUnit(&m_wholeUnit);
+    }
     TableTemp.setOuterUnits(&m_unitDepth);
+    TableTemp.setWholeUnit(&m_wholeUnit);
     for (Table* t : m_tables) {
         QStringList order;
         bool found = false;
@@ -216,6 +219,8 @@ void TDataModuleQF::closeDatabase() {
     closeConnection(m_connection);
     m_version.clear();
     m_unitDepth = 0;
+    m_unitKinds.clear();
+    m_wholeUnit = false;
 }
 
 bool TDataModuleQF::isConnected() const {
@@ -242,7 +247,7 @@ QSqlDatabase TDataModuleQF::synchDatabase() const {
 
 // Units nest: the outermost is the transaction, the inner ones savepoints
 // inside it, so a job that is one unit can run inside a larger one.
-bool TDataModuleQF::beginTransaction() {
+bool TDataModuleQF::beginTransaction(UnitKind kind) {
     QSqlDatabase db = database();
     if (m_unitDepth > 0) {
         QSqlQuery q(db);
@@ -266,7 +271,15 @@ bool TDataModuleQF::beginTransaction() {
         }
     }
     ++m_unitDepth;
+    m_unitKinds.append(kind);
+    m_wholeUnit = kind == UnitKind::AllOrNothing;
     return true;
+}
+
+void TDataModuleQF::unitEnded() {
+    if (!m_unitKinds.isEmpty())
+        m_unitKinds.removeLast();
+    m_wholeUnit = !m_unitKinds.isEmpty() && m_unitKinds.last() == UnitKind::AllOrNothing;
 }
 
 bool TDataModuleQF::commit() {
@@ -274,6 +287,7 @@ bool TDataModuleQF::commit() {
         return true;
     QSqlDatabase db = database();
     --m_unitDepth;
+    unitEnded();
     if (m_unitDepth > 0) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("RELEASE qfunit%1").arg(m_unitDepth))) {
@@ -295,6 +309,7 @@ void TDataModuleQF::rollback() {
         return;
     QSqlDatabase db = database();
     --m_unitDepth;
+    unitEnded();
     if (m_unitDepth > 0) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK TO qfunit%1").arg(m_unitDepth));
