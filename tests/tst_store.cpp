@@ -44,6 +44,10 @@ private slots:
     void writeWhileAnotherProgramWrites();
     void locate_data();
     void locate();
+    void locateAfterWrites_data();
+    void locateAfterWrites();
+    void unitKinds_data();
+    void unitKinds();
     void refusingHookLeavesRowEditing();
     void refusedAfterPostUndoesWrite();
     void cancelAndDelete();
@@ -676,6 +680,140 @@ void TestStore::locate() {
     QCOMPARE(found, expectId != 0);
     if (found)
         QCOMPARE(m.value("MemberID").toInt(), expectId);
+}
+
+void TestStore::locateAfterWrites_data() {
+    QTest::addColumn<QString>("action");
+    for (const char* a :
+         {"nothing", "append last", "append in the middle", "edit in place", "edit that moves",
+          "change the key", "delete", "refresh", "duplicate name", "locate writes the pending row"})
+        QTest::newRow(a) << QString(a);
+}
+
+// A chapter large enough that look-ups go through the table's index: after
+// each kind of write every member is found where a search of the rows finds
+// it (the first row that matches), and a number no longer there is not.
+void TestStore::locateAfterWrites() {
+    QFETCH(QString, action);
+    Chapter c;
+    for (int i = 1; i <= 60; ++i)
+        exec(c, QStringLiteral("INSERT INTO Members (MemberID, FirstName, LastName) VALUES "
+                               "(%1, 'F%1', 'Name%2')")
+                    .arg(i)
+                    .arg(i * 7 % 60, 2, 10, QChar('0')));
+    Table& m = c.dm->TableMembers; // in name order
+    QVERIFY(m.open());
+    QVERIFY(m.locate("MemberID", 30)); // the index is built here
+    QVERIFY(m.locate("LastName", "name10", Qt::CaseInsensitive));
+    auto write = [&](int id, const QString& col, const QVariant& v) {
+        QVERIFY(m.locate("MemberID", id));
+        QVERIFY(m.edit());
+        m.setValue(col, v);
+        QVERIFY(m.post());
+    };
+    auto add = [&](int id, const QString& last) {
+        QVERIFY(m.append());
+        m.setValue("MemberID", id);
+        m.setValue("FirstName", "New");
+        m.setValue("LastName", last);
+        QVERIFY(m.post());
+    };
+    if (action == "append last")
+        add(61, "Zz");
+    else if (action == "append in the middle")
+        add(61, "Name10");
+    else if (action == "edit in place")
+        write(12, "FirstName", "Other");
+    else if (action == "edit that moves")
+        write(12, "LastName", "Aa");
+    else if (action == "change the key")
+        write(12, "MemberID", 99);
+    else if (action == "delete") {
+        QVERIFY(m.locate("MemberID", 12));
+        QVERIFY(m.remove());
+    } else if (action == "refresh") {
+        exec(c, "INSERT INTO Members (MemberID, FirstName, LastName) VALUES (70, 'A', 'Aaa')");
+        exec(c, "DELETE FROM Members WHERE MemberID = 12");
+        QVERIFY(m.refresh());
+    } else if (action == "duplicate name") {
+        write(40, "LastName", "NAME10");
+    } else if (action == "locate writes the pending row") {
+        // The pending edit is written by the locate itself.
+        QVERIFY(m.locate("MemberID", 5));
+        QVERIFY(m.edit());
+        m.setValue("MemberID", 98);
+        QVERIFY(m.locate("MemberID", 7));
+    }
+    QCOMPARE(m.state(), DataSetState::Browse);
+    const QStringList stored = rowsOf(c.dm->database(), "SELECT MemberID FROM Members");
+    for (int id = 1; id <= 100; ++id) {
+        const bool there = stored.contains(QString::number(id));
+        QCOMPARE(m.locate("MemberID", id), there);
+        if (there)
+            QCOMPARE(m.value("MemberID").toInt(), id);
+    }
+    for (int n = 0; n < 60; n += 5) {
+        const QString name = QStringLiteral("NAME%1").arg(n, 2, 10, QChar('0'));
+        int first = -1;
+        for (int r = 0; r < m.recordCount() && first < 0; ++r)
+            if (m.rows()[r].values[m.fieldIndex("LastName")].toString().compare(
+                    name, Qt::CaseInsensitive) == 0)
+                first = r;
+        QCOMPARE(m.locate("LastName", name, Qt::CaseInsensitive), first >= 0);
+        if (first >= 0)
+            QCOMPARE(m.recNo(), first);
+        QVERIFY(!m.locate("LastName", name.toLower())); // letter case counts here
+    }
+}
+
+void TestStore::unitKinds_data() {
+    QTest::addColumn<bool>("allOrNothing");
+    QTest::newRow("row by row") << false;
+    QTest::newRow("all or nothing") << true;
+}
+
+// A refused row inside a unit: row by row it is undone alone and the unit
+// goes on; a unit that is all or nothing is rolled back whole, and either
+// way a refused unit leaves no row behind.
+void TestStore::unitKinds() {
+    QFETCH(bool, allOrNothing);
+    Chapter c;
+    Table& m = c.dm->TableMembers;
+    m.afterPost.add([&](Dataset& ds) {
+        if (ds.text("LastName") == "Refused") {
+            c.dm->messages()->error("refused");
+            throw Abort{};
+        }
+    });
+    QVERIFY(m.open());
+    QVERIFY(c.dm->beginTransaction(allOrNothing ? UnitKind::AllOrNothing : UnitKind::RowByRow));
+    auto add = [&](int id, const QString& last) {
+        if (!m.append())
+            return false;
+        m.setValue("MemberID", id);
+        m.setValue("FirstName", "A");
+        m.setValue("LastName", last);
+        const bool ok = m.post();
+        if (!ok)
+            m.cancel();
+        return ok;
+    };
+    QVERIFY(add(1, "Kept"));
+    QVERIFY(!add(2, "Refused"));
+    if (allOrNothing) {
+        c.dm->rollback();
+        QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Members"), QStringList{"0"});
+    } else {
+        QVERIFY(add(3, "Also"));
+        QVERIFY(c.dm->commit());
+        QCOMPARE(rowsOf(c.dm->database(), "SELECT MemberID FROM Members ORDER BY 1"),
+                 (QStringList{"1", "3"}));
+    }
+    // A write after the unit is a transaction of its own again.
+    QVERIFY(add(4, "Alone"));
+    QVERIFY(!add(5, "Refused"));
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Members WHERE MemberID IN (4, 5)"),
+             QStringList{"1"});
 }
 
 void TestStore::refusingHookLeavesRowEditing() {

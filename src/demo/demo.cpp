@@ -272,7 +272,7 @@ bool buildDemoChapter(TDataModuleQF& dm, const DemoOptions& options, QString* er
     const QVariant cacheSize = scalar(dm.database(), "PRAGMA cache_size");
     QSqlQuery(dm.database()).exec("PRAGMA cache_size = -131072");
     QString failure;
-    if (!dm.beginTransaction()) {
+    if (!dm.beginTransaction(UnitKind::AllOrNothing)) {
         failure = messages.errors.join(" ");
     } else {
         try {

@@ -109,7 +109,7 @@ private:
 // kept and the member is named.
 template <typename Write>
 bool forEveryMember(TDataModuleQF& dm, Workspace& ws, const QList<int>& memberIds, Write write) {
-    if (!ws.ok() || !dm.beginTransaction())
+    if (!ws.ok() || !dm.beginTransaction(UnitKind::AllOrNothing))
         return false;
     MemberRows members(dm.TableMembers);
     for (int id : memberIds) {

@@ -328,7 +328,7 @@ EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progres
 
     EvaluationResult result;
     Failure failure;
-    if (!dm.beginTransaction()) {
+    if (!dm.beginTransaction(UnitKind::AllOrNothing)) {
         failure.message = capture.errors.join(" ");
     } else {
         try {

@@ -118,9 +118,12 @@ TDataModuleQF::TDataModuleQF(Messages* messages)
         {&TableVolunteerEventsAlt, {"MemberID", "Event"}},
         {&TableAdvancedTrainingAlt, {"MemberID", "Training"}},
     };
-    for (Table* t : m_tables)
+    for (Table* t : m_tables) {
         t->setOuterUnits(&m_unitDepth);
+        t->setWholeUnit(&m_wholeUnit);
+    }
     TableTemp.setOuterUnits(&m_unitDepth);
+    TableTemp.setWholeUnit(&m_wholeUnit);
     for (Table* t : m_tables) {
         QStringList order;
         bool found = false;
@@ -220,6 +223,8 @@ void TDataModuleQF::closeDatabase() {
     closeConnection(m_connection);
     m_version.clear();
     m_unitDepth = 0;
+    m_unitKinds.clear();
+    m_wholeUnit = false;
 }
 
 bool TDataModuleQF::isConnected() const {
@@ -246,7 +251,7 @@ QSqlDatabase TDataModuleQF::synchDatabase() const {
 
 // Units nest: the outermost is the transaction, the inner ones savepoints
 // inside it, so a job that is one unit can run inside a larger one.
-bool TDataModuleQF::beginTransaction() {
+bool TDataModuleQF::beginTransaction(UnitKind kind) {
     QSqlDatabase db = database();
     if (m_unitDepth > 0) {
         QSqlQuery q(db);
@@ -270,7 +275,15 @@ bool TDataModuleQF::beginTransaction() {
         }
     }
     ++m_unitDepth;
+    m_unitKinds.append(kind);
+    m_wholeUnit = kind == UnitKind::AllOrNothing;
     return true;
+}
+
+void TDataModuleQF::unitEnded() {
+    if (!m_unitKinds.isEmpty())
+        m_unitKinds.removeLast();
+    m_wholeUnit = !m_unitKinds.isEmpty() && m_unitKinds.last() == UnitKind::AllOrNothing;
 }
 
 bool TDataModuleQF::commit() {
@@ -278,6 +291,7 @@ bool TDataModuleQF::commit() {
         return true;
     QSqlDatabase db = database();
     --m_unitDepth;
+    unitEnded();
     if (m_unitDepth > 0) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("RELEASE qfunit%1").arg(m_unitDepth))) {
@@ -299,6 +313,7 @@ void TDataModuleQF::rollback() {
         return;
     QSqlDatabase db = database();
     --m_unitDepth;
+    unitEnded();
     if (m_unitDepth > 0) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK TO qfunit%1").arg(m_unitDepth));

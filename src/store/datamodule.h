@@ -16,6 +16,9 @@
 
 namespace qf {
 
+// How the writes inside a unit of work are undone (beginTransaction).
+enum class UnitKind { RowByRow, AllOrNothing };
+
 class TDataModuleQF {
     // Declared first: the table objects are built on these.
     QString m_connection, m_synchConnection;
@@ -58,8 +61,12 @@ public:
     QSqlDatabase synchDatabase() const;
 
     // One unit of work over many writes (the table objects' own writes nest
-    // inside it, and so does a unit begun inside another).
-    bool beginTransaction();
+    // inside it, and so does a unit begun inside another). Each row written
+    // inside it is a savepoint of its own, so that a refused row is undone
+    // alone and the unit may go on. A job that ends at the first refused row
+    // and rolls the whole unit back says AllOrNothing: its rows are then
+    // written without a savepoint each (the unit is their undo).
+    bool beginTransaction(UnitKind kind = UnitKind::RowByRow);
     bool commit();
     void rollback();
 
@@ -104,6 +111,11 @@ private:
     QString m_version;
     bool m_readOnly = false;
     int m_unitDepth = 0;
+    // The kind of every open unit, the innermost last, and whether the
+    // innermost is all or nothing (read by the table objects).
+    QList<UnitKind> m_unitKinds;
+    bool m_wholeUnit = false;
+    void unitEnded();
     QList<Table*> m_tables;
 };
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDebug>
 #include <algorithm>
+#include <cmath>
 
 namespace qf {
 
@@ -86,6 +87,7 @@ bool Dataset::open() {
     if (isOpen())
         return true;
     updateOrderIdx();
+    dropLocateIndexes();
     if (!fetch()) {
         m_rows.clear();
         return false;
@@ -100,6 +102,7 @@ bool Dataset::open() {
 
 void Dataset::close() {
     m_rows.clear();
+    dropLocateIndexes();
     m_cur = -1;
     m_bof = m_eof = true;
     m_state = DataSetState::Inactive;
@@ -116,6 +119,7 @@ bool Dataset::refresh() {
         cancel();
     const qint64 keepRowid = (m_cur >= 0 && m_cur < m_rows.size()) ? m_rows[m_cur].rowid : -1;
     const int keepIndex = m_cur;
+    dropLocateIndexes();
     if (!fetch()) {
         m_rows.clear();
         m_cur = -1;
@@ -184,15 +188,24 @@ void Dataset::placeRow(const Row& r, int oldIndex) {
     const bool stored = oldIndex >= 0 && oldIndex < m_rows.size();
     if (stored && m_orderIdx.isEmpty()) {
         // Without an order an edited row keeps its place.
+        const Row old = m_rows[oldIndex];
         m_rows[oldIndex] = r;
         m_cur = oldIndex;
+        rowWritten(oldIndex, &old);
         return;
     }
+    Row old;
     if (stored)
-        m_rows.removeAt(oldIndex);
+        old = m_rows.takeAt(oldIndex);
     const int pos = insertPosition(r);
     m_rows.insert(pos, r);
     m_cur = pos;
+    // The other rows keep their places when the row lands where it was, or
+    // a new row comes last; otherwise the indexes are built again.
+    if (stored ? pos == oldIndex : pos == m_rows.size() - 1)
+        rowWritten(pos, stored ? &old : nullptr);
+    else
+        dropLocateIndexes();
 }
 
 void Dataset::scrolled() {
@@ -282,28 +295,13 @@ bool Dataset::locate(const QStringList& columns, const QVariantList& values,
         idx << f;
         want << toFieldValue(m_fields[f], values[i]);
     }
-    auto find = [&]() {
-        for (int r = 0; r < m_rows.size(); ++r) {
-            bool match = true;
-            for (int i = 0; i < idx.size() && match; ++i) {
-                const QVariant& v = m_rows[r].values[idx[i]];
-                if (v.isNull() || want[i].isNull())
-                    match = v.isNull() && want[i].isNull();
-                else
-                    match = compareValues(v, want[i], cs) == 0;
-            }
-            if (match)
-                return r;
-        }
-        return -1;
-    };
-    if (find() < 0)
+    if (findRow(idx, want, cs) < 0)
         return false;
     // Writing the pending rows may reorder the rows (or change the very
     // values sought): look again afterwards.
     if (!checkBrowseMode())
         return false;
-    const int r = find();
+    const int r = findRow(idx, want, cs);
     if (r < 0)
         return false;
     m_bof = m_eof = false;
@@ -312,6 +310,186 @@ bool Dataset::locate(const QStringList& columns, const QVariantList& values,
         scrolled();
     }
     return true;
+}
+
+namespace {
+
+// Kinds of value as look-ups compare them: values of one kind are compared
+// as themselves, values of different kinds through conversions (text with
+// numbers) that an index cannot follow.
+enum class ValueKind { Null, Text, Number, Date, Other };
+
+ValueKind kindOf(const QVariant& v) {
+    if (v.isNull())
+        return ValueKind::Null;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return ValueKind::Text;
+    case QMetaType::QDate:
+        return ValueKind::Date;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return ValueKind::Number;
+    case QMetaType::Double:
+        return std::isnan(v.toDouble()) ? ValueKind::Other : ValueKind::Number;
+    default:
+        return ValueKind::Other;
+    }
+}
+
+// Equal values of one kind (compareValues) have equal hashes.
+size_t lookupHash(const QVariant& v, ValueKind kind, Qt::CaseSensitivity cs) {
+    switch (kind) {
+    case ValueKind::Text: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        return cs == Qt::CaseInsensitive ? qHash(t.toCaseFolded()) : qHash(t);
+    }
+    case ValueKind::Number: {
+        const double d = v.toDouble();
+        return qHash(d == 0 ? 0.0 : d); // -0 equals 0
+    }
+    case ValueKind::Date:
+        return qHash(v.toDate().toJulianDay()) ^ 0x5bd1e995u;
+    default:
+        return 0x27d4eb2du;
+    }
+}
+
+} // namespace
+
+bool Dataset::rowMatches(int row, const QList<int>& idx, const QVariantList& want,
+                         Qt::CaseSensitivity cs) const {
+    for (int i = 0; i < idx.size(); ++i) {
+        const QVariant& v = m_rows[row].values[idx[i]];
+        if (v.isNull() || want[i].isNull()) {
+            if (!(v.isNull() && want[i].isNull()))
+                return false;
+        } else if (compareValues(v, want[i], cs) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Positions of the rows are kept per hash of the values; a hash names rows
+// whose values may still differ, so each is compared before it is taken.
+int Dataset::findRow(const QList<int>& idx, const QVariantList& want, Qt::CaseSensitivity cs) {
+    // A few rows are searched faster than an index is built.
+    constexpr int IndexFrom = 32;
+    if (m_indexLocates && m_rows.size() >= IndexFrom) {
+        // A single look-up between two writes that move rows (each one
+        // searches twice) is no faster with an index: it is built from the
+        // next one on.
+        if (m_unindexedFinds <= 2)
+            ++m_unindexedFinds;
+        const bool build = m_unindexedFinds > 2;
+        if (const LocateIndex* index = locateIndex(idx, cs, build)) {
+            size_t h = 0;
+            bool indexed = true;
+            for (int i = 0; i < want.size() && indexed; ++i) {
+                const ValueKind k = kindOf(want[i]);
+                const int column = index->kinds.value(i, int(ValueKind::Null));
+                indexed =
+                    k != ValueKind::Other &&
+                    (k == ValueKind::Null || column == int(ValueKind::Null) || column == int(k));
+                h = h * 31 + lookupHash(want[i], k, cs);
+            }
+            if (indexed) {
+                const auto it = index->rows.constFind(h);
+                if (it == index->rows.constEnd())
+                    return -1;
+                for (int r : *it)
+                    if (rowMatches(r, idx, want, cs))
+                        return r;
+                return -1;
+            }
+        }
+    }
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (rowMatches(r, idx, want, cs))
+            return r;
+    return -1;
+}
+
+Dataset::LocateIndex* Dataset::locateIndex(const QList<int>& idx, Qt::CaseSensitivity cs,
+                                           bool build) {
+    for (LocateIndex& index : m_locateIndexes)
+        if (index.columns == idx && index.cs == cs)
+            return index.usable ? &index : nullptr;
+    if (!build)
+        return nullptr;
+    LocateIndex& index = m_locateIndexes.emplace_back();
+    index.columns = idx;
+    index.cs = cs;
+    index.rows.reserve(m_rows.size());
+    for (int r = 0; r < m_rows.size() && index.usable; ++r)
+        indexRow(index, m_rows[r], r);
+    return index.usable ? &index : nullptr;
+}
+
+namespace {
+// The hash of a row's values in the index's columns; false when a value
+// cannot be indexed (a kind the column has not had so far).
+bool rowHash(const Row& row, const QList<int>& columns, Qt::CaseSensitivity cs, QList<int>* kinds,
+             size_t* h) {
+    *h = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        static const QVariant none;
+        const QVariant& v = columns[i] < row.values.size() ? row.values[columns[i]] : none;
+        const ValueKind k = kindOf(v);
+        if (k == ValueKind::Other)
+            return false;
+        if (k != ValueKind::Null) {
+            if ((*kinds)[i] == int(ValueKind::Null))
+                (*kinds)[i] = int(k);
+            else if ((*kinds)[i] != int(k))
+                return false;
+        }
+        *h = *h * 31 + lookupHash(v, k, cs);
+    }
+    return true;
+}
+} // namespace
+
+void Dataset::indexRow(LocateIndex& index, const Row& row, int position) {
+    if (index.kinds.size() != index.columns.size())
+        index.kinds = QList<int>(index.columns.size(), int(ValueKind::Null));
+    size_t h = 0;
+    if (!rowHash(row, index.columns, index.cs, &index.kinds, &h)) {
+        // Values of mixed kinds are compared by conversion: searched in turn.
+        index.usable = false;
+        index.rows.clear();
+        return;
+    }
+    QList<int>& at = index.rows[h];
+    if (at.isEmpty() || at.last() < position)
+        at.append(position);
+    else
+        at.insert(std::lower_bound(at.begin(), at.end(), position) - at.begin(), position);
+}
+
+void Dataset::unindexRow(LocateIndex& index, const Row& row, int position) {
+    size_t h = 0;
+    QList<int> kinds = index.kinds;
+    if (!rowHash(row, index.columns, index.cs, &kinds, &h))
+        return;
+    const auto it = index.rows.find(h);
+    if (it == index.rows.end())
+        return;
+    it->removeOne(position);
+    if (it->isEmpty())
+        index.rows.erase(it);
+}
+
+void Dataset::rowWritten(int position, const Row* old) {
+    for (LocateIndex& index : m_locateIndexes) {
+        if (!index.usable)
+            continue;
+        if (old)
+            unindexRow(index, *old, position);
+        indexRow(index, m_rows[position], position);
+    }
 }
 
 bool Dataset::locateRowid(qint64 rowid) {
@@ -456,6 +634,7 @@ bool Dataset::post() {
             // The row was written but a later step refused: the database has
             // been put back, so the rows are read again and the edit resumes.
             const qint64 id = saved.rowid;
+            dropLocateIndexes();
             fetch();
             m_cur = -1;
             for (int i = 0; i < m_rows.size(); ++i)
@@ -510,6 +689,7 @@ bool Dataset::remove() {
         if (!deleteRow(m_rows[m_cur]))
             throw Abort{};
         m_rows.removeAt(m_cur);
+        dropLocateIndexes();
         if (m_cur >= m_rows.size())
             m_cur = int(m_rows.size()) - 1;
         m_eof = m_rows.isEmpty();

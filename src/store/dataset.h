@@ -7,6 +7,7 @@
 #include "store/fielddef.h"
 #include "store/messages.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 #include <functional>
@@ -164,6 +165,12 @@ protected:
     void scrolled();
     void aborted();
     bool lessThan(const Row& a, const Row& b) const;
+    // The rows were read again or moved: the look-up indexes are rebuilt
+    // when next needed.
+    void dropLocateIndexes() {
+        m_locateIndexes.clear();
+        m_unindexedFinds = 0;
+    }
 
     QString m_objectName;
     QList<FieldDef> m_fields;
@@ -176,10 +183,36 @@ protected:
     Row m_buffer;
     Messages* m_messages = nullptr;
     QList<Dataset*> m_details;
+    // Look-ups by value go through an index of the rows (table objects);
+    // other datasets search their rows in turn.
+    bool m_indexLocates = false;
 
 private:
     bool startInsert(bool atEnd);
     void updateOrderIdx();
+
+    // The rows by the values of some columns: for each hash of the values,
+    // the positions of the rows that have them, in ascending order. Built
+    // at the first look-up by those columns and kept up to date while rows
+    // are added at the end or written in place; dropped when rows move.
+    struct LocateIndex {
+        QList<int> columns;
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
+        bool usable = true; // false when a column mixes kinds of value
+        QList<int> kinds;   // of each column's values so far
+        QHash<size_t, QList<int>> rows;
+    };
+    QList<LocateIndex> m_locateIndexes;
+    int m_unindexedFinds = 0; // look-ups searched in turn since the last drop
+    int findRow(const QList<int>& idx, const QVariantList& want, Qt::CaseSensitivity cs);
+    bool rowMatches(int row, const QList<int>& idx, const QVariantList& want,
+                    Qt::CaseSensitivity cs) const;
+    LocateIndex* locateIndex(const QList<int>& idx, Qt::CaseSensitivity cs, bool build);
+    void indexRow(LocateIndex& index, const Row& row, int position);
+    void unindexRow(LocateIndex& index, const Row& row, int position);
+    // Keeps the indexes right after the row at position was written there:
+    // old is its stored form before (null for a new row).
+    void rowWritten(int position, const Row* old);
 };
 
 // Compares two field values the way orders and locates do: null first, text

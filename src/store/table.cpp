@@ -16,6 +16,7 @@ QString quoted(const QString& name) {
 
 Table::Table(QString objectName, const QString& tableName, QString connectionName)
     : Dataset(std::move(objectName)), m_connection(std::move(connectionName)) {
+    m_indexLocates = true;
     if (!tableName.isEmpty())
         setTableName(tableName);
 }
@@ -96,6 +97,7 @@ void Table::readRow(const QSqlQuery& q, Row& row) const {
 
 bool Table::fetch() {
     m_rows.clear();
+    dropLocateIndexes();
     if (!m_def) {
         report(QStringLiteral("%1 has no table.").arg(objectName()));
         return false;
@@ -257,10 +259,16 @@ void Table::reloadRow(Row& row) {
 // (the busy timeout) where a transaction that had read first would be
 // refused at once when it came to write.
 bool Table::beginWrite() {
+    const bool inUnit = m_outerUnits && *m_outerUnits > 0;
+    if (inUnit && m_wholeUnit && *m_wholeUnit) {
+        // The unit is rolled back whole when a write is refused.
+        m_writeFrames.append(Frame::None);
+        return true;
+    }
     QSqlQuery q(database());
-    if (m_writeFrames.isEmpty() && !(m_outerUnits && *m_outerUnits > 0)) {
+    if (m_writeFrames.isEmpty() && !inUnit) {
         if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            m_writeFrames.append(true);
+            m_writeFrames.append(Frame::Transaction);
             return true;
         }
         const QString why = engineMessage(q.lastError());
@@ -274,18 +282,21 @@ bool Table::beginWrite() {
         report(engineMessage(q.lastError()));
         return false;
     }
-    m_writeFrames.append(false);
+    m_writeFrames.append(Frame::Savepoint);
     return true;
 }
 
 bool Table::commitWrite() {
     if (m_writeFrames.isEmpty())
         return true;
-    QSqlQuery q(database());
-    if (!q.exec(m_writeFrames.last() ? QStringLiteral("COMMIT")
-                                     : QStringLiteral("RELEASE qfwrite"))) {
-        report(engineMessage(q.lastError()));
-        return false; // the frame stays open for rollbackWrite
+    if (m_writeFrames.last() != Frame::None) {
+        QSqlQuery q(database());
+        if (!q.exec(m_writeFrames.last() == Frame::Transaction
+                        ? QStringLiteral("COMMIT")
+                        : QStringLiteral("RELEASE qfwrite"))) {
+            report(engineMessage(q.lastError()));
+            return false; // the frame stays open for rollbackWrite
+        }
     }
     m_writeFrames.removeLast();
     return true;
@@ -295,11 +306,16 @@ void Table::rollbackWrite() {
     if (m_writeFrames.isEmpty())
         return;
     QSqlQuery q(database());
-    if (m_writeFrames.takeLast()) {
+    switch (m_writeFrames.takeLast()) {
+    case Frame::Transaction:
         q.exec(QStringLiteral("ROLLBACK"));
-    } else {
+        break;
+    case Frame::Savepoint:
         q.exec(QStringLiteral("ROLLBACK TO qfwrite"));
         q.exec(QStringLiteral("RELEASE qfwrite"));
+        break;
+    case Frame::None:
+        break; // the unit around it is rolled back
     }
 }
 

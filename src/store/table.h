@@ -50,6 +50,9 @@ public:
     // count): a write inside one is a savepoint, a write outside any is a
     // transaction of its own.
     void setOuterUnits(const int* depth) { m_outerUnits = depth; }
+    // True while the innermost unit of work is rolled back whole at the
+    // first refused write: a write inside it needs no savepoint of its own.
+    void setWholeUnit(const bool* whole) { m_wholeUnit = whole; }
 
 protected:
     bool fetch() override;
@@ -73,10 +76,12 @@ private:
     QString m_where;
     QVariantList m_whereBinds;
     QList<QPair<QString, QString>> m_derived; // name, expression
-    // Open write frames: true for a transaction of the write's own, false
-    // for a savepoint inside a larger unit.
-    QList<bool> m_writeFrames;
+    // Open write frames: a transaction of the write's own, a savepoint
+    // inside a larger unit, or nothing inside a unit that is undone whole.
+    enum class Frame { Transaction, Savepoint, None };
+    QList<Frame> m_writeFrames;
     const int* m_outerUnits = nullptr;
+    const bool* m_wholeUnit = nullptr;
     // The insert and update statements, prepared once while the table is
     // open: a pass that writes thousands of rows parses them once.
     std::unique_ptr<QSqlQuery> m_insertStatement, m_updateStatement;

@@ -325,7 +325,7 @@ bool CarryOver::run() {
     if (!dm->openDatabase(&error))
         return fail(error);
     dm->state.UpgradeRunning = true;
-    if (!dm->beginTransaction())
+    if (!dm->beginTransaction(UnitKind::AllOrNothing))
         return fail(
             messages.errors.value(0, QStringLiteral("The new database cannot be written.")));
     if (!dm->TableMembers.open())

@@ -344,7 +344,7 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
             members.locate("MemberID", memberBefore);
         dm.state.CurrentPersonID = personBefore;
     };
-    if (!dm.beginTransaction()) {
+    if (!dm.beginTransaction(UnitKind::AllOrNothing)) {
         putBack();
         return result;
     }

@@ -198,7 +198,7 @@ TransferInResult transferIn(TDataModuleQF& dm, const QString& memberPath,
     Table& members = dm.TableMembers;
     Table& transfers = dm.TableTransfer;
     Workspace ws(dm, {&members, &transfers});
-    if (!ws.ok() || !dm.beginTransaction())
+    if (!ws.ok() || !dm.beginTransaction(UnitKind::AllOrNothing))
         return result;
     const bool allowBefore = dm.state.AllowInterestLevelInsert;
     dm.state.AllowInterestLevelInsert = true;
