@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -90,5 +92,45 @@ inline void type(const QString& text) {
     for (QChar ch : text)
         QTest::keyClicks(QApplication::focusWidget(), QString(ch));
 }
+
+// Messages shown as the window shows them: a modal box with its own event
+// loop (in which the screen's pending events run, as they do for a person),
+// answered by a key as soon as it is up. Every message is recorded in
+// `record` too; confirmations take the recorded answer.
+class ModalMessages : public Messages {
+public:
+    explicit ModalMessages(RecordingMessages& record) : m_record(record) {}
+    void error(const QString& t) override {
+        m_record.error(t);
+        show(t, QMessageBox::Critical, QMessageBox::Ok);
+    }
+    void information(const QString& t) override {
+        m_record.information(t);
+        show(t, QMessageBox::Information, QMessageBox::Ok);
+    }
+    bool confirm(const QString& t, ConfirmButtons b) override {
+        return confirm(t, b, ConfirmIcon::Question);
+    }
+    bool confirm(const QString& t, ConfirmButtons b, ConfirmIcon icon) override {
+        const bool answer = m_record.confirm(t, b, icon);
+        show(t, QMessageBox::Question,
+             b == ConfirmButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                        : QMessageBox::Ok | QMessageBox::Cancel);
+        return answer;
+    }
+
+private:
+    static void show(const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons b) {
+        QWidget* window = QApplication::activeWindow();
+        QMessageBox box(icon, QStringLiteral("Quillfern Database System"), text, b, window);
+        QTimer::singleShot(10, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
+        box.exec();
+        // The window under the box is active again, its focus where it was
+        // (the window system does this for a real window).
+        if (window && QApplication::activeWindow() != window)
+            QApplication::setActiveWindow(window);
+    }
+    RecordingMessages& m_record;
+};
 
 } // namespace qf::test

@@ -22,9 +22,9 @@ Chapter::Chapter(Rules r) : rules(r) {
     reopen();
 }
 
-void Chapter::reopen() {
+void Chapter::reopen(Messages* through) {
     dm.reset();
-    dm = std::make_unique<TDataModuleQF>(&messages);
+    dm = std::make_unique<TDataModuleQF>(through ? through : &messages);
     if (rules == Rules::Installed)
         installRecordRules(*dm);
     dm->state.fixedToday = QDate(2026, 12, 12);

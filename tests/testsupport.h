@@ -23,8 +23,9 @@ struct Chapter {
     // Today is fixed to 2026-12-12 unless changed through dm->state.
     explicit Chapter(Rules rules = Rules::Installed);
     Rules rules;
-    // Reopens the data module (a fresh instance on the same file).
-    void reopen();
+    // Reopens the data module (a fresh instance on the same file), telling
+    // the user through `through` when given (it may pass on to `messages`).
+    void reopen(Messages* through = nullptr);
 };
 
 struct RunResult {

@@ -157,6 +157,8 @@ private slots:
     void tabThroughGridsAndComments();
     void classesFollowTheCourse();
     void classesWithoutCourses();
+    void plusOnEmptyGrid_data() { addScreenRows(); }
+    void plusOnEmptyGrid();
     void renamedEventCarriesItsKey_data();
     void renamedEventCarriesItsKey();
     void deleteInDateColumns_data();
@@ -430,6 +432,44 @@ void TestGuiActivities::classesWithoutCourses() {
     QVERIFY(!s.form->comments()->isEnabled());
     QVERIFY(s.form->closeForm());
     QCOMPARE(s.count("Classes"), 0);
+}
+
+// A chapter with nothing of the kind yet (classes: one course, no
+// classes), messages in modal boxes as the window shows them: the
+// navigator's "+" clicked with the mouse shows the new row with the cursor
+// in its first cell (no refusal of an empty row first), and typing it in
+// writes it.
+void TestGuiActivities::plusOnEmptyGrid() {
+    QFETCH(QString, cls);
+    Screen s(cls, false);
+    // Messages in modal boxes, as the window shows them.
+    ModalMessages boxes(s.c.messages);
+    s.form.reset();
+    s.c.reopen(&boxes);
+    s.form.reset(static_cast<TActivityForm*>(screenFactory(cls)(*s.c.dm, nullptr)));
+    addCourse(s.c, 1, "Spring 2026", "2026-01-10");
+    sql(s.c, "INSERT INTO VolunteerEventsType (EventType) VALUES ('Bird Count')");
+    QVERIFY(s.show());
+    DataGrid* grid = s.grid(0);
+    focusOn(s.form.get());
+    QTest::mouseClick(s.form->navigator()->button(NavButton::Insert), Qt::LeftButton);
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(s.table().state(), DataSetState::Insert);
+    QVERIFY(grid->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(grid->view()->currentIndex(), grid->model()->index(0, 0));
+    QCOMPARE(s.c.messages.errors, QStringList());
+
+    type("Rocks");
+    key(Qt::Key_Tab);
+    QCOMPARE(s.c.messages.errors, QStringList());
+    s.typeInto(0, s.info.dateColumn, "9/12/2026");
+    key(Qt::Key_Tab);
+    s.form->navigator()->click(NavButton::Post);
+    QCOMPARE(s.c.messages.errors, QStringList());
+    QCOMPARE(s.db(QString("SELECT %1 FROM %2").arg(s.info.keyField, s.info.table)),
+             QStringList{"Rocks 9/12/2026"});
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QVERIFY(s.form->closeForm());
 }
 
 void TestGuiActivities::renamedEventCarriesItsKey_data() {

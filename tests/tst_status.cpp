@@ -531,6 +531,14 @@ private slots:
         QTest::newRow("exactly 40")
             << QStringList{"class 2026-01-10 20", "class 2026-01-17 20"} << true;
         QTest::newRow("carried over only") << QStringList{"xfer Classes 2025-01-01 40"} << true;
+        // Hours in tenths add up to the course's hours exactly.
+        QTest::newRow("tenths reach 40")
+            << QStringList{"class 2026-01-10 2.3", "class 2026-01-17 29.9", "class 2026-01-24 7.8"}
+            << true;
+        QTest::newRow("tenths with hours carried over")
+            << QStringList{"class 2026-01-10 2.3", "class 2026-01-17 29.9",
+                           "xfer Classes 2025-01-01 7.8"}
+            << true;
         QTest::newRow("training is not class hours")
             << QStringList{"class 2026-01-10 30", "xfer Training 2025-01-01 10",
                            "train 2026-01-01 10"}
@@ -593,6 +601,20 @@ private slots:
             << "2024-01-10"
             << "2024-02-01"
             << "2026-12-12" << -1 << QStringList{"vol 2026-03-01 30 10", "train 2026-04-20 8"}
+            << QStringList{"2026|2026-04-20"} << true;
+        QTest::newRow("training hours in tenths reach 8")
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1
+            << QStringList{"vol 2026-03-01 40", "train 2026-04-01 1.1", "train 2026-04-10 4.1",
+                           "train 2026-04-20 2.8"}
+            << QStringList{"2026|2026-04-20"} << true;
+        QTest::newRow("volunteer hours in tenths reach 40")
+            << "2024-01-10"
+            << "2024-02-01"
+            << "2026-12-12" << -1
+            << QStringList{"train 2026-03-01 8", "vol 2026-04-01 2.3", "vol 2026-04-10 29.9",
+                           "vol 2026-04-20 7.8"}
             << QStringList{"2026|2026-04-20"} << true;
         QTest::newRow("carried-over hours count")
             << "2024-01-10"
@@ -780,6 +802,12 @@ private slots:
                            "PSilver|2020-01-04", "Diamond|2020-01-05"}
             << "Diamond"
             << "2020-01-05";
+        QTest::newRow("tenths reach bronze")
+            << "0"
+            << ""
+            << QStringList{"vol 2020-01-01 200.1", "vol 2020-01-02 0.2", "vol 2020-01-03 49.7"}
+            << QStringList{"Bronze|2020-01-03"} << "Bronze"
+            << "2020-01-03";
         QTest::newRow("new member without hours") << "0"
                                                   << "" << QStringList{} << QStringList{} << "None"
                                                   << "<null>";

@@ -50,6 +50,8 @@ private slots:
     void unitKinds();
     void refusingHookLeavesRowEditing();
     void refusedAfterPostUndoesWrite();
+    void writesWhileRefusing_data();
+    void writesWhileRefusing();
     void cancelAndDelete();
     void setRowValuesByPosition();
     void derivedHours();
@@ -867,6 +869,52 @@ void TestStore::refusedAfterPostUndoesWrite() {
     QCOMPARE(rowsOf(c.dm->database(), "SELECT Committee1 FROM Courses"), QStringList{"<null>"});
     m.cancel();
     QCOMPARE(m.text("FirstName"), QString("Ann"));
+}
+
+// A refusal shown in a message box runs the window's events; whatever they
+// ask of the row meanwhile (write it, drop it, begin another) must leave the
+// refused row in editing with its values, and nothing written.
+void TestStore::writesWhileRefusing_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("post") << "post";
+    QTest::newRow("cancel") << "cancel";
+    QTest::newRow("append") << "append";
+    QTest::newRow("remove") << "remove";
+}
+
+void TestStore::writesWhileRefusing() {
+    QFETCH(QString, meanwhile);
+    Chapter c;
+    Table& m = c.dm->TableMembers;
+    bool refuse = true;
+    m.beforePost.add([&](Dataset& ds) {
+        if (!refuse)
+            return;
+        refuse = false; // the row asked for meanwhile would pass
+        if (meanwhile == "post")
+            ds.post();
+        else if (meanwhile == "cancel")
+            ds.cancel();
+        else if (meanwhile == "append")
+            ds.append();
+        else
+            ds.remove();
+        c.dm->messages()->error("refused");
+        throw Abort{};
+    });
+    QVERIFY(m.open());
+    QVERIFY(m.append());
+    m.setValue("MemberID", 5);
+    m.setValue("FirstName", "Eve");
+    m.setValue("LastName", "Ng");
+    QVERIFY(!m.post());
+    QCOMPARE(m.state(), DataSetState::Insert);
+    QCOMPARE(m.text("FirstName"), QString("Eve"));
+    m.setValue("FirstName", "Eva"); // the edit buffer is whole
+    QCOMPARE(m.text("FirstName"), QString("Eva"));
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Members"), QStringList{"0"});
+    QVERIFY(m.post());
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT FirstName FROM Members"), QStringList{"Eva"});
 }
 
 void TestStore::cancelAndDelete() {

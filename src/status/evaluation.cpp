@@ -3,6 +3,7 @@
 #include "status/memberfacts.h"
 #include "status/standing.h"
 #include "store/dates.h"
+#include "store/hours.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -167,8 +168,10 @@ void Evaluation::graduationPass() {
             m_result.skipped.append({m.id, memberName(m), why});
             continue;
         }
-        const double hours = m.classHours + m.transferClassHours;
-        o.graduated = !(*required > hours);
+        // Compared as exact decimals: 2.3 + 29.9 + 7.8 hours are 40.
+        const Hours hours =
+            Hours::fromDouble(m.classHours) + Hours::fromDouble(m.transferClassHours);
+        o.graduated = hours >= Hours::fromDouble(*required);
         o.graduationDate = o.graduated ? m.graduationDate : QDate();
     }
 }

@@ -1,5 +1,7 @@
 #include "status/standing.h"
 
+#include "store/hours.h"
+
 #include <algorithm>
 
 namespace qf::status {
@@ -13,17 +15,18 @@ const QStringList& milestoneLevels() {
     return levels;
 }
 
-QString milestoneLevel(double hours) {
+QString milestoneLevel(double total) {
     const QStringList& l = milestoneLevels();
-    if (hours >= 5000)
+    const Hours hours = Hours::fromDouble(total);
+    if (hours >= Hours::whole(5000))
         return l[5];
-    if (hours >= 2500)
+    if (hours >= Hours::whole(2500))
         return l[4];
-    if (hours >= 1000)
+    if (hours >= Hours::whole(1000))
         return l[3];
-    if (hours >= 500)
+    if (hours >= Hours::whole(500))
         return l[2];
-    if (hours >= 250)
+    if (hours >= Hours::whole(250))
         return l[1];
     return l[0];
 }
@@ -66,10 +69,13 @@ namespace {
 QDate walkWindow(const Window& w, const QDate& graduated, const std::vector<Activity>& rows) {
     auto it = std::lower_bound(rows.begin(), rows.end(), w.start,
                                [](const Activity& a, const QDate& d) { return a.date < d; });
-    double volunteer = 0, training = 0;
+    Hours volunteer, training;
+    const Hours needVolunteer = Hours::fromDouble(CertVolunteerHours);
+    const Hours needTraining = Hours::fromDouble(CertTrainingHours);
     for (; it != rows.end() && it->date <= w.end; ++it) {
-        (it->type == ActivityType::Volunteer ? volunteer : training) += it->hours;
-        if (volunteer >= CertVolunteerHours && training >= CertTrainingHours)
+        (it->type == ActivityType::Volunteer ? volunteer : training) +=
+            Hours::fromDouble(it->hours);
+        if (volunteer >= needVolunteer && training >= needTraining)
             return graduated > it->date ? graduated : it->date;
     }
     return {};
@@ -100,11 +106,11 @@ CertificationOutcome certify(const QDate& joined, const QDate& graduated, const 
 
 MilestoneOutcome milestones(const std::vector<DayHours>& days) {
     MilestoneOutcome out;
-    double total = 0;
+    Hours total;
     QString previous = out.level;
     for (const DayHours& d : days) {
-        total += d.hours;
-        const QString level = milestoneLevel(total);
+        total += Hours::fromDouble(d.hours);
+        const QString level = milestoneLevel(total.toDouble());
         if (level != previous) {
             out.crossings.push_back({level, d.date});
             previous = level;

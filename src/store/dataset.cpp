@@ -1,11 +1,23 @@
 #include "store/dataset.h"
 
+#include <QSet>
+
 #include <QDate>
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
 
 namespace qf {
+
+namespace {
+// The datasets whose post is under way, before their row is written: the
+// post's hooks may show a message and so run the window's events, and a
+// post, cancel, new row or delete asked for meanwhile is refused.
+QSet<const Dataset*>& postingNow() {
+    static QSet<const Dataset*> datasets;
+    return datasets;
+}
+} // namespace
 
 int compareValues(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs) {
     const bool an = a.isNull(), bn = b.isNull();
@@ -530,7 +542,7 @@ void Dataset::setValue(int index, const QVariant& v) {
         qWarning("%s: a value was assigned outside editing", qPrintable(m_objectName));
         return;
     }
-    if (index < 0 || index >= m_fields.size())
+    if (index < 0 || index >= m_fields.size() || index >= m_buffer.values.size())
         return;
     m_buffer.values[index] = toFieldValue(m_fields[index], v);
 }
@@ -558,7 +570,7 @@ void Dataset::setRowValues(const QVariantList& values) {
 }
 
 bool Dataset::startInsert(bool atEnd) {
-    if (!isOpen() || !checkBrowseMode())
+    if (!isOpen() || postingNow().contains(this) || !checkBrowseMode())
         return false;
     try {
         beforeInsert.run(*this);
@@ -606,6 +618,10 @@ bool Dataset::edit() {
 bool Dataset::post() {
     if (!isEditing())
         return postDetails();
+    // A hook of this post that shows a message runs the window's events; a
+    // post, cancel or new row asked for meanwhile waits for this one.
+    if (postingNow().contains(this))
+        return false;
     if (!postDetails())
         return false;
     const bool inserting = m_state == DataSetState::Insert;
@@ -613,7 +629,9 @@ bool Dataset::post() {
     const int oldIndex = inserting ? -1 : m_cur;
     if (!beginWrite())
         return false;
+    postingNow().insert(this);
     Row saved;
+    bool written = false;
     try {
         beforePost.run(*this);
         saved = m_buffer;
@@ -622,6 +640,8 @@ bool Dataset::post() {
             throw Abort{};
         reloadRow(r);
         placeRow(r, oldIndex);
+        written = true;
+        postingNow().remove(this);
         m_state = DataSetState::Browse;
         m_buffer = {};
         m_bof = m_eof = false;
@@ -629,8 +649,9 @@ bool Dataset::post() {
         if (!commitWrite())
             throw Abort{};
     } catch (const Abort&) {
+        postingNow().remove(this);
         rollbackWrite();
-        if (m_state == DataSetState::Browse) {
+        if (written) {
             // The row was written but a later step refused: the database has
             // been put back, so the rows are read again and the edit resumes.
             const qint64 id = saved.rowid;
@@ -650,6 +671,7 @@ bool Dataset::post() {
         aborted();
         return false;
     }
+    postingNow().remove(this);
     scrolled();
     return true;
 }
@@ -663,7 +685,7 @@ void Dataset::aborted() {
 }
 
 void Dataset::cancel() {
-    if (!isEditing())
+    if (!isEditing() || postingNow().contains(this))
         return;
     m_buffer = {};
     m_state = DataSetState::Browse;
@@ -674,6 +696,8 @@ void Dataset::cancel() {
 }
 
 bool Dataset::remove() {
+    if (postingNow().contains(this))
+        return false;
     if (m_state == DataSetState::Insert) {
         cancel();
         return true;

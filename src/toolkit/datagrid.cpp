@@ -520,7 +520,11 @@ void DataGrid::insertHook() {
     DataGrid* g = m_insertTarget ? m_insertTarget.data() : this;
     g->selectColumn(0);
     g->m_view->setFocus(Qt::OtherFocusReason);
-    dataset().append();
+    // Entering the grid may have begun the new row already (a screen that
+    // puts its row into editing on entry): an empty new row is the one
+    // asked for, not a row to write before another.
+    if (m_model->newRow() < 0 || m_model->newRowTouched())
+        dataset().append();
     source()->notify();
     g->selectColumn(0);
 }

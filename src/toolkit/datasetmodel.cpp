@@ -223,7 +223,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
 }
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+    if (role != Qt::EditRole || index.model() != this || !(flags(index) & Qt::ItemIsEditable))
         return false;
     // Only the current row is written, and only while the view's picture of
     // the rows is the dataset's: an editor closing after the rows changed
@@ -252,6 +252,9 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     m_writing = true;
     const DataSetState before = m_ds->state();
     bool ok = m_src ? m_src->beginEdit(false) : m_ds->edit();
+    // Beginning the edit runs hooks and tells every listener: the row must
+    // still be the one the view shows there.
+    ok = ok && m_ds->isEditing() && currentRow() == row && currentIds() == m_ids;
     if (ok) {
         m_ds->setValue(fi, v);
         if (m_ds->state() == DataSetState::Insert) {
