@@ -75,6 +75,8 @@ private slots:
     void summarySheet();
     void classesMissedWithQuoteInCourse();
     void allActivities();
+    void allActivitiesFollowsTheSortDirection_data();
+    void allActivitiesFollowsTheSortDirection();
     void otherFormats_data();
     void otherFormats();
 };
@@ -164,6 +166,11 @@ void TestCliReport::summarySheet() {
     QVERIFY(!text.contains("122.13"));
     QVERIFY(text.contains("Milestone Level"));
     QVERIFY(text.contains("Years Certified"));
+    // Yes/No columns print True or False, one never set too.
+    for (const char* label : {"Active:", "Graduated:", "Background Check:", "Member Fee Paid:"}) {
+        const QString value = text.section(label, 1, 1).section('\n', 0, 0).trimmed();
+        QVERIFY2(value.startsWith(label[0] == 'A' ? "True" : "False"), label);
+    }
 }
 
 // The member's course is a bound value: a quote in it works.
@@ -197,6 +204,45 @@ void TestCliReport::allActivities() {
     QVERIFY(text.contains("7.00"));                            // classes taken: 3 + 4
     QVERIFY(text.contains("12.13") || text.contains("12.12")); // volunteer events
     QVERIFY(!text.contains("Total Records"));
+}
+
+// Each section of all activities lists its rows in the chosen sort
+// direction; without a choice, newest first.
+void TestCliReport::allActivitiesFollowsTheSortDirection_data() {
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("ascending name") << "ascending-name" << QStringList{"Soils", "Trees"};
+    QTest::newRow("descending name") << "descending-name" << QStringList{"Trees", "Soils"};
+    QTest::newRow("ascending date") << "ascending-date" << QStringList{"Soils", "Trees"};
+    QTest::newRow("descending date") << "descending-date" << QStringList{"Trees", "Soils"};
+    QTest::newRow("no choice") << "" << QStringList{"Trees", "Soils"};
+}
+
+void TestCliReport::allActivitiesFollowsTheSortDirection() {
+    QFETCH(QString, sort);
+    QFETCH(QStringList, order);
+    Chapter c;
+    seed(c);
+    sql(c, "INSERT INTO MonthlyMeetings (Meeting, ProgramTitle) VALUES ('2026-02-01', 'Alpha'), "
+           "('2026-03-01', 'Zulu')");
+    sql(c, "INSERT INTO MonthlyMeetingParticipation (MemberID, Meeting) VALUES "
+           "(1, '2026-03-01'), (1, '2026-02-01')");
+    const QString out = c.dir.filePath("sorted.pdf");
+    QStringList args = {"--db", c.path,         "report",          "all-activities", "--member",
+                        "1",    "--activities", "classes,monthly", "--out",          out};
+    if (!sort.isEmpty())
+        args << "--sort" << sort;
+    const auto r = runProgram(args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString text = pdfText(out);
+    // Soils (1/10) before Trees (1/17), Alpha (2/1) before Zulu (3/1): in
+    // both sections the ascending orders put the first one first, and
+    // differ from the newest-first order that a section used to keep.
+    const int first = text.indexOf(order[0]), second = text.indexOf(order[1]);
+    QVERIFY2(first >= 0 && second > first, qPrintable(text));
+    const QString meetingFirst = sort.startsWith("ascending") ? "Alpha" : "Zulu";
+    const QString meetingSecond = meetingFirst == "Alpha" ? "Zulu" : "Alpha";
+    QVERIFY2(text.indexOf(meetingFirst) < text.indexOf(meetingSecond), qPrintable(text));
 }
 
 void TestCliReport::otherFormats_data() {

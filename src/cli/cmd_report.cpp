@@ -160,6 +160,7 @@ int cmdReport(Context& ctx, const QStringList& args) {
             return usage(QStringLiteral("--sort is one of ascending-name, descending-name, "
                                         "ascending-date, descending-date."));
         choice.sortClause = memberSortClause(type, found);
+        choice.sortDirection = found;
     }
     if (!o.activities.isEmpty())
         for (const QString& w : o.activities.split(',', Qt::SkipEmptyParts)) {

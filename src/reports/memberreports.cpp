@@ -242,7 +242,7 @@ BuiltReport classesMissed(TDataModuleQF& dm, const Member& member, int memberId,
 }
 
 BuiltReport allActivities(TDataModuleQF& dm, const Member& member, int memberId, const Range& range,
-                          const QString& datesLine, const QList<int>& ticked) {
+                          const QString& datesLine, const QList<int>& ticked, int direction) {
     struct Section {
         int type;
         const char* caption;
@@ -275,7 +275,7 @@ BuiltReport allActivities(TDataModuleQF& dm, const Member& member, int memberId,
         const Participation* p = participationOf(s.type);
         QVariantList binds;
         const QString sql =
-            participationSql(*p, range, memberSortClause(s.type, -1), &binds, memberId);
+            participationSql(*p, range, memberSortClause(s.type, direction), &binds, memberId);
         QList<QVariantList> rows;
         if (!listRows(dm, sql, binds, &rows, &error))
             return failed(BuiltReport::Error, error);
@@ -411,8 +411,14 @@ BuiltReport summary(TDataModuleQF& dm, const Member& member, int memberId, const
     QVariantMap sheet;
     for (const char* f :
          {"WholeName", "Address", "CityStateZip", "Course", "Graduated", "Certified", "Active",
-          "DateJoined", "LastActive", "CurrentWaiver", "BackgroundCheck", "MemberPaid"})
-        sheet.insert(f, member.values.value(f));
+          "DateJoined", "LastActive", "CurrentWaiver", "BackgroundCheck", "MemberPaid"}) {
+        // A Yes/No never set is no: it prints False like any other.
+        QVariant v = member.values.value(f);
+        const FieldDef* def = schemaTable(QStringLiteral("Members"))->field(QString::fromLatin1(f));
+        if (v.isNull() && def && def->type == FieldType::Bool)
+            v = QVariant(QMetaType::fromType<bool>());
+        sheet.insert(f, v);
+    }
     r.request.params.insert(param::Member, sheet);
     r.request.params.insert(param::Hours, hours);
     return r;
@@ -463,7 +469,8 @@ BuiltReport buildMemberReport(TDataModuleQF& dm, int memberId, const MemberRepor
     BuiltReport r;
     switch (choice.type) {
     case AllActivities:
-        r = allActivities(dm, member, memberId, range, datesLine, choice.activities);
+        r = allActivities(dm, member, memberId, range, datesLine, choice.activities,
+                          choice.sortDirection);
         break;
     case ClassesMissed:
         r = classesMissed(dm, member, memberId, sort);

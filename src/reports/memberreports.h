@@ -40,6 +40,10 @@ QString memberSortClause(int type, int direction);
 struct MemberReportChoice {
     int type = SummaryReport;
     QString sortClause; // as last set by the screen's choices
+    // The "Sort Direction" choice (0..3, as sortDirectionItems); -1: the
+    // screen's first choice. The all-activities report sorts each of its
+    // sections by it.
+    int sortDirection = -1;
     // Both empty or both filled; the texts as the date boxes show them.
     QString startText, endText;
     // The types ticked for the all-activities report (1, 2, 3, 5, 6, 8, 9).

@@ -238,6 +238,7 @@ MemberReportChoice TFormMemberReport::choice() const {
     MemberReportChoice c;
     c.type = m_reportType->checkedId();
     c.sortClause = m_sortClause;
+    c.sortDirection = m_sort->checkedId();
     c.startText = m_start->text();
     c.endText = m_end->text();
     for (const auto& a : m_activities)
