@@ -75,6 +75,7 @@ private slots:
     void addParticipation_data();
     void addParticipation();
     void importAllOrNothing();
+    void importOutOfMemberOrder();
     void deleteRunsRules();
     void editCarriesEventKey();
 };
@@ -142,6 +143,34 @@ void TestCliActivities::importAllOrNothing() {
                                      "2,O'Hare's 3/1/2020,2020-03-02,1\n"
                                      "2,O'Hare's 3/1/2020,2020-03-03,2\n"
                                      "1,Other 3/1/2020,2020-03-20,0\n"));
+}
+
+// Rows of several members in no order: every row meets the rules, the
+// refused rows are named in the order of the file, and the rows kept are
+// the same as in any order.
+void TestCliActivities::importOutOfMemberOrder() {
+    const QString db = fresh("unordered.db");
+    const QString csv = dir.filePath("unordered.csv");
+    writeFile(csv, "MemberID,Event,EventDate,EventHours\n"
+                   "2,O'Hare's 3/1/2020,2020-03-12,1\n"
+                   "1,O'Hare's 3/1/2020,2020-03-11,3\n"
+                   "2,Other 3/1/2020,2020-03-05,1\n"
+                   "1,Other 3/1/2020,2020-03-06,2\n"
+                   "2,Other 3/1/2020,2020-03-07,4\n");
+    auto r = runProgram({"--db", db, "import", "VolunteerEventsParticipation", csv});
+    QCOMPARE(r.exitCode, 1);
+    const qsizetype second = r.err.indexOf("line 2: Event date cannot be after event end!");
+    const qsizetype third = r.err.indexOf("line 3: Event date cannot be after event end!");
+    QVERIFY2(second >= 0 && third > second, qPrintable(r.err));
+    r = runProgram({"--db", db, "import", "VolunteerEventsParticipation", csv, "--keep-going"});
+    QVERIFY2(r.out.contains("Imported 3 row(s)"), qPrintable(r.out));
+    QCOMPARE(query(db, "SELECT MemberID, EventDate, EventHours FROM VolunteerEventsParticipation "
+                       "ORDER BY EventDate"),
+             QString("MemberID,EventDate,EventHours\n"
+                     "2,2020-03-02,1\n"
+                     "2,2020-03-05,1\n"
+                     "1,2020-03-06,2\n"
+                     "2,2020-03-07,4\n"));
 }
 
 void TestCliActivities::deleteRunsRules() {

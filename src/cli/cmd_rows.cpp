@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace qf::cli {
 
@@ -156,20 +157,25 @@ int cmdImport(Context& ctx, const QStringList& args) {
         columns << i;
     }
 
-    QStringList refused;
-    int written = 0;
-    ctx.messages.quiet = true;
-    if (!ctx.dm.beginTransaction())
-        return 1;
+    // Every row is read and checked first; the rows of a member's own
+    // tables are then written member by member (in the file's order within
+    // each member), so that each member is made current once and not once
+    // per row of a file sorted some other way.
+    struct Pending {
+        int line;
+        QList<QPair<QString, QVariant>> values;
+    };
+    QList<QPair<int, QString>> refusedAt; // line, why
+    QList<Pending> pending;
     csv::Record rec;
     int line = 0;
     while (reader.next(&rec, &line)) {
         const QString where = QStringLiteral("%1 line %2").arg(file).arg(line);
         if (rec.size() != columns.size()) {
-            refused << QStringLiteral("%1: %2 fields where the header has %3.")
-                           .arg(where)
-                           .arg(rec.size())
-                           .arg(columns.size());
+            refusedAt.append({line, QStringLiteral("%1: %2 fields where the header has %3.")
+                                        .arg(where)
+                                        .arg(rec.size())
+                                        .arg(columns.size())});
             continue;
         }
         QList<QPair<QString, QVariant>> values;
@@ -181,24 +187,44 @@ int cmdImport(Context& ctx, const QStringList& args) {
             const bool isNull = rec[c].text.isEmpty() && !rec[c].quoted;
             ok = parseValue(fd, rec[c].text, isNull, &v, &why);
             if (!ok)
-                refused << where + ": " + why;
+                refusedAt.append({line, where + ": " + why});
             values << QPair<QString, QVariant>{fd.name, v};
         }
-        if (!ok)
-            continue;
+        if (ok)
+            pending.append({line, std::move(values)});
+    }
+    if (!reader.error().isEmpty())
+        return fail(file + ": " + reader.error() + "; nothing was imported.");
+    const int memberAt = t->master() == &ctx.dm.TableMembers ? t->fieldIndex("MemberID") : -1;
+    const int memberColumn = memberAt >= 0 ? int(columns.indexOf(memberAt)) : -1;
+    if (memberColumn >= 0)
+        std::stable_sort(pending.begin(), pending.end(),
+                         [memberColumn](const Pending& a, const Pending& b) {
+                             const QVariant &x = a.values[memberColumn].second,
+                                            &y = b.values[memberColumn].second;
+                             return !y.isNull() && (x.isNull() || x.toInt() < y.toInt());
+                         });
+
+    int written = 0;
+    ctx.messages.quiet = true;
+    if (!ctx.dm.beginTransaction())
+        return 1;
+    for (const Pending& p : pending) {
         ctx.messages.errors.clear();
-        if (insertRow(ctx, *t, values))
+        if (insertRow(ctx, *t, p.values))
             ++written;
         else
-            refused << where + ": " +
-                           (ctx.messages.errors.isEmpty() ? QStringLiteral("refused")
-                                                          : ctx.messages.errors.join(" "));
+            refusedAt.append(
+                {p.line, QStringLiteral("%1 line %2: ").arg(file).arg(p.line) +
+                             (ctx.messages.errors.isEmpty() ? QStringLiteral("refused")
+                                                            : ctx.messages.errors.join(" "))});
     }
     ctx.messages.quiet = false;
-    if (!reader.error().isEmpty()) {
-        ctx.dm.rollback();
-        return fail(file + ": " + reader.error() + "; nothing was imported.");
-    }
+    std::stable_sort(refusedAt.begin(), refusedAt.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList refused;
+    for (const auto& r : refusedAt)
+        refused << r.second;
     for (const auto& r : refused)
         err() << r << Qt::endl;
     if (!refused.isEmpty() && !keepGoing) {
