@@ -22,7 +22,9 @@
 #include "screens/people/formmembermain.h"
 #include "screens/people/formofficer.h"
 #include "screens/people/formsearch.h"
+#include "screens/reports/formattendancereport.h"
 #include "screens/reports/formmemberreport.h"
+#include "screens/reports/formpeoplereport.h"
 #include "screens/settings/formsettings.h"
 #include "shell/mainwindow.h"
 #include "toolkit/childform.h" // QWidget first: the registry header only names it
@@ -110,6 +112,12 @@ void registerAllScreens() {
     });
     registerScreen("TFormSearch", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormSearch(dm, parent);
+    });
+    registerScreen("TFormPeopleReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormPeopleReport(dm, parent);
+    });
+    registerScreen("TFormAttendanceReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormAttendanceReport(dm, parent);
     });
     setSettingsWindowFactory([](TDataModuleQF& dm, QWidget* mainWindow) -> QWidget* {
         return new TFormSettings(dm, mainWindow);

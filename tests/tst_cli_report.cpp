@@ -87,7 +87,8 @@ void TestCliReport::listsTheReports() {
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts),
              (QStringList{"all-activities", "advanced-training", "board-meetings", "classes-taken",
                           "classes-missed", "field-trips", "monthly-meetings", "summary",
-                          "transfer-and-exception", "volunteer-events", "officers"}));
+                          "transfer-and-exception", "volunteer-events", "officers",
+                          "names-and-addresses", "attendance"}));
 }
 
 void TestCliReport::refused_data() {

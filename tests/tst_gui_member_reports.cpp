@@ -490,8 +490,9 @@ void TestGuiMemberReports::folderItemOpensScreen() {
         const bool ours = items[i].screenClass == "TFormMemberReport";
         if (ours)
             memberReports = i;
-        // The other report screens are not there yet.
-        QCOMPARE(w.folderBar()->itemButton(4, i)->isEnabled(), ours);
+        // An item is offered when its screen is there.
+        QCOMPARE(w.folderBar()->itemButton(4, i)->isEnabled(),
+                 bool(screenFactory(items[i].screenClass)));
     }
     QVERIFY(memberReports >= 0);
     QVERIFY(w.clickItem(memberReports));

@@ -1,6 +1,7 @@
 // quillfern report: any report written to a file without a window.
 
 #include "cli/cli.h"
+#include "cli/reportpeople.h"
 #include "reports/export_file.h"
 #include "reports/layoutcatalogue.h"
 #include "reports/memberreports.h"
@@ -48,6 +49,7 @@ int list() {
     for (const QString& item : memberReportItems())
         s << commandName(item) << '\n';
     s << OfficersReportName << '\n';
+    s << NamesAndAddressesReportName << '\n' << AttendanceReportName << '\n';
     s.flush();
     return 0;
 }
@@ -83,6 +85,10 @@ int officersReport(Context& ctx, const Options& o) {
 }
 
 int cmdReport(Context& ctx, const QStringList& args) {
+    if (!args.isEmpty() && args[0] == QLatin1String(NamesAndAddressesReportName))
+        return namesAndAddressesReport(ctx, args.mid(1));
+    if (!args.isEmpty() && args[0] == QLatin1String(AttendanceReportName))
+        return attendanceReport(ctx, args.mid(1));
     Options o;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -198,6 +204,12 @@ void registerReportCommands() {
         {"report",
          "NAME --member ID [--from YYYY-MM-DD --to YYYY-MM-DD] [--sort ORDER] "
          "[--activities LIST] [--format pdf|html|rtf|xlsx] --out FILE | officers [--year Y|all] "
+         "[--format ...] --out FILE | names-and-addresses --group G [--fields "
+         "address,city,phone,email] "
+         "[--prefix] [--member-type T] [--activity all|active|inactive] [--contact-types LIST] "
+         "[--interests|--expertise \"A,B\" --minimum N] [--layout list|cards|labels] [--format "
+         "...] "
+         "--out FILE | attendance --type T --activity KEY [--fields ...] [--layout ...] "
          "[--format ...] --out FILE | --list",
          "write a report to a file (quillfern report --list names them; all-activities takes "
          "--activities training,board,classes,trips,monthly,transfer,volunteer; officers is the "

@@ -126,6 +126,58 @@ QStringList xdgEmailArguments(const QString& subject, const QString& body,
     return args;
 }
 
+namespace {
+// An address xdg-email takes as one recipient and cannot read as an option
+// or a ready-made link.
+bool passableAddress(const QString& addr) {
+    return !addr.isEmpty() && !addr.startsWith('-') &&
+           !addr.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) && addr.contains('@') &&
+           !addr.contains('<') && !addr.contains('>') && !addr.contains(',') &&
+           !addr.contains(';') && !addr.contains(' ');
+}
+
+int runXdgEmail(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    if (!p.waitForStarted())
+        return -1;
+    // The hand-off returns once the mail program has the message.
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit)
+        return 4;
+    return p.exitCode();
+}
+} // namespace
+
+QStringList xdgEmailBlindArguments(const QString& subject, const QString& body,
+                                   const QStringList& addresses) {
+    QStringList args = xdgEmailArguments(subject, body, {}, {}, {});
+    for (const QString& a : addresses) {
+        const QString addr = a.trimmed();
+        if (!passableAddress(addr))
+            return {};
+        args << QStringLiteral("--bcc") << addr;
+    }
+    return args;
+}
+
+int MailSender::sendBlindCopies(const QString& subject, const QString& body,
+                                const QStringList& addresses) {
+    if (!addresses.isEmpty())
+        return 1;
+    return send(subject, body, {}, {}, {});
+}
+
+int XdgEmailSender::sendBlindCopies(const QString& subject, const QString& body,
+                                    const QStringList& addresses) {
+    const QStringList args = xdgEmailBlindArguments(subject, body, addresses);
+    if (args.isEmpty())
+        return 1;
+    return runXdgEmail(program, args);
+}
+
 int XdgEmailSender::send(const QString& subject, const QString& body, const QString& attachment,
                          const QString& address, const QString& displayName) {
     const QStringList args = xdgEmailArguments(subject, body, attachment, address, displayName);
@@ -169,6 +221,14 @@ int sendMail(Messages* messages, const QString& subject, const QString& body,
              const QString& attachment, const QString& address, const QString& displayName) {
     const QString name = displayName.isEmpty() ? address : displayName;
     const int status = mailSender()->send(subject, body, attachment, address, name);
+    if (status != 0 && messages)
+        messages->error(QString::fromLatin1(MailNotSentMessage));
+    return status;
+}
+
+int sendMailToMany(Messages* messages, const QString& subject, const QString& body,
+                   const QStringList& addresses) {
+    const int status = mailSender()->sendBlindCopies(subject, body, addresses);
     if (status != 0 && messages)
         messages->error(QString::fromLatin1(MailNotSentMessage));
     return status;

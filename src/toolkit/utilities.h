@@ -43,6 +43,12 @@ public:
     virtual ~MailSender() = default;
     virtual int send(const QString& subject, const QString& body, const QString& attachment,
                      const QString& address, const QString& displayName) = 0;
+    // One prepared mail to many people, every address a blind copy, so that
+    // no recipient sees the others' addresses. This one can only send a
+    // mail without recipients (through send); mail programs that take blind
+    // copies override it.
+    virtual int sendBlindCopies(const QString& subject, const QString& body,
+                                const QStringList& addresses);
 };
 
 // The desktop's mail program, reached through xdg-email. Statuses: 0 handed
@@ -53,8 +59,15 @@ class XdgEmailSender : public MailSender {
 public:
     int send(const QString& subject, const QString& body, const QString& attachment,
              const QString& address, const QString& displayName) override;
+    int sendBlindCopies(const QString& subject, const QString& body,
+                        const QStringList& addresses) override;
     QString program = QStringLiteral("xdg-email");
 };
+
+// The arguments given to xdg-email for a mail to blind copies only; empty
+// when one of the addresses cannot be passed safely.
+QStringList xdgEmailBlindArguments(const QString& subject, const QString& body,
+                                   const QStringList& addresses);
 
 // The arguments given to xdg-email; empty when the recipient cannot be
 // passed safely (an address that xdg-email would read as an option or as a
@@ -74,5 +87,10 @@ MailSender* setMailSender(MailSender* sender);
 // "Email was not sent" through messages. Returns the status.
 int sendMail(Messages* messages, const QString& subject, const QString& body,
              const QString& attachment, const QString& address, const QString& displayName);
+
+// Sends one mail to every address as a blind copy through mailSender();
+// a status other than 0 shows "Email was not sent". Returns the status.
+int sendMailToMany(Messages* messages, const QString& subject, const QString& body,
+                   const QStringList& addresses);
 
 } // namespace qf::gui
