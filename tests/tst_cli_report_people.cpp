@@ -232,7 +232,6 @@ void TestCliReportPeople::otherFormats() {
 void TestCliReportPeople::labelsWhereTheSheetHasThem() {
     // Labels and cards across the sheet come with the report engine's
     // fixed-size grid (branch issue-22); remove this line once it is merged.
-    QSKIP("needs the engine's fixed label and card sheet (issue-22)");
     Chapter c(qf::test::Rules::None);
     seedMany(c, 4);
     const QString out = c.dir.filePath("labels.pdf");
@@ -269,7 +268,6 @@ void TestCliReportPeople::labelsWhereTheSheetHasThem() {
 void TestCliReportPeople::thirtyLabelsPerPageAndLongOnesStayInside() {
     // Labels and cards across the sheet come with the report engine's
     // fixed-size grid (branch issue-22); remove this line once it is merged.
-    QSKIP("needs the engine's fixed label and card sheet (issue-22)");
     Chapter c(qf::test::Rules::None);
     seedMany(c, 35);
     const QString out = c.dir.filePath("labels.pdf");
@@ -319,7 +317,6 @@ void TestCliReportPeople::thirtyLabelsPerPageAndLongOnesStayInside() {
 void TestCliReportPeople::cardsThreePerRow() {
     // Labels and cards across the sheet come with the report engine's
     // fixed-size grid (branch issue-22); remove this line once it is merged.
-    QSKIP("needs the engine's fixed label and card sheet (issue-22)");
     Chapter c(qf::test::Rules::None);
     seedMany(c, 4);
     const QString out = c.dir.filePath("cards.pdf");
