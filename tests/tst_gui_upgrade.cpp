@@ -13,11 +13,14 @@
 #include "store/inifile.h"
 #include "testsupport.h"
 #include "toolkit/screenregistry.h"
+#include "upgrade/carryover.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace qf;
@@ -141,34 +144,55 @@ private slots:
     }
 
     void accessFileAsTheDatabase_data() {
-        QTest::addColumn<bool>("carriedBefore");
-        QTest::newRow("not a chapter database") << false;
-        QTest::newRow("carried over before") << true;
+        QTest::addColumn<int>("before"); // 0 no .db, 1 carried over before, 2 made otherwise
+        QTest::newRow("not a chapter database") << 0;
+        QTest::newRow("carried over before") << 1;
+        QTest::newRow("a database of that name made otherwise") << 2;
     }
     void accessFileAsTheDatabase() {
-        QFETCH(bool, carriedBefore);
+        QFETCH(int, before);
+        const bool carriedBefore = before == 1;
         const QString sample = QStringLiteral(QF_ACCESS_SAMPLES "/nwind.mdb");
         if (!QFileInfo::exists(sample))
             QSKIP("the sample Access files are not on this machine");
         OldChapter c;
         const QString mdb = c.dir.filePath("chapter.mdb");
         QVERIFY(QFile::copy(sample, mdb));
-        const QByteArray before = test::digest(mdb);
-        if (carriedBefore) {
+        const QByteArray mdbBefore = test::digest(mdb);
+        const QString target = c.dir.filePath("chapter.db");
+        if (before > 0) {
             QString error;
-            QVERIFY(createChapterDatabase(c.dir.filePath("chapter.db"), &error));
+            QVERIFY(createChapterDatabase(target, &error));
         }
+        if (carriedBefore) {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mark");
+            db.setDatabaseName(target);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(
+                QStringLiteral("PRAGMA user_version = %1").arg(upgrade::carryOverMark(mdb))));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("mark");
+        const QByteArray targetBefore = before > 0 ? test::digest(target) : QByteArray();
         c.dm = std::make_unique<TDataModuleQF>(&c.messages);
         QString error;
         QVERIFY(c.dm->loadSettings(c.ini, &error));
         const QString path = carryOverAccessFile(*c.dm, mdb, true);
-        QCOMPARE(test::digest(mdb), before);
+        QCOMPARE(test::digest(mdb), mdbBefore);
         IniFile ini;
         QVERIFY(ini.load(c.ini));
         if (carriedBefore) {
             QCOMPARE(path, c.dir.filePath("chapter.db"));
             QCOMPARE(ini.value("Program", "Database"), c.dir.filePath("chapter.db"));
             QCOMPARE(c.messages.errors, QStringList());
+        } else if (before == 2) {
+            // Never taken silently for this file's carry-over.
+            QCOMPARE(path, mdb);
+            QCOMPARE(c.messages.errors.size(), 1);
+            QVERIFY2(c.messages.errors[0].contains("already exists and was not made from it"),
+                     qPrintable(c.messages.errors[0]));
+            QCOMPARE(test::digest(target), targetBefore);
+            QVERIFY(!ini.contains("Program", "Database"));
         } else {
             QCOMPARE(path, mdb);
             QCOMPARE(c.messages.errors.size(), 1);

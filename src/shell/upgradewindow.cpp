@@ -151,7 +151,16 @@ QString carryOverAccessFile(TDataModuleQF& dm, const QString& accessPath, bool f
     };
     if (QFileInfo::exists(target)) {
         // Carried over before: the new file is the chapter's database now.
-        return useTarget();
+        if (upgrade::carriedOverFrom(target, accessPath))
+            return useTarget();
+        // A file of that name made some other way is no carry-over of this
+        // one: it is left alone, and so is the Access file.
+        dm.messages()->error(QStringLiteral("%1 cannot be carried over: %2 already exists and was "
+                                            "not made from it. Both files are left as they are; "
+                                            "move %2 away, or choose it as the chapter database "
+                                            "in the settings.")
+                                 .arg(accessPath, target));
+        return accessPath;
     }
     upgrade::UpgradeResult res;
     {

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <cstdio>
 
@@ -341,6 +344,15 @@ bool CarryOver::run() {
     if (!dm->commit())
         return fail(
             messages.errors.value(0, QStringLiteral("The new database cannot be written.")));
+    if (access) {
+        // Where it came from, so that it is never taken for another file's
+        // carry-over. The engine takes no bound value here; the number is
+        // our own.
+        QSqlQuery mark(dm->database());
+        if (!mark.exec(QStringLiteral("PRAGMA user_version = %1").arg(carryOverMark(oldPath))))
+            return fail(QStringLiteral("The new database cannot be written: %1")
+                            .arg(engineMessage(mark.lastError())));
+    }
     dm->closeDatabase();
     dm.reset();
     old.reset();
@@ -403,6 +415,32 @@ bool CarryOver::run() {
 
 double newestVersionFor(bool accessFile) {
     return accessFile ? versionNumber(SchemaVersion) : 2.2;
+}
+
+int carryOverMark(const QString& accessPath) {
+    quint32 h = 2166136261u;
+    for (const char c : QFileInfo(accessPath).fileName().toLower().toUtf8()) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return int((h & 0x7fffffffu) | 1u);
+}
+
+bool carriedOverFrom(const QString& dbPath, const QString& accessPath) {
+    const QString conn = QStringLiteral("qf_carried_over_from");
+    bool same = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(dbPath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            same = q.exec(QStringLiteral("PRAGMA user_version")) && q.next() &&
+                   q.value(0).toInt() == carryOverMark(accessPath);
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return same;
 }
 
 QString defaultTargetFor(const QString& accessPath) {

@@ -72,4 +72,14 @@ UpgradeResult upgradeDatabase(const UpgradeRequest& request);
 // same name with ".db" for ".mdb" (or ".db" added).
 QString defaultTargetFor(const QString& accessPath);
 
+// The mark a carry-over from an Access file of this name leaves in the new
+// file's header (its user version): never 0, which every other database
+// has.
+int carryOverMark(const QString& accessPath);
+
+// Whether the database at dbPath was made by carrying over an Access file of
+// accessPath's name (the carry-over marks what it makes); a database made
+// any other way is not.
+bool carriedOverFrom(const QString& dbPath, const QString& accessPath);
+
 } // namespace qf::upgrade
