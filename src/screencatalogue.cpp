@@ -23,6 +23,7 @@
 #include "screens/people/formofficer.h"
 #include "screens/people/formsearch.h"
 #include "screens/reports/formmemberreport.h"
+#include "screens/reports/formmiscreport.h"
 #include "screens/settings/formsettings.h"
 #include "shell/mainwindow.h"
 #include "toolkit/childform.h" // QWidget first: the registry header only names it
@@ -75,6 +76,9 @@ void registerAllScreens() {
     });
     registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberReport(dm, parent);
+    });
+    registerScreen("TFormMiscReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormMiscReport(dm, parent);
     });
     registerScreen("TFormClasswork", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormClasswork(dm, parent);

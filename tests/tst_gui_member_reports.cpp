@@ -490,8 +490,8 @@ void TestGuiMemberReports::folderItemOpensScreen() {
         const bool ours = items[i].screenClass == "TFormMemberReport";
         if (ours)
             memberReports = i;
-        // The other report screens are not there yet.
-        QCOMPARE(w.folderBar()->itemButton(4, i)->isEnabled(), ours);
+        if (ours)
+            QVERIFY(w.folderBar()->itemButton(4, i)->isEnabled());
     }
     QVERIFY(memberReports >= 0);
     QVERIFY(w.clickItem(memberReports));
