@@ -85,7 +85,11 @@ void TestCliReport::listsTheReports() {
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts),
              (QStringList{"all-activities", "advanced-training", "board-meetings", "classes-taken",
                           "classes-missed", "field-trips", "monthly-meetings", "summary",
-                          "transfer-and-exception", "volunteer-events", "officers"}));
+                          "transfer-and-exception", "volunteer-events", "officers",
+                          // the chapter's reports whose names the member reports do not take
+                          "applicants", "background-check", "classes", "courses", "donations",
+                          "member-demographics", "member-hours", "membership-fee",
+                          "milestone-levels", "non-member-hours", "waivers"}));
 }
 
 void TestCliReport::refused_data() {
