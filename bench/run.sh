@@ -19,7 +19,7 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --target quillfern status_bench import_bench report_bench \
-  member_reports_bench attendance_bench people_bench participation_bench upgrade_bench \
+  member_reports_bench misc_reports_bench attendance_bench people_bench participation_bench upgrade_bench \
   labels_bench >/dev/null
 cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
 mkdir -p "$cache"
@@ -59,5 +59,12 @@ fi
 "$build/bench/participation_bench" --db "$sample" --runs 7 2>/dev/null
 echo "== names and addresses: every member as labels, cards and a list to PDF, 5,000 members"
 "$build/bench/labels_bench" --db "$people" --runs 5 2>/dev/null
+
+echo "== state report and miscellaneous reports, 5,000 members over 15 years"
+sample="$cache/sample-5000-15-$version.db"
+if [ ! -f "$sample" ]; then
+  "$build/quillfern" --db "$sample" --today 2026-06-15 demo --members 5000 --years 15 >/dev/null
+fi
+"$build/bench/misc_reports_bench" --db "$sample" --today 2026-06-15 --runs 5 2>/dev/null
 echo "== carry-over of an older database: 2,000 members over 10 years"
 "$build/bench/upgrade_bench" --members 2000 --years 10 --runs 3

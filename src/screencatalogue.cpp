@@ -24,6 +24,7 @@
 #include "screens/people/formsearch.h"
 #include "screens/reports/formattendancereport.h"
 #include "screens/reports/formmemberreport.h"
+#include "screens/reports/formmiscreport.h"
 #include "screens/reports/formpeoplereport.h"
 #include "screens/settings/formsettings.h"
 #include "shell/mainwindow.h"
@@ -77,6 +78,9 @@ void registerAllScreens() {
     });
     registerScreen("TFormMemberReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormMemberReport(dm, parent);
+    });
+    registerScreen("TFormMiscReport", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
+        return new TFormMiscReport(dm, parent);
     });
     registerScreen("TFormClasswork", [](TDataModuleQF& dm, QWidget* parent) -> TChildForm* {
         return new TFormClasswork(dm, parent);

@@ -88,7 +88,11 @@ void TestCliReport::listsTheReports() {
              (QStringList{"all-activities", "advanced-training", "board-meetings", "classes-taken",
                           "classes-missed", "field-trips", "monthly-meetings", "summary",
                           "transfer-and-exception", "volunteer-events", "officers",
-                          "names-and-addresses", "attendance"}));
+                          "names-and-addresses", "attendance",
+                          // the chapter's reports whose names the member reports do not take
+                          "applicants", "background-check", "classes", "courses", "donations",
+                          "member-demographics", "member-hours", "membership-fee",
+                          "milestone-levels", "non-member-hours", "waivers"}));
 }
 
 void TestCliReport::refused_data() {

@@ -5,8 +5,11 @@
 #include "reports/export_file.h"
 #include "reports/layoutcatalogue.h"
 #include "reports/memberreports.h"
+#include "reports/miscexport.h"
+#include "reports/miscreports.h"
 #include "reports/officersreport.h"
 #include "store/dates.h"
+#include "store/settings.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -50,6 +53,11 @@ int list() {
         s << commandName(item) << '\n';
     s << OfficersReportName << '\n';
     s << NamesAndAddressesReportName << '\n' << AttendanceReportName << '\n';
+    // The miscellaneous reports; a name both screens list is the member
+    // report with --member and the chapter's report without it.
+    for (const QString& item : miscReportItems())
+        if (!memberReportItems().contains(item))
+            s << commandName(item) << '\n';
     s.flush();
     return 0;
 }
@@ -80,6 +88,41 @@ int officersReport(Context& ctx, const Options& o) {
     if (!exportReport(officersLayout(built.request), built.data, built.request, &error))
         return fail(error);
     out() << "Wrote " << o.out << '\n';
+    out().flush();
+    return 0;
+}
+
+// A miscellaneous report of the chapter over a range or the complete
+// history; the volunteer events report writes its second layout beside
+// the first unless it is a PDF.
+int miscReport(Context& ctx, const Options& o, int type) {
+    MiscChoice choice;
+    choice.type = type;
+    for (const auto& [iso, text] :
+         {std::pair{o.from, &choice.startText}, std::pair{o.to, &choice.endText}}) {
+        if (iso.isEmpty())
+            continue;
+        const QDate d = QDate::fromString(iso, Qt::ISODate);
+        if (!d.isValid())
+            return fail(
+                QStringLiteral("--from and --to want dates as YYYY-MM-DD, not \"%1\".").arg(iso));
+        *text = shortDate(d);
+    }
+    if (!ctx.open(OpenMode::ReadOnly))
+        return 1;
+    choice.abbreviation = abbrevForReports(ctx.dm.settings());
+    MiscReport built = buildMiscReport(ctx.dm, choice);
+    if (built.outcome != MiscReport::Ready)
+        return fail(built.message);
+    built.request.destination = Destination::File;
+    built.request.fileType = o.type;
+    built.request.filePath = QFileInfo(o.out).absoluteFilePath();
+    QString error;
+    QStringList written;
+    if (!exportMiscReport(built, built.request, &error, &written))
+        return fail(error);
+    for (const QString& w : written)
+        out() << "Wrote " << w << '\n';
     out().flush();
     return 0;
 }
@@ -133,10 +176,17 @@ int cmdReport(Context& ctx, const QStringList& args) {
     if (o.name.toLower() == OfficersReportName)
         return officersReport(ctx, o);
 
+    int miscType = -1;
+    for (int t = 0; t < miscReportItems().size(); ++t)
+        if (commandName(miscReportItems()[t]) == o.name.toLower())
+            miscType = t;
+
     int type = -1;
     for (int t = 0; t < memberReportItems().size(); ++t)
         if (commandName(memberReportItems()[t]) == o.name.toLower())
             type = t;
+    if (miscType >= 0 && (type < 0 || !o.haveMember))
+        return miscReport(ctx, o, miscType);
     if (type < 0)
         return fail(QStringLiteral("There is no report named \"%1\" (quillfern report --list).")
                         .arg(o.name));
@@ -210,10 +260,13 @@ void registerReportCommands() {
          "[--interests|--expertise \"A,B\" --minimum N] [--layout list|cards|labels] [--format "
          "...] "
          "--out FILE | attendance --type T --activity KEY [--fields ...] [--layout ...] "
-         "[--format ...] --out FILE | --list",
+         "[--format ...] --out FILE | NAME [--from YYYY-MM-DD --to YYYY-MM-DD] [--format ...] "
+         "--out FILE | --list",
          "write a report to a file (quillfern report --list names them; all-activities takes "
          "--activities training,board,classes,trips,monthly,transfer,volunteer; officers is the "
-         "year's officers and committee members, the current year unless --year says)",
+         "year's officers and committee members, the current year unless --year says; without "
+         "--member the miscellaneous reports of the chapter: advanced-training, applicants, ... "
+         "waivers)",
          cmdReport});
 }
 

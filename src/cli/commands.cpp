@@ -6,6 +6,7 @@ void registerDatabaseCommands();    // init, query
 void registerRowCommands();         // add, import, export, edit, delete
 void registerStatusCommands();      // evaluate, demo
 void registerReportCommands();      // report
+void registerStateReportCommands(); // state-report
 void registerAttendanceCommands();  // attendance
 void registerTransferCommands();    // transfer-out, transfer-in
 void registerMaintenanceCommands(); // sync, compact, reset-certification, delete-all, settings
@@ -16,6 +17,7 @@ void registerAll() {
     registerRowCommands();
     registerStatusCommands();
     registerReportCommands();
+    registerStateReportCommands();
     registerAttendanceCommands();
     registerTransferCommands();
     registerMaintenanceCommands();
