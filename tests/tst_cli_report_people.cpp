@@ -228,46 +228,58 @@ void TestCliReportPeople::otherFormats() {
 // The first label's lines start 0.10 in from the label's left edge at
 // 0.125, 0.375 and 0.625 in from its top; the sheet's labels are 2.58 in
 // wide with 0.13 in between, 1 in high, the first 0.5 in from the top and
-// 0.25 in from the left of the page.
+// 0.25 in from the left of the page. Labels fill a column of ten, then the
+// next column.
 void TestCliReportPeople::labelsWhereTheSheetHasThem() {
-    // Labels and cards across the sheet come with the report engine's
-    // fixed-size grid (branch issue-22); remove this line once it is merged.
-    Chapter c(qf::test::Rules::None);
-    seedMany(c, 4);
-    const QString out = c.dir.filePath("labels.pdf");
-    const auto r = runProgram({"--db", c.path, "report", "names-and-addresses", "--group",
-                               "members", "--layout", "labels", "--out", out});
-    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    const QList<Word> ws = words(pdfText(out, true));
-    const double left = (0.25 + 0.10) * 72, step = (2.58 + 0.13) * 72;
     struct Expect {
         QString word;
         double x, y;
     };
-    const QList<Expect> expected = {
-        {"Ann001", left, (0.5 + 0.125) * 72},
-        {"1", left, (0.5 + 0.375) * 72},
-        {"Riverton,", left, (0.5 + 0.625) * 72},
-        {"Ann002", left + step, (0.5 + 0.125) * 72},
-        {"Ann003", left + 2 * step, (0.5 + 0.125) * 72},
-        {"Ann004", left, (1.5 + 0.125) * 72},
+    const double left = (0.25 + 0.10) * 72, step = (2.58 + 0.13) * 72;
+    // Four people fill the first column's first four labels; of 24 people
+    // (the four long ones first in name order) the eleventh and the
+    // twenty-first head the second and third columns.
+    const QList<QPair<int, QList<Expect>>> runs = {
+        {4,
+         {
+             {"Ann001", left, (0.5 + 0.125) * 72},
+             {"1", left, (0.5 + 0.375) * 72},
+             {"Riverton,", left, (0.5 + 0.625) * 72},
+             {"Ann002", left, (1.5 + 0.125) * 72},
+             {"Ann003", left, (2.5 + 0.125) * 72},
+             {"Ann004", left, (3.5 + 0.125) * 72},
+         }},
+        {24,
+         {
+             {"Ann008", left + step, (0.5 + 0.125) * 72},
+             {"Ann021", left + 2 * step, (0.5 + 0.125) * 72},
+         }},
     };
-    for (const Expect& e : expected) {
-        const Word* w = find(ws, e.word);
-        QVERIFY2(w, qPrintable(e.word));
-        QVERIFY2(qAbs(w->xMin - e.x) <= 1.0,
-                 qPrintable(QString("%1 at x %2, expected %3").arg(e.word).arg(w->xMin).arg(e.x)));
-        QVERIFY2(qAbs(w->yMin - e.y) <= 1.0,
-                 qPrintable(QString("%1 at y %2, expected %3").arg(e.word).arg(w->yMin).arg(e.y)));
+    for (const auto& [people, expected] : runs) {
+        Chapter c(qf::test::Rules::None);
+        seedMany(c, people);
+        const QString out = c.dir.filePath("labels.pdf");
+        const auto r = runProgram({"--db", c.path, "report", "names-and-addresses", "--group",
+                                   "members", "--layout", "labels", "--out", out});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QList<Word> ws = words(pdfText(out, true));
+        for (const Expect& e : expected) {
+            const Word* w = find(ws, e.word);
+            QVERIFY2(w, qPrintable(e.word));
+            QVERIFY2(
+                qAbs(w->xMin - e.x) <= 1.0,
+                qPrintable(QString("%1 at x %2, expected %3").arg(e.word).arg(w->xMin).arg(e.x)));
+            QVERIFY2(
+                qAbs(w->yMin - e.y) <= 1.0,
+                qPrintable(QString("%1 at y %2, expected %3").arg(e.word).arg(w->yMin).arg(e.y)));
+        }
     }
 }
 
 // 35 members: 30 labels on the first page, 5 on the second; the long
 // names and addresses of every fifth member wrap but every word stays
-// inside its own label.
+// inside its own label (what does not fit is cut at the label's bottom).
 void TestCliReportPeople::thirtyLabelsPerPageAndLongOnesStayInside() {
-    // Labels and cards across the sheet come with the report engine's
-    // fixed-size grid (branch issue-22); remove this line once it is merged.
     Chapter c(qf::test::Rules::None);
     seedMany(c, 35);
     const QString out = c.dir.filePath("labels.pdf");
@@ -308,30 +320,41 @@ void TestCliReportPeople::thirtyLabelsPerPageAndLongOnesStayInside() {
                                 .arg(w.yMax)
                                 .arg(labelTop + labelH)));
     }
-    // The long address is there whole, word by word.
-    for (const char* part : {"Extraordinarily", "Boulevard", "Northwest", "Suite"})
+    // The long name is there whole, and the long address begins.
+    for (const char* part : {"Maximiliana005", "Featherstonehaugh", "12345", "Extraordinarily"})
         QVERIFY2(find(ws, part), part);
 }
 
-// Cards of 2.5 in flow three to a row.
+// Cards of 2.5 in stand in three columns: a column fills, then the next.
 void TestCliReportPeople::cardsThreePerRow() {
-    // Labels and cards across the sheet come with the report engine's
-    // fixed-size grid (branch issue-22); remove this line once it is merged.
     Chapter c(qf::test::Rules::None);
-    seedMany(c, 4);
+    seedMany(c, 24);
     const QString out = c.dir.filePath("cards.pdf");
     const auto r = runProgram({"--db", c.path, "report", "names-and-addresses", "--group",
                                "members", "--fields", "address,city,email", "--out", out});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QList<Word> ws = words(pdfText(out, true));
-    const Word *a = find(ws, "Ann001"), *b = find(ws, "Ann002"), *d = find(ws, "Ann003"),
-               *e = find(ws, "Ann004");
-    QVERIFY(a && b && d && e);
-    QVERIFY(qAbs(a->yMin - b->yMin) < 1 && qAbs(a->yMin - d->yMin) < 1);
-    QVERIFY(qAbs((b->xMin - a->xMin) - 2.5 * 72) <= 1);
-    QVERIFY(qAbs((d->xMin - a->xMin) - 5.0 * 72) <= 1);
-    QVERIFY(qAbs(e->xMin - a->xMin) <= 1);
-    QVERIFY(e->yMin > a->yMin + 72);
+    static const QRegularExpression first("^(Ann|Maximiliana)(\\d{3})$");
+    QList<double> columns;
+    QMap<int, QList<double>> topsByColumn;
+    for (const Word& w : ws) {
+        if (w.page != 1 || !first.match(w.text).hasMatch())
+            continue;
+        int col = 0;
+        while (col < columns.size() && qAbs(columns[col] - w.xMin) > 1)
+            ++col;
+        if (col == columns.size())
+            columns << w.xMin;
+        topsByColumn[col] << w.yMin;
+    }
+    QCOMPARE(columns.size(), 3);
+    std::sort(columns.begin(), columns.end());
+    QVERIFY(qAbs((columns[1] - columns[0]) - 2.5 * 72) <= 1);
+    QVERIFY(qAbs((columns[2] - columns[0]) - 5.0 * 72) <= 1);
+    // Within a column the cards follow one another 1.135 in apart.
+    const QList<double> tops = topsByColumn.value(0);
+    QVERIFY(tops.size() >= 2);
+    QVERIFY(qAbs((tops[1] - tops[0]) - 1.135 * 72) <= 1);
 }
 
 QTEST_GUILESS_MAIN(TestCliReportPeople)
