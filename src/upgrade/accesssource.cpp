@@ -172,6 +172,20 @@ bool readCatalog(MdbHandle* mdb, qint64 limit) {
     return ok;
 }
 
+// A table found by its stored name in the catalog read above. The
+// library's own lookup reads the catalog again, properties and all, and a
+// damaged property block sends it round without end.
+MdbTableDef* readTable(MdbHandle* mdb, const QString& name) {
+    if (!mdb->catalog)
+        return nullptr;
+    for (guint i = 0; i < mdb->catalog->len; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && QString::fromUtf8(entry->object_name) == name)
+            return mdb_read_table(entry);
+    }
+    return nullptr;
+}
+
 // Frees a table definition when it goes out of scope.
 struct TableDef {
     MdbTableDef* t = nullptr;
@@ -259,9 +273,8 @@ AccessOldDatabase::tableColumns(const QString& table) const {
     auto it = m_columns.find(name);
     if (it != m_columns.end())
         return &*it;
-    QByteArray n = name.toUtf8();
     QuietLibrary quiet;
-    TableDef def{mdb_read_table_by_name(handle(m_handle), n.data(), MDB_TABLE)};
+    TableDef def{readTable(handle(m_handle), name)};
     if (!def.t || !mdb_read_columns(def.t))
         return nullptr;
     QList<Column> cols;
@@ -290,10 +303,8 @@ QString AccessOldDatabase::columnType(const QString& table, const QString& colum
 
 qint64 AccessOldDatabase::rowCount(const QString& table, QString* error) {
     const QString name = storedName(table);
-    QByteArray n = name.toUtf8();
     QuietLibrary quiet;
-    TableDef def{name.isEmpty() ? nullptr
-                                : mdb_read_table_by_name(handle(m_handle), n.data(), MDB_TABLE)};
+    TableDef def{name.isEmpty() ? nullptr : readTable(handle(m_handle), name)};
     if (!def.t) {
         *error = QStringLiteral("The table %1 is missing.").arg(table);
         return -1;
@@ -309,9 +320,8 @@ bool AccessOldDatabase::readRows(const QString& table, const QStringList& wanted
         return false;
     }
     MdbHandle* mdb = handle(m_handle);
-    QByteArray n = name.toUtf8();
     QuietLibrary quiet;
-    TableDef def{mdb_read_table_by_name(mdb, n.data(), MDB_TABLE)};
+    TableDef def{readTable(mdb, name)};
     if (!def.t || !mdb_read_columns(def.t)) {
         *error = QStringLiteral("The table %1 cannot be read.").arg(table);
         return false;
