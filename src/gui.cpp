@@ -2,11 +2,13 @@
 #include "screencatalogue.h"
 
 #include "cli/cli.h"
+#include "icons.h"
 #include "rules/recordrules.h"
 #include "screenshots.h"
 #include "shell/mainwindow.h"
 #include "shell/upgradewindow.h"
 #include "shell/versiongate.h"
+#include "shell/welcomedialog.h"
 #include "store/datamodule.h"
 #include "toolkit/boxmessages.h"
 #include "toolkit/screenregistry.h"
@@ -23,6 +25,21 @@ namespace {
 
 // The command that needs widgets is listed with the others (and in --help).
 [[maybe_unused]] const bool screenshotRegistered = (registerScreenshotCommand(), true);
+[[maybe_unused]] const bool iconsRegistered = (registerIconsCommand(), true);
+
+// "quillfern FILE" (as a desktop's file manager starts it): a lone argument
+// that is no command but a chapter file opens the window on that file.
+bool isChapterFileArgument(const QStringList& args, int i) {
+    if (i < 0 || i != args.size() - 1)
+        return false;
+    for (const auto& c : cli::subcommands())
+        if (c.name == args[i])
+            return false;
+    const QFileInfo fi(args[i]);
+    const QString suffix = fi.suffix().toLower();
+    return fi.isFile() || suffix == QLatin1String("db") || suffix == QLatin1String("mdb") ||
+           suffix == QLatin1String("accdb");
+}
 
 // Where the command name is in the arguments: -1 when there is none, -2
 // when an option other than the global ones comes first (the command line
@@ -50,7 +67,23 @@ bool isScreenshot(const QStringList& args) {
     return i >= 0 && args[i] == "screenshot";
 }
 
-int runWindow(const cli::GlobalOptions& opts) {
+// The chosen chapter is the one opened at the next start too.
+void rememberChapter(TDataModuleQF& dm, const QString& path) {
+    if (dm.settingsPath().isEmpty())
+        return;
+    Settings s = dm.settings();
+    readSettings(dm.settingsPath(), s);
+    s.databasePath = path;
+    QString error;
+    if (writeSettings(dm.settingsPath(), s, &error))
+        dm.settings().databasePath = path;
+    else
+        dm.messages()->error(error);
+}
+
+} // namespace
+
+int runWindow(const cli::GlobalOptions& opts, const WelcomeHooks& hooks) {
     BoxMessages messages;
     TDataModuleQF dm(&messages);
     installRecordRules(dm);
@@ -71,6 +104,25 @@ int runWindow(const cli::GlobalOptions& opts) {
         dm.state.fixedToday = d;
     }
     registerAllScreens();
+    // No chapter yet (or one without a name): the welcome says what can be
+    // done and makes nothing until a choice is confirmed.
+    QString openError;
+    const bool missing = !QFileInfo::exists(dm.databasePath());
+    const bool unnamed = opts.db.isEmpty() && dm.settings().name.trimmed().isEmpty();
+    bool open = true;
+    if ((missing || unnamed) && !upgrade::isAccessFile(dm.databasePath())) {
+        const QString suggested =
+            missing ? QFileInfo(dm.databasePath()).absoluteFilePath() : defaultDatabasePath();
+        const QString chosen = runWelcome(dm, suggested, hooks);
+        if (!chosen.isEmpty()) {
+            dm.setDatabasePath(chosen);
+            rememberChapter(dm, chosen);
+        } else if (missing) {
+            open = false;
+            openError = QStringLiteral("No chapter is open. File, New Chapter makes one; File, "
+                                       "Open Chapter opens a chapter file.");
+        }
+    }
     // An Access file named as the database is carried into a new chapter
     // database beside it; an older structure is carried over by the gate.
     if (upgrade::isAccessFile(dm.databasePath()))
@@ -78,24 +130,22 @@ int runWindow(const cli::GlobalOptions& opts) {
     setCarryOverRoutine(carryOverOpenDatabase);
     // A database that cannot be opened still gives the main window, so that
     // its location can be put right; the window says what went wrong.
-    QString openError;
-    dm.openDatabase(&openError);
+    if (open)
+        dm.openDatabase(&openError);
     TFormMain w(dm, dm.isConnected() ? QString() : openError);
     messages.setParentWidget(&w);
     w.show();
     return QApplication::exec();
 }
 
-} // namespace
-
 bool wantsFonts(const QStringList& args) {
     const int i = commandIndex(args);
-    return i >= 0 && args[i] == "report";
+    return i >= 0 && (args[i] == "report" || args[i] == "icons");
 }
 
 bool wantsWindow(const QStringList& args) {
     const int i = commandIndex(args);
-    return i == -1 || (i >= 0 && args[i] == "screenshot");
+    return i == -1 || (i >= 0 && args[i] == "screenshot") || isChapterFileArgument(args, i);
 }
 
 int run(int argc, char** argv) {
@@ -115,11 +165,18 @@ int run(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("quillfern");
+    QStringList args = QApplication::arguments();
+    const int i = commandIndex(args);
+    if (isChapterFileArgument(args, i)) {
+        const QString file = args.takeAt(i);
+        args.insert(1, QStringLiteral("--db"));
+        args.insert(2, file);
+    }
     cli::GlobalOptions opts;
-    const int rc = cli::run(QApplication::arguments(), &opts);
+    const int rc = cli::run(args, &opts);
     if (rc >= 0)
         return rc;
-    return runWindow(opts);
+    return runWindow(opts, defaultWelcomeHooks());
 }
 
 } // namespace qf::gui

@@ -6,7 +6,9 @@
 #include "reports/memberreports.h"
 #include "shell/aboutbox.h"
 #include "shell/folders.h"
+#include "shell/importdialog.h"
 #include "shell/mainwindow.h"
+#include "shell/welcomedialog.h"
 #include "toolkit/boxmessages.h"
 #include "toolkit/childform.h"
 #include "toolkit/previewwindow.h"
@@ -200,8 +202,49 @@ int takeScreenshots(cli::Context& ctx, const QString& dir) {
         settle();
         save(framed(about, about->windowTitle()), QStringLiteral("about.png"));
         about->ButtonCloseClick();
+        settle();
+        // The help window as F1 opens it on the members screen.
+        if (HelpWindow* help = w.showHelpWindow(QStringLiteral("TFormMemberMain"))) {
+            help->resize(ShotWidth - 124, ShotHeight - 68);
+            settle();
+            save(framed(help, help->windowTitle()), QStringLiteral("help.png"));
+            help->close();
+        }
         w.close();
         settle();
+    }
+    {
+        // The first start's welcome.
+        WelcomeDialog welcome(ctx.dm);
+        welcome.show();
+        settle();
+        save(framed(&welcome, welcome.windowTitle()), QStringLiteral("first-start.png"));
+        welcome.hide();
+    }
+    {
+        // File, Import with a member list as a spreadsheet saves it, checked:
+        // one row names a day that does not exist. Checking writes nothing.
+        const QString sheet = work.filePath(QStringLiteral("new members.csv"));
+        QFile f(sheet);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write("Member ID,First Name,Last Name,Date Joined,Home Phone,Current Waiver,"
+                    "Shoe Size\r\n"
+                    "9001,Hazel,Whitcombe,3/15/2026,(217) 555-0101,Yes,7\r\n"
+                    "9002,Rowan,Pellegrini,4/2/2026,217.555.0142,No,9\r\n"
+                    "9003,Tamsin,Okafor,2/30/2026,,Yes,8\r\n"
+                    "9004,Emmett,Larkspur,4/9/2026,555-0199,Yes,10\r\n");
+            f.close();
+        }
+        ImportDialog import(ctx.dm);
+        import.resize(ShotWidth - 124, ShotHeight - 68);
+        if (import.loadFile(sheet)) {
+            import.show();
+            settle();
+            import.check();
+            settle();
+            save(framed(&import, import.windowTitle()), QStringLiteral("file-import.png"));
+        }
+        import.hide();
     }
     {
         const QPixmap preview = previewShot(ctx.dm, &messages);

@@ -2,9 +2,9 @@
 // files in UTF-8 or a spreadsheet's Windows-1252, and CSV files of any shape
 // read in one pass.
 
-#include "cli/csv.h"
-#include "cli/textencoding.h"
 #include "testsupport.h"
+#include "upkeep/csv.h"
+#include "upkeep/textencoding.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -140,7 +140,7 @@ private slots:
         QByteArray all;
         for (int b = 0; b < 256; ++b)
             all.append(char(b));
-        const QString s = qf::cli::fromWindows1252(all);
+        const QString s = qf::fromWindows1252(all);
         QCOMPARE(s.size(), 256);
         QCOMPARE(s.left(128), QString::fromLatin1(all.left(128)));
         QCOMPARE(s.mid(0xA0), QString::fromLatin1(all.mid(0xA0)));
@@ -196,6 +196,60 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("wrong header: Members has no column \"Shoe\""), qPrintable(r.err));
         QCOMPARE(digest(db), before);
+    }
+    // A spreadsheet's export as it comes: headers as people write them (or
+    // named with --map), US dates, Yes/No, phone punctuation, a byte order
+    // mark and Windows line ends.
+    void spreadsheetImport_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // in stderr, or the rows written
+        const QByteArray sheet = "\xEF\xBB\xBFMember ID,first name,LAST_NAME,Joined,Home Phone,"
+                                 "Current Waiver\r\n"
+                                 "2,Bo,Ray,3/15/2024,(217) 555-0101,Yes\r\n"
+                                 "3,Cy,Day,12/1/2023,555-0102,no\r\n";
+        QTest::newRow("--map names the odd header")
+            << sheet << QStringList{"--map", "Joined=DateJoined"} << 0
+            << "2|Bo|Ray|2024-03-15|(217)555-0101|1\n3|Cy|Day|2023-12-01|(   )555-0102|0\n";
+        QTest::newRow("--map leaves it out")
+            << sheet << QStringList{"--map=Joined=-"} << 0
+            << "2|Bo|Ray||(217)555-0101|1\n3|Cy|Day||(   )555-0102|0\n";
+        QTest::newRow("a header without a column")
+            << sheet << QStringList{} << 1 << "has no column \"Joined\"";
+        QTest::newRow("--map to a column the table lacks")
+            << sheet << QStringList{"--map", "Joined=Shoe"} << 1 << "has no column \"Shoe\"";
+        QTest::newRow("a date that does not exist")
+            << QByteArray("MemberID,FirstName,LastName,DateJoined\n2,Bo,Ray,2/30/2024\n")
+            << QStringList{} << 1 << "line 2: DateJoined: \"2/30/2024\" is not a date";
+        QTest::newRow("a phone of eight digits")
+            << QByteArray("MemberID,FirstName,LastName,HomePhone\n2,Bo,Ray,555-01020\n")
+            << QStringList{} << 1 << "line 2: HomePhone: \"555-01020\" is not a phone number";
+        QTest::newRow("Yes/No only for yes or no")
+            << QByteArray("MemberID,FirstName,LastName,CurrentWaiver\n2,Bo,Ray,maybe\n")
+            << QStringList{} << 1 << "line 2: CurrentWaiver: \"maybe\" is not true or false";
+    }
+    void spreadsheetImport() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        const QString db = fresh("sheet.db");
+        const QString in = dir.filePath("sheet.csv");
+        writeFile(in, csv);
+        const QByteArray before = digest(db);
+        const auto r = runProgram(QStringList{"--db", db, "import", "Members", in} + options);
+        QCOMPARE(r.exitCode, exitCode);
+        if (exitCode != 0) {
+            QVERIFY2(r.err.contains(said), qPrintable(r.err));
+            QCOMPARE(digest(db), before);
+            return;
+        }
+        QVERIFY2(r.out.contains("Imported 2 row(s) into Members."), qPrintable(r.out + r.err));
+        QCOMPARE(query(db, "SELECT MemberID || '|' || FirstName || '|' || LastName || '|' || "
+                           "IFNULL(DateJoined, '') || '|' || HomePhone || '|' || CurrentWaiver "
+                           "AS r FROM Members WHERE MemberID > 1 ORDER BY MemberID"),
+                 "r\n" + said);
     }
 };
 

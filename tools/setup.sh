@@ -9,7 +9,8 @@ build="$1"; shift
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite
           xvfb xauth xdg-utils poppler-utils sqlite3 fonts-dejavu-core clang-format
           libxlsxwriter-dev unrtf unzip
-          mdbtools-dev)
+          mdbtools-dev help2man dpkg-dev fakeroot file desktop-file-utils
+          appstream lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

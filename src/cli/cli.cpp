@@ -5,6 +5,7 @@
 #include "store/dates.h"
 #include "store/settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace qf::cli {
@@ -126,84 +127,6 @@ bool Context::moveToMember(int memberId) {
     return holds(row) && m.moveTo(row);
 }
 
-bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* out,
-                QString* error) {
-    auto bad = [&](const char* what) {
-        *error = QStringLiteral("%1: \"%2\" is not %3.").arg(f.name, text, QLatin1String(what));
-        return false;
-    };
-    if (isNull || (text.isEmpty() && f.type != FieldType::Text && f.type != FieldType::Memo)) {
-        *out = QVariant();
-        return true;
-    }
-    bool ok = false;
-    switch (f.type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        // The table object would cut a longer text to the column's width.
-        if (f.width > 0 && text.size() > f.width) {
-            *error = QStringLiteral("%1: \"%2\" has %3 characters; the column holds at most %4.")
-                         .arg(f.name, text)
-                         .arg(text.size())
-                         .arg(f.width);
-            return false;
-        }
-        *out = text;
-        return true;
-    case FieldType::Int16: {
-        const int v = text.trimmed().toInt(&ok);
-        if (!ok || v < -32768 || v > 32767)
-            return bad("a whole number from -32768 to 32767");
-        *out = v;
-        return true;
-    }
-    case FieldType::Int32: {
-        const int v = text.trimmed().toInt(&ok);
-        if (!ok)
-            return bad("a whole number");
-        *out = v;
-        return true;
-    }
-    case FieldType::Real: {
-        const double v = text.trimmed().toDouble(&ok);
-        if (!ok)
-            return bad("a number");
-        *out = v;
-        return true;
-    }
-    case FieldType::Bool: {
-        const QString t = text.trimmed().toLower();
-        if (t != "true" && t != "false")
-            return bad("true or false");
-        *out = t == "true";
-        return true;
-    }
-    case FieldType::Date: {
-        const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
-        if (!d.isValid() || text.trimmed().size() != 10)
-            return bad("a date as YYYY-MM-DD");
-        *out = d;
-        return true;
-    }
-    }
-    return false;
-}
-
-QVariant exportValue(const FieldDef& f, const QVariant& v) {
-    if (v.isNull())
-        return {};
-    switch (f.type) {
-    case FieldType::Bool:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case FieldType::Date:
-        return isoDate(v.toDate());
-    case FieldType::Real:
-        return QString::number(v.toDouble(), 'g', 15);
-    default:
-        return v.toString();
-    }
-}
-
 bool insertRow(Context& ctx, Table& t, const QList<QPair<QString, QVariant>>& values) {
     TDataModuleQF& dm = ctx.dm;
     // Rows of a member's own tables need that member as the current row of
@@ -259,18 +182,27 @@ const QList<Subcommand>& subcommands() {
     return registry();
 }
 
+// A path under the home folder as ~/..., so the text (and the manual page
+// made from it) does not show one person's home.
+QString homeShortened(const QString& path) {
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    return path.startsWith(home) ? QStringLiteral("~/") + path.mid(home.size()) : path;
+}
+
 QString helpText() {
     QString h;
     QTextStream s(&h);
-    s << "Usage: quillfern [--db FILE] [--settings FILE] [--today YYYY-MM-DD] [COMMAND ...]\n\n"
-         "Without a command the main window opens.\n\n"
+    s << "Usage: quillfern [--db FILE] [--settings FILE] [--today YYYY-MM-DD] [COMMAND ...]\n"
+         "       quillfern CHAPTER-FILE\n\n"
+         "Without a command the main window opens (on CHAPTER-FILE when one is given).\n\n"
          "Global options:\n"
          "  --db FILE           the chapter database to use (instead of the settings file's)\n"
          "  --settings FILE     the settings file (default "
-      << defaultSettingsPath()
+      << homeShortened(defaultSettingsPath())
       << ")\n"
          "  --today YYYY-MM-DD  the date taken as today\n"
-         "  --help              this text (COMMAND --help: that command's usage)\n\n"
+         "  --help              this text (COMMAND --help: that command's usage)\n"
+         "  --version           the program's version\n\n"
          "Commands:\n";
     for (const auto& c : subcommands()) {
         const QString head = c.name + (c.usage.isEmpty() ? QString() : " " + c.usage);
@@ -315,6 +247,10 @@ int run(const QStringList& args, GlobalOptions* opts) {
             o.today = a.mid(8);
         } else if (a == "--help" || a == "-h" || a == "help") {
             o.help = true;
+        } else if (a == "--version") {
+            out() << "quillfern " << QF_PROGRAM_VERSION << '\n';
+            out().flush();
+            return 0;
         } else if (a.startsWith("-")) {
             return usage(QStringLiteral("unknown option %1.").arg(a));
         } else {

@@ -3,6 +3,7 @@
 // window. No subcommand means "open the main window".
 
 #include "store/datamodule.h"
+#include "store/valuetext.h"
 
 #include <QHash>
 #include <QStringList>
@@ -74,12 +75,7 @@ int usage(const QString& text);
 int run(const QStringList& args, GlobalOptions* opts);
 QString helpText();
 
-// Values given as text on the command line or in a CSV file, converted to a
-// column's type: dates YYYY-MM-DD, booleans true/false, numbers in C notation.
-// Returns false with *error naming the column and the bad value.
-bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* out, QString* error);
-// The text written for a value by export (the inverse of parseValue).
-QVariant exportValue(const FieldDef& f, const QVariant& v);
+// parseValue and exportValue: store/valuetext.h.
 
 // Writes one row through the table object: starts a new row, assigns the
 // named columns, posts. Rows that carry a MemberID make that member current

@@ -1,8 +1,8 @@
 // init and query: making a new chapter database and reading one.
 
 #include "cli/cli.h"
-#include "cli/csv.h"
 #include "store/chapterdb.h"
+#include "upkeep/csv.h"
 
 #include <QFileInfo>
 #include <QSqlError>

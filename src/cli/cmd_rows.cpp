@@ -2,8 +2,10 @@
 // table objects, so every record rule applies as it does in the window.
 
 #include "cli/cli.h"
-#include "cli/csv.h"
-#include "cli/textencoding.h"
+#include "cli/progressline.h"
+#include "upkeep/csv.h"
+#include "upkeep/importfile.h"
+#include "upkeep/textencoding.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -90,12 +92,28 @@ int cmdAdd(Context& ctx, const QStringList& args) {
 int cmdImport(Context& ctx, const QStringList& args) {
     bool keepGoing = false;
     Encoding encoding = Encoding::Detect;
+    QHash<QString, QString> given;
     QStringList pos;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         QString name;
         if (a == "--keep-going") {
             keepGoing = true;
+            continue;
+        } else if (a == "--map" || a.startsWith("--map=")) {
+            QString text;
+            if (a == "--map") {
+                if (i + 1 >= args.size())
+                    return usage("--map needs \"HEADER=COLUMN,...\".");
+                text = args[++i];
+            } else {
+                text = a.mid(6);
+            }
+            QString error;
+            QHash<QString, QString> more;
+            if (!parseHeaderMap(text, &more, &error))
+                return usage("--map: " + error);
+            given.insert(more);
             continue;
         } else if (a == "--encoding") {
             if (i + 1 >= args.size())
@@ -116,128 +134,44 @@ int cmdImport(Context& ctx, const QStringList& args) {
     if (pos.size() != 2)
         return usage("import needs a table name and a CSV file.");
     const QString file = pos[1];
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1 cannot be read: %2").arg(file, f.errorString()));
-    const DecodedText decoded = decodeText(f.readAll(), encoding);
-    f.close();
-    if (!decoded.ok)
-        return fail(QStringLiteral("%1 is not UTF-8 (byte %2 is not part of a UTF-8 character); "
-                                   "nothing was imported. Give --encoding windows-1252 for a "
-                                   "spreadsheet's Windows export.")
-                        .arg(file)
-                        .arg(decoded.badOffset + 1));
-    if (decoded.readAs1252)
+    ImportFile in;
+    QString error;
+    if (!readImportFile(file, encoding, &in, &error))
+        return fail(error);
+    if (in.readAs1252)
         err() << file << " is not UTF-8: read as Windows-1252." << Qt::endl;
-
-    csv::Reader reader(decoded.text);
-    csv::Record header;
-    int headerLine = 0;
-    if (!reader.next(&header, &headerLine)) {
-        if (!reader.error().isEmpty())
-            return fail(file + ": " + reader.error());
-        return fail(file + ": the file is empty; a header row of column names is needed.");
-    }
     if (!ctx.open())
         return 1;
     Table* t = tableArg(ctx, pos[0]);
     if (!t)
         return 1;
-
-    // The header is checked before any row is read.
+    // The header is checked before the rows.
     QList<int> columns;
-    for (const auto& h : header) {
-        const int i = t->fieldIndex(h.text.trimmed());
-        if (i < 0 || t->fields()[i].calculated)
-            return fail(QStringLiteral("%1: wrong header: %2 has no column \"%3\".")
-                            .arg(file, t->tableName(), h.text));
-        if (columns.contains(i))
-            return fail(
-                QStringLiteral("%1: wrong header: column %2 is named twice.").arg(file, h.text));
-        columns << i;
-    }
+    if (!mapHeaders(*t, in.headers, given, &columns, &error))
+        return fail(file + ": " + error);
+    if (!in.readError.isEmpty())
+        return fail(in.readError);
 
-    // Every row is read and checked first; the rows of a member's own
-    // tables are then written member by member (in the file's order within
-    // each member), so that each member is made current once and not once
-    // per row of a file sorted some other way.
-    struct Pending {
-        int line;
-        QList<QPair<QString, QVariant>> values;
-    };
-    QList<QPair<int, QString>> refusedAt; // line, why
-    QList<Pending> pending;
-    csv::Record rec;
-    int line = 0;
-    while (reader.next(&rec, &line)) {
-        const QString where = QStringLiteral("%1 line %2").arg(file).arg(line);
-        if (rec.size() != columns.size()) {
-            refusedAt.append({line, QStringLiteral("%1: %2 fields where the header has %3.")
-                                        .arg(where)
-                                        .arg(rec.size())
-                                        .arg(columns.size())});
-            continue;
-        }
-        QList<QPair<QString, QVariant>> values;
-        bool ok = true;
-        for (int c = 0; c < columns.size() && ok; ++c) {
-            const FieldDef& fd = t->fields()[columns[c]];
-            QVariant v;
-            QString why;
-            const bool isNull = rec[c].text.isEmpty() && !rec[c].quoted;
-            ok = parseValue(fd, rec[c].text, isNull, &v, &why);
-            if (!ok)
-                refusedAt.append({line, where + ": " + why});
-            values << QPair<QString, QVariant>{fd.name, v};
-        }
-        if (ok)
-            pending.append({line, std::move(values)});
-    }
-    if (!reader.error().isEmpty())
-        return fail(file + ": " + reader.error() + "; nothing was imported.");
-    const int memberAt = t->master() == &ctx.dm.TableMembers ? t->fieldIndex("MemberID") : -1;
-    const int memberColumn = memberAt >= 0 ? int(columns.indexOf(memberAt)) : -1;
-    if (memberColumn >= 0)
-        std::stable_sort(pending.begin(), pending.end(),
-                         [memberColumn](const Pending& a, const Pending& b) {
-                             const QVariant &x = a.values[memberColumn].second,
-                                            &y = b.values[memberColumn].second;
-                             return !y.isNull() && (x.isNull() || x.toInt() < y.toInt());
-                         });
-
-    int written = 0;
-    ctx.messages.quiet = true;
-    if (!ctx.dm.beginTransaction())
-        return 1;
-    for (const Pending& p : pending) {
-        ctx.messages.errors.clear();
-        if (insertRow(ctx, *t, p.values))
-            ++written;
-        else
-            refusedAt.append(
-                {p.line, QStringLiteral("%1 line %2: ").arg(file).arg(p.line) +
-                             (ctx.messages.errors.isEmpty() ? QStringLiteral("refused")
-                                                            : ctx.messages.errors.join(" "))});
-    }
-    ctx.messages.quiet = false;
-    std::stable_sort(refusedAt.begin(), refusedAt.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    QStringList refused;
-    for (const auto& r : refusedAt)
-        refused << r.second;
-    for (const auto& r : refused)
-        err() << r << Qt::endl;
-    if (!refused.isEmpty() && !keepGoing) {
-        ctx.dm.rollback();
-        return fail(QStringLiteral("%1 row(s) refused; nothing was imported.").arg(refused.size()));
-    }
-    if (!ctx.dm.commit())
-        return fail("the import could not be written; nothing was imported.");
-    out() << QStringLiteral("Imported %1 row(s) into %2.").arg(written).arg(t->tableName());
-    if (!refused.isEmpty())
-        out() << QStringLiteral(" %1 row(s) refused.").arg(refused.size());
+    ProgressLine line;
+    const ImportResult r = importRows(
+        ctx.dm, *t, in, columns, keepGoing ? ImportMode::KeepGoing : ImportMode::AllOrNothing,
+        [&](int done, int total) {
+            line.show(QStringLiteral("Importing: row %1 of %2").arg(done).arg(total), false);
+            return true;
+        });
+    line.finish();
+    for (const auto& [at, why] : r.refused)
+        err() << QStringLiteral("%1 line %2: %3").arg(file).arg(at).arg(why) << Qt::endl;
+    if (!r.error.isEmpty())
+        return fail(r.error + QStringLiteral("; nothing was imported."));
+    if (!r.ok)
+        return fail(
+            QStringLiteral("%1 row(s) refused; nothing was imported.").arg(r.refused.size()));
+    out() << QStringLiteral("Imported %1 row(s) into %2.").arg(r.written).arg(t->tableName());
+    if (!r.refused.isEmpty())
+        out() << QStringLiteral(" %1 row(s) refused.").arg(r.refused.size());
     out() << Qt::endl;
-    return refused.isEmpty() ? 0 : 1;
+    return r.refused.isEmpty() ? 0 : 1;
 }
 
 int cmdExport(Context& ctx, const QStringList& args) {
@@ -474,10 +408,15 @@ void registerRowCommands() {
                         "write one row through the record rules and print its key (COL= is the "
                         "empty text; values as below)",
                         cmdAdd});
-    registerSubcommand({"import", "TABLE FILE.csv [--keep-going] [--encoding utf-8|windows-1252]",
+    registerSubcommand({"import",
+                        "TABLE FILE.csv [--map \"HEADER=COLUMN,...\"] [--keep-going] [--encoding "
+                        "utf-8|windows-1252]",
                         "write the rows of a CSV file with a header row; all or nothing unless "
-                        "--keep-going; a file that is not UTF-8 is read as Windows-1252 (and "
-                        "said so) unless --encoding chooses",
+                        "--keep-going; a header names its column (letter case, blanks and "
+                        "punctuation aside) or --map does (HEADER=- leaves it out); dates as "
+                        "YYYY-MM-DD or M/D/YYYY, Yes/No, phone numbers with any punctuation; a "
+                        "file that is not UTF-8 is read as Windows-1252 (and said so) unless "
+                        "--encoding chooses",
                         cmdImport});
     registerSubcommand({"export", "TABLE", "print a table as CSV in its default order", cmdExport});
     registerSubcommand({"edit", "TABLE --where COL=VALUE [--where ...] [--all] COL=VALUE ...",

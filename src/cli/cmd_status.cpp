@@ -2,47 +2,19 @@
 // try it (and the rest of the program) on.
 
 #include "cli/cli.h"
+#include "cli/progressline.h"
 #include "demo/demo.h"
 #include "status/evaluation.h"
 #include "store/chapterdb.h"
 #include "store/dates.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <cstdio>
-#include <unistd.h>
 
 namespace qf::cli {
 
 namespace {
-
-// Progress on one rewritten line of a terminal; nothing when stderr is a
-// file or a pipe. At most a few updates a second reach the terminal.
-class ProgressLine {
-public:
-    ProgressLine() : m_tty(isatty(fileno(stderr)) == 1) { m_clock.start(); }
-    ~ProgressLine() { finish(); }
-    bool active() const { return m_tty; }
-    void show(const QString& text, bool force = false) {
-        if (!m_tty || (!force && m_shown && m_clock.elapsed() < 100))
-            return;
-        m_clock.restart();
-        m_shown = true;
-        err() << '\r' << text << "\x1b[K" << Qt::flush;
-    }
-    void finish() {
-        if (m_tty && m_shown)
-            err() << '\r' << "\x1b[K" << Qt::flush;
-        m_shown = false;
-    }
-
-private:
-    bool m_tty;
-    bool m_shown = false;
-    QElapsedTimer m_clock;
-};
 
 QString number(int n) {
     return programLocale().toString(n);

@@ -5,6 +5,8 @@
 #include "shell/contentarea.h"
 #include "shell/folderbar.h"
 #include "shell/folders.h"
+#include "shell/importdialog.h"
+#include "shell/newchapterdialog.h"
 #include "store/datamodule.h"
 #include "toolkit/childform.h"
 #include "toolkit/screenregistry.h"
@@ -13,6 +15,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -124,6 +127,11 @@ TFormMain::~TFormMain() = default;
 void TFormMain::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setToolTipsVisible(true);
+    file->addAction(QStringLiteral("&New Chapter..."), this, [this] { newChapter(); });
+    file->addAction(QStringLiteral("&Open Chapter..."), this, [this] { openChapter(); });
+    file->addSeparator();
+    m_importAction = file->addAction(QStringLiteral("&Import..."), this, [this] { importFile(); });
+    file->addSeparator();
     m_settingsAction =
         file->addAction(QStringLiteral("&Settings"), this, [this] { showSettings(); });
     m_settingsAction->setEnabled(bool(settingsFactory()));
@@ -133,6 +141,10 @@ void TFormMain::buildMenus() {
     file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* contents = help->addAction(QStringLiteral("&Contents"), this,
+                                        [this] { showHelpWindow(m_screenClass); });
+    contents->setShortcut(QKeySequence::HelpContents);
+    contents->setShortcutContext(Qt::ApplicationShortcut);
     help->addAction(QStringLiteral("&Instructions"), this,
                     [this] { showHelpPage(QStringLiteral("help.htm")); });
     help->addAction(QStringLiteral("&Report Problem"), this, [this] { reportProblem(); });
@@ -157,6 +169,8 @@ void TFormMain::buildFolderBar() {
 
 void TFormMain::updateItemStates() {
     const bool connected = m_dm.isConnected();
+    if (m_importAction)
+        m_importAction->setEnabled(connected);
     // A database left in an older structure (its carry-over or step failed)
     // stays open as it was, but the screens, which read the current
     // structure, are not offered on it.
@@ -386,9 +400,26 @@ void TFormMain::showHelpPage(const QString& name) {
                                    .arg(name));
         return;
     }
+    // Without a web browser the page is shown in the program's own help window.
     if (!openUrl(QUrl::fromLocalFile(path)))
-        m_dm.messages()->error(
-            QStringLiteral("No web browser could be started to show %1.").arg(path));
+        showHelpWindow({}, name);
+}
+
+HelpWindow* TFormMain::showHelpWindow(const QString& anchor, const QString& page) {
+    const QString path = helpPagePath(page);
+    if (path.isEmpty()) {
+        m_dm.messages()->error(QStringLiteral("The help page %1 was not found. It belongs in "
+                                              "the folder \"help\" beside the program.")
+                                   .arg(page));
+        return nullptr;
+    }
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->showPage(path, anchor);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+    return m_help;
 }
 
 int TFormMain::reportProblem() {
@@ -407,6 +438,76 @@ TFormAbout* TFormMain::showAbout() {
     centreOnMe(m_about);
     m_about->show();
     return m_about;
+}
+
+void TFormMain::importFile() {
+    if (!m_dm.isConnected()) {
+        m_dm.messages()->error(QStringLiteral("No chapter is open to import into."));
+        return;
+    }
+    // The open screen's rows are written first, and the screen reads the
+    // imported rows when it opens again.
+    if (!CloseOpenForm())
+        return;
+    ImportDialog dialog(m_dm, this);
+    dialog.exec();
+}
+
+void TFormMain::newChapter() {
+    const QString suggested = freeFileName(QFileInfo(defaultDatabasePath()).absolutePath() +
+                                           QStringLiteral("/chapter.db"));
+    const QString made = runNewChapterDialog ? runNewChapterDialog(m_dm, this) : [&] {
+        NewChapterDialog dialog(m_dm, suggested, this);
+        return dialog.exec() == QDialog::Accepted ? dialog.createdFile() : QString();
+    }();
+    if (!made.isEmpty())
+        switchChapter(made);
+}
+
+void TFormMain::openChapter() {
+    const QString path =
+        chooseChapterFile
+            ? chooseChapterFile(this)
+            : QFileDialog::getOpenFileName(this, QStringLiteral("Open a chapter file"),
+                                           QFileInfo(m_dm.databasePath()).absolutePath(),
+                                           QStringLiteral("Chapter files (*.db);;All files (*)"));
+    if (!path.isEmpty())
+        switchChapter(QFileInfo(path).absoluteFilePath());
+}
+
+bool TFormMain::switchChapter(const QString& path) {
+    if (!CloseOpenForm())
+        return false;
+    if (!QFileInfo::exists(path)) {
+        m_dm.messages()->error(QStringLiteral("The chapter file %1 does not exist.").arg(path));
+        return false;
+    }
+    const QString before = m_dm.databasePath();
+    m_dm.setDatabasePath(path);
+    QString error;
+    if (!m_dm.openDatabase(&error)) {
+        m_dm.messages()->error(error + QStringLiteral("\n\nThe chapter open before stays open."));
+        m_dm.setDatabasePath(before);
+        QString again;
+        if (!m_dm.openDatabase(&again) && !before.isEmpty())
+            showDatabaseError(again);
+        updateItemStates();
+        return false;
+    }
+    // The chosen chapter is the one opened at the next start too.
+    if (!m_dm.settingsPath().isEmpty()) {
+        Settings s = m_dm.settings();
+        readSettings(m_dm.settingsPath(), s);
+        s.databasePath = path;
+        if (writeSettings(m_dm.settingsPath(), s, &error))
+            m_dm.settings().databasePath = path;
+        else
+            m_dm.messages()->error(error);
+    }
+    m_dm.state.CurrentPersonID = 0;
+    m_versionGate = runVersionGate(m_dm);
+    updateItemStates();
+    return true;
 }
 
 } // namespace qf::gui

@@ -4,6 +4,7 @@
 // work (temporary folder, database version check).
 
 #include "shell/aboutbox.h"
+#include "shell/helpwindow.h"
 #include "shell/versiongate.h"
 #include "toolkit/childform.h"
 #include "toolkit/urlopener.h"
@@ -74,6 +75,26 @@ public:
     // Menu actions.
     void showSettings();
     void showHelpPage(const QString& name);
+    // The help window (Help, Contents; F1) at the anchor given (a screen's
+    // class names its row of the screens table), on the page given.
+    HelpWindow* showHelpWindow(const QString& anchor = {},
+                               const QString& page = QStringLiteral("help.htm"));
+    HelpWindow* helpWindow() const { return m_help; }
+
+    // File, New Chapter and Open Chapter: the chosen chapter becomes the
+    // one in use (settings file) and is opened in place of the current one.
+    void newChapter();
+    void openChapter();
+    // File, Import: rows of a spreadsheet's CSV export into a table.
+    void importFile();
+    // Opens the chapter file at path instead of the current database and
+    // names it in the settings file. False, keeping the current one, when it
+    // cannot be opened.
+    bool switchChapter(const QString& path);
+    // Replaceable for tests: asks for an existing chapter file (empty when
+    // cancelled), and runs the new chapter dialog (the file made, or empty).
+    std::function<QString(QWidget*)> chooseChapterFile;
+    std::function<QString(TDataModuleQF&, QWidget*)> runNewChapterDialog;
     int reportProblem();
     TFormAbout* showAbout();
     TFormAbout* aboutBox() const { return m_about; }
@@ -100,11 +121,13 @@ private:
     QLabel* m_heading = nullptr;
     ContentArea* m_content = nullptr;
     QAction* m_settingsAction = nullptr;
+    QAction* m_importAction = nullptr;
     QPointer<TChildForm> m_screen;
     QString m_screenClass;
     int m_screenFolder = -1;
     QPointer<TFormAbout> m_about;
     QPointer<QWidget> m_settings;
+    QPointer<HelpWindow> m_help;
     VersionGate m_versionGate = VersionGate::NoDatabase;
 };
 

@@ -172,6 +172,11 @@ bool openChapterDatabase(const QString& connection, const QString& path, OpenMod
     return true;
 }
 
+// What a chapter file carries in its header (SQLite's application id, the
+// letters "QFRN"), so that a desktop tells a chapter file from other
+// databases (data/org.quillfern.Records.xml).
+constexpr quint32 ChapterApplicationId = 0x5146524e;
+
 bool createChapterDatabase(const QString& path, QString* error) {
     auto fail = [&](const QString& why) {
         if (error)
@@ -201,6 +206,11 @@ bool createChapterDatabase(const QString& path, QString* error) {
             QSqlQuery q(db);
             q.exec("PRAGMA foreign_keys = ON");
             why = createSchema(db);
+            // A pragma takes no bound value; the id is the program's own constant.
+            if (why.isEmpty() &&
+                !q.exec(QStringLiteral("PRAGMA application_id = %1").arg(ChapterApplicationId)))
+                why = QStringLiteral("%1 cannot be created (%2).")
+                          .arg(path, engineText(q.lastError()));
             db.close();
         }
     }

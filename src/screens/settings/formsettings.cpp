@@ -141,6 +141,16 @@ TFormSettings::TFormSettings(TDataModuleQF& dm, QWidget* mainWindow)
     form->addWidget(dbLabel, row, 0);
     form->addLayout(dbRow, row, 1);
     ++row;
+    // The file open now, which --db or File, Open Chapter may have chosen
+    // instead of the one the settings name.
+    auto* inUse = new QLabel(
+        QStringLiteral("In use now: %1").arg(QDir::toNativeSeparators(m_dm.databasePath())));
+    inUse->setObjectName(QStringLiteral("LabelDatabaseInUse"));
+    inUse->setTextFormat(Qt::PlainText);
+    inUse->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inUse->setWordWrap(true);
+    form->addWidget(inUse, row, 1);
+    ++row;
 
     auto* arrows = new QVBoxLayout;
     arrows->setSpacing(0);

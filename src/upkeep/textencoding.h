@@ -1,11 +1,13 @@
 #pragma once
-// The text of files the command line reads: UTF-8, or Windows-1252 as
+// The text of files read from elsewhere (imports): UTF-8, or Windows-1252 as
 // spreadsheets on Windows write it.
+
+#include "store/windows1252.h"
 
 #include <QByteArray>
 #include <QString>
 
-namespace qf::cli {
+namespace qf {
 
 enum class Encoding { Detect, Utf8, Windows1252 };
 
@@ -13,9 +15,7 @@ enum class Encoding { Detect, Utf8, Windows1252 };
 // False for any other name.
 bool encodingFromName(const QString& name, Encoding* e);
 
-// Every byte as its Windows-1252 character (0x80-0x9F as Windows assigns
-// them, the rest as Latin-1; the five unassigned bytes as the C1 controls).
-QString fromWindows1252(const QByteArray& bytes);
+// fromWindows1252: store/windows1252.h.
 
 struct DecodedText {
     QString text;
@@ -29,4 +29,4 @@ struct DecodedText {
 // refuses invalid bytes.
 DecodedText decodeText(const QByteArray& bytes, Encoding e);
 
-} // namespace qf::cli
+} // namespace qf

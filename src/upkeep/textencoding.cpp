@@ -1,8 +1,8 @@
-#include "cli/textencoding.h"
+#include "upkeep/textencoding.h"
 
 #include "store/windows1252.h"
 
-namespace qf::cli {
+namespace qf {
 
 namespace {
 
@@ -63,10 +63,6 @@ bool encodingFromName(const QString& name, Encoding* e) {
     return false;
 }
 
-QString fromWindows1252(const QByteArray& bytes) {
-    return qf::fromWindows1252(bytes);
-}
-
 DecodedText decodeText(const QByteArray& bytes, Encoding e) {
     DecodedText d;
     QByteArray b = bytes;
@@ -89,4 +85,4 @@ DecodedText decodeText(const QByteArray& bytes, Encoding e) {
     return d;
 }
 
-} // namespace qf::cli
+} // namespace qf

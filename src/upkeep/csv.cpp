@@ -1,4 +1,4 @@
-#include "cli/csv.h"
+#include "upkeep/csv.h"
 
 namespace qf::csv {
 
