@@ -185,6 +185,96 @@ private slots:
                  qPrintable(r.out));
     }
 
+    // Numbers are read as typed (a decimal comma when there is no point) or
+    // refused with a message, never turned into another number; values out
+    // of range and kinds in other letters are handled by the record rules.
+    void typedNumbers_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("message"); // on stderr; empty: accepted
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("rows"); // what the statement reads afterwards
+        const QStringList transfer{"add",           "Transfer",        "MemberID=1",
+                                   "Type=transfer", "Event=volunteer", "Date=2020-01-01"};
+        const QString transfers = "SELECT Type, Event, Hours FROM Transfer";
+        const auto addTransfer = [&](const char* hours) {
+            return transfer + QStringList{QString("Hours=") + hours};
+        };
+        QTest::newRow("add decimal comma")
+            << addTransfer("1,5") << QByteArray() << "" << transfers << "Transfer,Volunteer,1.5\n";
+        QTest::newRow("add grouped") << addTransfer("1,234.5") << QByteArray() << "" << transfers
+                                     << "Transfer,Volunteer,1234.5\n";
+        for (const char* bad : {"1e12", "x1", "1.000,5", "12,34.5"})
+            QTest::addRow("add %s", bad)
+                << addTransfer(bad) << QByteArray()
+                << QString("Hours: %1 is not a valid number.").arg(bad) << transfers << "";
+        QTest::newRow("edit decimal comma")
+            << QStringList{"edit", "Transfer", "--where", "MemberID=1", "Hours=12,50"}
+            << QByteArray("seed") << "" << transfers << "Transfer,Volunteer,12.5\n";
+        QTest::newRow("edit exponent")
+            << QStringList{"edit", "Transfer", "--where", "MemberID=1", "Hours=1e3"}
+            << QByteArray("seed") << "Hours: 1e3 is not a valid number." << transfers
+            << "Transfer,Volunteer,2\n";
+        QTest::newRow("import") << QStringList{"import", "Transfer", "IN", "--keep-going"}
+                                << QByteArray("MemberID,Type,Event,Date,Hours\n"
+                                              "1,exception,volunteer,2020-01-01,\"1,5\"\n"
+                                              "1,Transfer,Training,2020-01-02,1e3\n")
+                                << "in.csv line 3: Hours: 1e3 is not a valid number." << transfers
+                                << "Exception,Volunteer,1.5\n";
+        QTest::newRow("more than a day")
+            << QStringList{"add",
+                           "VolunteerEventsParticipation",
+                           "MemberID=1",
+                           "Event=Cleanup 3/1/2020",
+                           "EventDate=2020-03-02",
+                           "EventHours=99,999,999,999"}
+            << QByteArray()
+            << "One day's row holds at most 24 hours: 99999999999.00 event hours and 0.00 "
+               "travel hours make 99999999999.00."
+            << "SELECT count(*) FROM VolunteerEventsParticipation"
+            << "0\n";
+        QTest::newRow("negative donation")
+            << QStringList{"add", "Donations", "FriendID=1", "Date=2020-01-01", "Value=-12,50"}
+            << QByteArray() << "A donation's value cannot be negative (-$12.50)."
+            << "SELECT count(*) FROM Donations"
+            << "0\n";
+        QTest::newRow("whole number beyond its column")
+            << QStringList{"add", "MonthlyMeetings", "Meeting=2020-03-04", "Attendance=99999"}
+            << QByteArray() << "Attendance must be a whole number from -32768 to 32767."
+            << "SELECT count(*) FROM MonthlyMeetings"
+            << "0\n";
+    }
+    void typedNumbers() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, message);
+        QFETCH(QString, sql);
+        QFETCH(QString, rows);
+        const QString db = fresh("numbers.db");
+        for (const QStringList& a :
+             {QStringList{"add", "Friends", "FriendID=1", "FirstName=Bo", "LastName=Ray"},
+              QStringList{"add", "VolunteerEvents", "EventName=Cleanup",
+                          "EventStart=2020-03-01"}}) {
+            const auto r = runProgram(QStringList{"--db", db} + a);
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        }
+        if (csv == "seed") {
+            const auto r = runProgram({"--db", db, "add", "Transfer", "MemberID=1", "Type=Transfer",
+                                       "Event=Volunteer", "Date=2020-01-01", "Hours=2"});
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        } else if (!csv.isEmpty()) {
+            writeFile(dir.filePath("in.csv"), csv);
+            args.replaceInStrings(QRegularExpression("^IN$"), dir.filePath("in.csv"));
+        }
+        const auto r = runProgram(QStringList{"--db", db} + args);
+        QCOMPARE(r.exitCode, message.isEmpty() ? 0 : 1);
+        if (message.isEmpty())
+            QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        else
+            QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(query(db, sql).section('\n', 1), rows);
+    }
+
     // A wrong header is reported before the rest of the file is read: a
     // broken quote further down does not hide it.
     void wrongHeaderBeforeRows() {

@@ -50,6 +50,8 @@ private slots:
     void findBox();
     void fieldClearingInLists();
     void fieldClearingInPhoneAndZip();
+    void typingIntoEmptyMaskedBox_data();
+    void typingIntoEmptyMaskedBox();
     void enterAdvanceAndNotes();
     void interestsGrid();
     void pendingInterestLevel_data();
@@ -242,6 +244,71 @@ void TestGuiMembers::fieldClearingInPhoneAndZip() {
     form.memberNavigator()->click(NavButton::Post);
     QCOMPARE(rowsOf(c.dm->database(), "SELECT ZipCode, HomePhone FROM Members WHERE MemberID = 3"),
              QStringList{"97006-    |(503)555-0199"});
+    QVERIFY(form.closeForm());
+}
+
+// Wherever the click lands in an empty phone or ZIP box, typing fills it
+// from its first place and the record is saved with it; what does not fit
+// the pattern is reported.
+void TestGuiMembers::typingIntoEmptyMaskedBox_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("at"); // where the click lands, as a share of the width
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("refused"); // the text the message quotes; empty: none
+    const struct {
+        const char* name;
+        double at;
+    } points[] = {{"left edge", 0.02}, {"middle", 0.5}, {"right edge", 0.98}};
+    for (const auto& p : points) {
+        QTest::addRow("phone, %s", p.name) << "HomePhone" << p.at << "5035550199"
+                                           << "(503)555-0199"
+                                           << "";
+        QTest::addRow("zip, %s", p.name) << "ZipCode" << p.at << "97006"
+                                         << "97006-    "
+                                         << "";
+        QTest::addRow("zip+4, %s", p.name) << "ZipCode" << p.at << "970061234"
+                                           << "97006-1234"
+                                           << "";
+    }
+    QTest::newRow("phone, a digit too many") << "HomePhone" << 0.5 << "50355501991"
+                                             << "(503)555-0199"
+                                             << "1";
+    QTest::newRow("phone, a letter") << "WorkPhone" << 0.98 << "503555x0199"
+                                     << "(503)555-0199"
+                                     << "x";
+    QTest::newRow("phone, punctuation typed") << "HomePhone" << 0.5 << "(503)555-0199"
+                                              << "(503)555-0199"
+                                              << "";
+    QTest::newRow("zip, a digit too many") << "ZipCode" << 0.02 << "9700612345"
+                                           << "97006-1234"
+                                           << "5";
+}
+
+void TestGuiMembers::typingIntoEmptyMaskedBox() {
+    QFETCH(QString, field);
+    QFETCH(double, at);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, refused);
+    Chapter c;
+    seed(c);
+    c.dm->state.CurrentPersonID = 5; // Bob Adams: no phone, no ZIP code
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    MaskedBox* box = field == "ZipCode"     ? form.person().zipCode
+                     : field == "HomePhone" ? form.person().homePhone
+                                            : form.person().workPhone;
+    QCOMPARE(box->storedValue(), QVariant());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(int(box->width() * at), box->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(c.messages.errors,
+             refused.isEmpty() ? QStringList{}
+                               : QStringList{MaskedBox::refusedMessage(box->pattern(), refused)});
+    form.memberNavigator()->click(NavButton::Post);
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT " + field + " FROM Members WHERE MemberID = 5"),
+             QStringList{stored});
     QVERIFY(form.closeForm());
 }
 

@@ -152,6 +152,9 @@ private slots:
     void tabInWrapColumn_data();
     void tabInWrapColumn();
     void transferTabIntoComments();
+    void transferCommentOnItsOwnRow();
+    void typedNumbersInGrids_data();
+    void typedNumbersInGrids();
     void deleteInDateColumns_data();
     void deleteInDateColumns();
     void ctrlDeleteAsksTheGenericQuestion_data();
@@ -592,6 +595,91 @@ void TestGuiParticipation::transferTabIntoComments() {
     QCOMPARE(s.db("SELECT Type, Event, Date, Hours FROM Transfer WHERE MemberID = 1 AND Event = "
                   "'Training'"),
              QStringList{"Exception|Training|2025-08-01|2.5"});
+    QVERIFY(s.form->closeForm());
+}
+
+// Two rows of the same Type and Activity: Tab from Hours goes to the
+// Comments of the row the cursor is on, and the comment is saved there.
+void TestGuiParticipation::transferCommentOnItsOwnRow() {
+    Screen s("TFormTransfer");
+    sql(s.c, "INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) VALUES "
+             "(1, 'Transfer', 'Classes', '2025-08-01', 3)");
+    QVERIFY(s.show());
+    auto* form = static_cast<TFormTransfer*>(s.form.get());
+    DataGrid* g = s.grid(0);
+    Table& t = s.table(0);
+    QCOMPARE(g->model()->rowCount(), 3);
+    focusOn(g->view());
+    for (int i = 0; i < 3 && t.value("Date").toDate() != QDate(2025, 8, 1); ++i)
+        key(Qt::Key_Down);
+    QCOMPARE(t.value("Date").toDate(), QDate(2025, 8, 1));
+    g->selectColumn(3);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->comments());
+    QCOMPARE(t.value("Date").toDate(), QDate(2025, 8, 1));
+    type("Second course");
+    key(Qt::Key_Tab);
+    QVERIFY(g->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(t.value("Date").toDate(), QDate(2025, 8, 1));
+    s.form->navigator(0)->click(NavButton::Post);
+    QCOMPARE(s.db("SELECT Date, ifnull(Notes, '') FROM Transfer WHERE MemberID = 1 AND Event = "
+                  "'Classes' ORDER BY Date"),
+             (QStringList{"2025-06-01|From the north chapter", "2025-08-01|Second course"}));
+    QVERIFY(s.form->closeForm());
+}
+
+// Numbers typed into the hours cells of the participation grids: read as
+// typed (a decimal comma when there is no point) or refused with a message,
+// as are more hours than a day holds; offered kinds typed in other letters
+// are saved as offered.
+void TestGuiParticipation::typedNumbersInGrids_data() {
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("error");  // empty: written
+    QTest::addColumn<QString>("stored"); // statement|the new row as stored
+    const QString events = "TFormEventParticipation";
+    const QString eventRow = "SELECT Event, EventHours, TravelHours FROM "
+                             "VolunteerEventsParticipation WHERE EventDate = '2026-07-01'";
+    QTest::newRow("event hours with decimal commas")
+        << events << QStringList{"cleanup 6/1/2026", "7/1/2026", "1,5", "0,25"} << ""
+        << eventRow + "|Cleanup 6/1/2026|1.5|0.25";
+    QTest::newRow("event hours with an exponent")
+        << events << QStringList{"Cleanup 6/1/2026", "7/1/2026", "1e12"}
+        << "1e12 is not a valid number" << eventRow;
+    QTest::newRow("event hours beyond a day")
+        << events << QStringList{"Cleanup 6/1/2026", "7/1/2026", "99999999999"}
+        << "One day's row holds at most 24 hours: 99999999999.00 event hours and 0.00 travel "
+           "hours make 99999999999.00."
+        << eventRow;
+    QTest::newRow("event and travel hours beyond a day")
+        << events << QStringList{"Cleanup 6/1/2026", "7/1/2026", "20", "4,5"}
+        << "One day's row holds at most 24 hours: 20.00 event hours and 4.50 travel hours make "
+           "24.50."
+        << eventRow;
+    const QString transferRow = "SELECT Type, Event, Hours FROM Transfer WHERE Date = '2025-08-01'";
+    QTest::newRow("transfer in small letters, decimal comma")
+        << "TFormTransfer" << QStringList{"exception", "volunteer", "8/1/2025", "2,5"} << ""
+        << transferRow + "|Exception|Volunteer|2.5";
+    QTest::newRow("transfer hours with a letter")
+        << "TFormTransfer" << QStringList{"Exception", "Volunteer", "8/1/2025", "2x"}
+        << "2x is not a valid number" << transferRow;
+}
+
+void TestGuiParticipation::typedNumbersInGrids() {
+    QFETCH(QString, cls);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, error);
+    QFETCH(QString, stored);
+    Screen s(cls);
+    QVERIFY(s.show());
+    s.newRow(0, cells);
+    QCOMPARE(s.c.messages.errors, error.isEmpty() ? QStringList{} : QStringList{error});
+    const QStringList want = error.isEmpty() ? QStringList{stored.section('|', 1)} : QStringList{};
+    QCOMPARE(s.db(stored.section('|', 0, 0)), want);
+    if (!error.isEmpty()) {
+        QCOMPARE(s.table(0).state(), DataSetState::Insert);
+        s.form->navigator(0)->click(NavButton::Cancel);
+    }
     QVERIFY(s.form->closeForm());
 }
 

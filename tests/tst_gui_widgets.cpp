@@ -96,6 +96,10 @@ private slots:
     void gridCtrlDeleteAndDeleteHook();
     void gridDateColumnDelete();
     void gridEditAndEscape();
+    void gridTypedNumbers_data();
+    void gridTypedNumbers();
+    void numberBoxBinding_data();
+    void numberBoxBinding();
     void gridRequiredFieldOnDown();
     void titleSort();
     void keyUpkeep();
@@ -474,6 +478,103 @@ void TestGuiWidgets::gridEditAndEscape() {
     QCOMPARE(g.ds.recNo(), 1);
     g.ds.first();
     QCOMPARE(g.ds.value("Hours").toDouble(), 8.0);
+}
+
+// A number typed into an hours cell is read as typed (a decimal comma when
+// there is no point) or stays in the cell with a message; the row is not
+// written with another number, however the user leaves the cell.
+void TestGuiWidgets::gridTypedNumbers_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("finish");  // "down", "post" or "leave" (click away, then post)
+    QTest::addColumn<QVariant>("stored"); // null: refused
+    for (const char* finish : {"down", "post", "leave"}) {
+        QTest::addRow("1,5 %s", finish) << "1,5" << finish << QVariant(1.5);
+        QTest::addRow("12,50 %s", finish) << "12,50" << finish << QVariant(12.5);
+        QTest::addRow("1,234.5 %s", finish) << "1,234.5" << finish << QVariant(1234.5);
+        for (const char* bad : {"1.000,5", "1e12", "x1", "7x"})
+            QTest::addRow("%s %s", bad, finish) << bad << finish << QVariant();
+    }
+}
+
+void TestGuiWidgets::gridTypedNumbers() {
+    QFETCH(QString, typed);
+    QFETCH(QString, finish);
+    QFETCH(QVariant, stored);
+    GridWindow g;
+    QVERIFY(g.show());
+    focusOn(g.view());
+    g.grid->selectColumn(2);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(typed);
+    if (finish == "down") {
+        key(Qt::Key_Down);
+    } else {
+        if (finish == "leave")
+            QTest::mouseClick(g.after, Qt::LeftButton, {}, QPoint(2, g.after->height() / 2));
+        g.ds.post();
+    }
+    if (!stored.isNull()) {
+        QVERIFY2(g.messages.errors.isEmpty(), qPrintable(g.messages.errors.join('\n')));
+        QCOMPARE(g.ds.state(), DataSetState::Browse);
+        g.ds.first();
+        QCOMPARE(g.ds.value("Hours"), stored);
+        return;
+    }
+    // Refused: the text stays in the cell, the row stays in editing, and
+    // Escape gives the row back its stored value.
+    QCOMPARE(g.messages.errors, QStringList{typed + " is not a valid number"});
+    QCOMPARE(g.ds.state(), DataSetState::Edit);
+    QCOMPARE(g.ds.recNo(), 0);
+    // The cell's editor, open or opened again, holds the text as typed.
+    const QModelIndex cell = g.grid->model()->index(0, 2);
+    focusOn(g.view());
+    if (!g.view()->indexWidget(cell))
+        g.view()->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(g.view()->indexWidget(cell));
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), typed);
+    focusOn(editor);
+    key(Qt::Key_Escape);
+    QCOMPARE(g.ds.state(), DataSetState::Browse);
+    QCOMPARE(g.ds.value("Hours").toDouble(), 3.0);
+    QCOMPARE(g.grid->model()->index(0, 2).data().toString(), QString("3.00"));
+}
+
+// A number box bound to a field reads its text the same way.
+void TestGuiWidgets::numberBoxBinding_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // null: refused
+    QTest::newRow("decimal comma") << "1,5" << QVariant(1.5);
+    QTest::newRow("grouped") << "1,234.5" << QVariant(1234.5);
+    QTest::newRow("exponent") << "1e12" << QVariant();
+    QTest::newRow("letter first") << "x1" << QVariant();
+    QTest::newRow("point then comma") << "1.000,5" << QVariant();
+}
+
+void TestGuiWidgets::numberBoxBinding() {
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    GridWindow g;
+    QLineEdit box;
+    FieldBinding binding(g.ds);
+    binding.setMessages(&g.messages);
+    binding.bind(&box, "Hours");
+    QVERIFY(showActive(&box, {200, 30}));
+    QCOMPARE(box.text(), QString("3"));
+    box.selectAll();
+    QTest::keyClicks(&box, typed);
+    QCOMPARE(g.ds.state(), DataSetState::Edit);
+    QCOMPARE(g.ds.post(), !stored.isNull());
+    if (!stored.isNull()) {
+        QCOMPARE(g.ds.value("Hours"), stored);
+        QVERIFY(g.messages.errors.isEmpty());
+        return;
+    }
+    QCOMPARE(g.messages.errors, QStringList{typed + " is not a valid number"});
+    QCOMPARE(g.ds.state(), DataSetState::Edit);
+    QCOMPARE(box.text(), typed);
+    g.ds.cancel();
+    QCOMPARE(box.text(), QString("3"));
 }
 
 void TestGuiWidgets::gridRequiredFieldOnDown() {

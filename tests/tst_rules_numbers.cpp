@@ -3,6 +3,7 @@
 // can keep, whoever writes the row.
 
 #include "ruletests.h"
+#include "store/typednumber.h"
 
 #include <cmath>
 #include <limits>
@@ -85,6 +86,11 @@ private slots:
     void upgradeKeepsNegativeHours();
     void wholeNumbersNeverWrapped_data();
     void wholeNumbersNeverWrapped();
+    void readTypedNumber_data();
+    void readTypedNumber();
+    void dayOfHoursWithTravel_data();
+    void dayOfHoursWithTravel();
+    void storedRowsNotRefused();
 };
 
 void TestRulesNumbers::writeNumber_data() {
@@ -136,8 +142,22 @@ void TestRulesNumbers::writeNumber_data() {
     QTest::newRow("donation not a number")
         << "Donations"
         << "Value" << QVariant(NaN) << "Value must be a finite number.";
-    QTest::newRow("donation negative") << "Donations"
-                                       << "Value" << QVariant(-25.0) << "";
+    QTest::newRow("donation negative")
+        << "Donations"
+        << "Value" << QVariant(-25.0) << "A donation's value cannot be negative (-$25.00).";
+    QTest::newRow("donation nothing") << "Donations"
+                                      << "Value" << QVariant(0.0) << "";
+
+    // One day's volunteer row: event and travel hours fit in 24 hours.
+    QTest::newRow("event hours a whole day") << vep << "EventHours" << QVariant(24.0) << "";
+    QTest::newRow("event hours beyond a day")
+        << vep << "EventHours" << QVariant(99999999999.0)
+        << "One day's row holds at most 24 hours: 99999999999.00 event hours and 0.00 travel "
+           "hours make 99999999999.00.";
+    QTest::newRow("event hours a hundredth beyond a day")
+        << vep << "EventHours" << QVariant(24.01)
+        << "One day's row holds at most 24 hours: 24.01 event hours and 0.00 travel hours make "
+           "24.01.";
 
     // Whole numbers beyond their type.
     QTest::newRow("attendance beyond 16 bits")
@@ -229,6 +249,130 @@ void TestRulesNumbers::wholeNumbersNeverWrapped() {
         QCOMPARE(v.typeId(), held.typeId());
         QCOMPARE(v, held);
     }
+}
+
+// Numbers as people type them: the program's format, a decimal comma when
+// there is no point, and nothing else turned into a number.
+void TestRulesNumbers::readTypedNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("real");  // null: refused
+    QTest::addColumn<QVariant>("whole"); // null: refused
+    QTest::addColumn<QString>("error");  // for a whole-number column
+    const QVariant no;
+    const QString invalid = " is not a valid number";
+    QTest::newRow("plain") << "7" << QVariant(7.0) << QVariant(7) << "";
+    QTest::newRow("blanks around")
+        << " 7.25 " << QVariant(7.25) << no << "7.25 is not a whole number";
+    QTest::newRow("decimal comma") << "1,5" << QVariant(1.5) << no << "1,5 is not a whole number";
+    QTest::newRow("decimal comma, two places")
+        << "12,50" << QVariant(12.5) << no << "12,50 is not a whole number";
+    QTest::newRow("comma without a point is decimal")
+        << "1,000" << QVariant(1.0) << QVariant(1) << "";
+    QTest::newRow("grouping with a point")
+        << "1,234.5" << QVariant(1234.5) << no << "1,234.5 is not a whole number";
+    QTest::newRow("grouping twice")
+        << "1,234,567" << QVariant(1234567.0) << QVariant(1234567) << "";
+    QTest::newRow("grouping in the wrong place") << "12,34.5" << no << no << "12,34.5" + invalid;
+    QTest::newRow("two commas not grouping") << "1,5,0" << no << no << "1,5,0" + invalid;
+    QTest::newRow("point then comma") << "1.000,5" << no << no << "1.000,5" + invalid;
+    QTest::newRow("two points") << "1.2.3" << no << no << "1.2.3" + invalid;
+    QTest::newRow("exponent") << "1e12" << no << no << "1e12" + invalid;
+    QTest::newRow("letter first") << "x1" << no << no << "x1" + invalid;
+    QTest::newRow("letter last") << "1x" << no << no << "1x" + invalid;
+    QTest::newRow("blank inside") << "1 5" << no << no << "1 5" + invalid;
+    QTest::newRow("comma last") << "1," << no << no << "1," + invalid;
+    QTest::newRow("sign only") << "-" << no << no << "-" + invalid;
+    QTest::newRow("negative") << "-3" << QVariant(-3.0) << QVariant(-3) << "";
+    QTest::newRow("point first") << ".5" << QVariant(0.5) << no << ".5 is not a whole number";
+    QTest::newRow("point last") << "5." << QVariant(5.0) << QVariant(5) << "";
+    QTest::newRow("whole with zero decimals") << "3.00" << QVariant(3.0) << QVariant(3) << "";
+    // A whole number beyond its column is taken as typed, for the record
+    // rules to refuse, never cut.
+    QTest::newRow("beyond 16 bits") << "99999" << QVariant(99999.0) << QVariant(99999) << "";
+    QTest::newRow("beyond 32 bits")
+        << "99,999,999,999" << QVariant(99999999999.0) << QVariant(qlonglong(99999999999)) << "";
+}
+
+void TestRulesNumbers::readTypedNumber() {
+    QFETCH(QString, typed);
+    QFETCH(QVariant, real);
+    QFETCH(QVariant, whole);
+    QFETCH(QString, error);
+    double x = 0;
+    QCOMPARE(qf::readTypedNumber(typed, &x), !real.isNull());
+    if (!real.isNull())
+        QCOMPARE(x, real.toDouble());
+    QVariant v;
+    QString why;
+    QCOMPARE(readTypedValue(FieldType::Real, typed, &v, &why), !real.isNull());
+    if (!real.isNull())
+        QCOMPARE(v, real);
+    QCOMPARE(readTypedValue(FieldType::Int16, typed, &v, &why), !whole.isNull());
+    if (whole.isNull())
+        QCOMPARE(why, error);
+    else
+        QCOMPARE(v, whole);
+    // Blank text is no value at all.
+    QVERIFY(readTypedValue(FieldType::Real, "  ", &v, &why));
+    QVERIFY(v.isNull());
+}
+
+// Event and travel hours of one day together.
+void TestRulesNumbers::dayOfHoursWithTravel_data() {
+    QTest::addColumn<double>("event");
+    QTest::addColumn<double>("travel");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a day") << 20.0 << 4.0 << "";
+    QTest::newRow("tenths to a day") << 23.9 << 0.1 << "";
+    QTest::newRow("more than a day")
+        << 20.0 << 4.5
+        << "One day's row holds at most 24 hours: 20.00 event hours and 4.50 travel hours make "
+           "24.50.";
+}
+
+void TestRulesNumbers::dayOfHoursWithTravel() {
+    QFETCH(double, event);
+    QFETCH(double, travel);
+    QFETCH(QString, error);
+    Chapter c;
+    fixture(c);
+    Values values = rowOf("VolunteerEventsParticipation");
+    values["EventHours"] = event;
+    values["TravelHours"] = travel;
+    QCOMPARE(write(c, "VolunteerEventsParticipation", values), error.isEmpty());
+    QCOMPARE(c.messages.errors, error.isEmpty() ? QStringList{} : QStringList{error});
+}
+
+// Rows stored before the limits (or carried over from an older file) keep
+// what they hold: only a value entered or changed is refused.
+void TestRulesNumbers::storedRowsNotRefused() {
+    Chapter c;
+    fixture(c);
+    QVERIFY(sql(c, "INSERT INTO VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                   "EventHours, TravelHours) VALUES (1, 'Cleanup 3/1/2020', '2020-03-02', 30, 0)"));
+    QVERIFY(sql(c, "INSERT INTO Donations (FriendID, Date, DonatedItem, Value) VALUES "
+                   "(1, '2020-01-01', 'Refund', -10)"));
+    QVERIFY(selectMember(c, 1));
+    Table& hours = c.dm->TableVolunteerEventsParticipation;
+    QVERIFY(hours.open() && hours.recordCount() == 1);
+    QVERIFY(editRow(hours, {{"Recommend", "Y"}}));
+    QVERIFY(!editRow(hours, {{"TravelHours", 1.0}}));
+    hours.cancel();
+    Table& friends = c.dm->TableFriends;
+    QVERIFY(friends.open() && friends.locate("FriendID", 1));
+    Table& donations = c.dm->TableDonations;
+    QVERIFY(donations.open() && donations.recordCount() == 1);
+    QVERIFY(editRow(donations, {{"DonatedItem", "Refund of seeds"}}));
+    QVERIFY(!editRow(donations, {{"Value", -11.0}}));
+    donations.cancel();
+    QCOMPARE(c.messages.errors.size(), 2);
+    // An upgrade copies such rows as they were.
+    c.messages.clear();
+    c.dm->state.UpgradeRunning = true;
+    Values day = rowOf("VolunteerEventsParticipation");
+    day["EventHours"] = 30.0;
+    QVERIFY(write(c, "VolunteerEventsParticipation", day));
+    QVERIFY(c.messages.errors.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRulesNumbers)

@@ -247,6 +247,27 @@ void TestRulesParticipation::writeRow_data() {
     const QString incomplete =
         "Type, Event, Date, and Hours cannot be null. Please enter a value or cancel the edit.";
     QTest::newRow("transfer") << "Transfer" << 1 << transfer << true << "" << transfer;
+    // Types and kinds in other letters are stored as offered, so that the
+    // evaluation counts them; anything else stays as typed.
+    const struct {
+        const char* name;
+        const char* type;
+        const char* event;
+        const char* storedType;
+        const char* storedEvent;
+    } spellings[] = {{"lower case", "transfer", "volunteer", "Transfer", "Volunteer"},
+                     // The column holds ten characters.
+                     {"upper case", "EXCEPTION", "FIELD TRIPS", "Exception", "Field Trip"},
+                     {"mixed case", "tRaNsFeR", "classes", "Transfer", "Classes"},
+                     {"not offered", "Grant", "Outreach", "Grant", "Outreach"}};
+    for (const auto& sp : spellings) {
+        Values v = transfer;
+        v["Type"] = sp.type;
+        v["Event"] = sp.event;
+        QTest::addRow("transfer kind in %s", sp.name)
+            << "Transfer" << 1 << v << true << ""
+            << Values{{"Type", sp.storedType}, {"Event", sp.storedEvent}};
+    }
     for (const char* col : {"Type", "Event", "Date", "Hours"}) {
         Values v = transfer;
         v.remove(col);

@@ -2,10 +2,14 @@
 // number, an hours column holds no negative amount, and a whole-number
 // column holds a value its type can keep. One check on every table, so
 // that no screen, command or pass can store hours that would throw the
-// totals and the members' standing off.
+// totals and the members' standing off. Values entered or changed also
+// keep within what they can mean: no more than 24 hours in one day's
+// volunteer row, no negative donation (rows stored before stay as they are).
 
 #include "rules/recordrules.h"
 #include "rules/ruleutil.h"
+#include "store/dates.h"
+#include "store/hours.h"
 
 #include <cmath>
 #include <limits>
@@ -65,11 +69,55 @@ void checkNumbers(TDataModuleQF& dm, const Dataset& ds) {
     }
 }
 
+// A new row, or a stored row whose column changed: rows stored before (or
+// carried over from an older file) are not refused for what they held.
+bool entered(const TDataModuleQF& dm, const Dataset& ds, const QStringList& columns) {
+    if (dm.state.UpgradeRunning)
+        return false;
+    if (ds.state() == DataSetState::Insert)
+        return true;
+    for (const QString& c : columns) {
+        const QVariant now = ds.value(c), before = ds.oldValue(c);
+        if (now.isNull() != before.isNull() || (!now.isNull() && now != before))
+            return true;
+    }
+    return false;
+}
+
+const Hours HoursInADay = Hours::whole(24);
+
+// One row is one day at one event: its event and travel hours together
+// fit in a day.
+void checkDayOfHours(TDataModuleQF& dm, const Dataset& ds) {
+    const QStringList columns = {QStringLiteral("EventHours"), QStringLiteral("TravelHours")};
+    if (!entered(dm, ds, columns))
+        return;
+    const Hours day =
+        Hours::fromVariant(ds.value(columns[0])) + Hours::fromVariant(ds.value(columns[1]));
+    if (day > HoursInADay)
+        refuse(dm, QStringLiteral("One day's row holds at most 24 hours: %1 event hours and %2 "
+                                  "travel hours make %3.")
+                       .arg(Hours::fromVariant(ds.value(columns[0])).text(),
+                            Hours::fromVariant(ds.value(columns[1])).text(), day.text()));
+}
+
+void checkDonation(TDataModuleQF& dm, const Dataset& ds) {
+    const QVariant v = ds.value("Value");
+    if (v.isNull() || !entered(dm, ds, {QStringLiteral("Value")}))
+        return;
+    if (v.toDouble() < 0)
+        refuse(dm, QStringLiteral("A donation's value cannot be negative (%1).")
+                       .arg(formatMoney(v.toDouble())));
+}
+
 } // namespace
 
 void installNumberRules(TDataModuleQF& dm) {
     for (Table* t : dm.tables())
         t->beforePost.add([&dm](Dataset& ds) { checkNumbers(dm, ds); });
+    dm.TableVolunteerEventsParticipation.beforePost.add(
+        [&dm](Dataset& ds) { checkDayOfHours(dm, ds); });
+    dm.TableDonations.beforePost.add([&dm](Dataset& ds) { checkDonation(dm, ds); });
 }
 
 } // namespace qf::rules

@@ -8,6 +8,7 @@
 #include "rules/recordrules.h"
 #include "rules/rulelookup.h"
 #include "rules/ruleutil.h"
+#include "rules/transferkinds.h"
 #include "store/dates.h"
 
 namespace qf::rules {
@@ -43,12 +44,30 @@ void TableBoardMeetingParticipationBeforePost(TDataModuleQF& dm, Dataset& ds) {
     meetingAttendanceBeforePost(dm, ds, "BoardMeetings", "board meeting");
 }
 
+// An offered type or kind typed in another letter case ("volunteer") is
+// stored as offered ("Volunteer"): the evaluation compares it exactly.
+// Anything else stays as typed.
+void spellAsOffered(Dataset& ds, const QString& column, const QStringList& offered) {
+    if (ds.isNull(column))
+        return;
+    const QString typed = ds.value(column).toString();
+    for (const QString& o : offered) {
+        // As the column holds it ("Field Trips" is "Field Trip" in ten
+        // characters).
+        const QString held = toFieldValue(ds.fieldDef(column), o).toString();
+        if (typed != held && typed.compare(held, Qt::CaseInsensitive) == 0)
+            ds.setValue(column, held);
+    }
+}
+
 // Also while an upgrade runs.
 void TableTransferBeforePost(TDataModuleQF& dm, Dataset& ds) {
     if (blank(ds.value("Type")) || blank(ds.value("Event")) || ds.isNull("Date") ||
         ds.isNull("Hours"))
         refuse(dm, "Type, Event, Date, and Hours cannot be null. Please enter a value or cancel "
                    "the edit.");
+    spellAsOffered(ds, "Type", transferTypes());
+    spellAsOffered(ds, "Event", transferKinds());
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "store/valuetext.h"
 
 #include "store/dates.h"
+#include "store/typednumber.h"
 
 #include <QDate>
+#include <QLocale>
 
 namespace qf {
 
@@ -16,7 +18,6 @@ bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* o
         *out = QVariant();
         return true;
     }
-    bool ok = false;
     switch (f.type) {
     case FieldType::Text:
     case FieldType::Memo:
@@ -30,25 +31,17 @@ bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* o
         }
         *out = text;
         return true;
-    case FieldType::Int16: {
-        const int v = text.trimmed().toInt(&ok);
-        if (!ok || v < -32768 || v > 32767)
-            return bad("a whole number from -32768 to 32767");
-        *out = v;
-        return true;
-    }
-    case FieldType::Int32: {
-        const int v = text.trimmed().toInt(&ok);
-        if (!ok)
-            return bad("a whole number");
-        *out = v;
-        return true;
-    }
+    case FieldType::Int16:
+    case FieldType::Int32:
     case FieldType::Real: {
-        const double v = text.trimmed().toDouble(&ok);
-        if (!ok)
-            return bad("a number");
-        *out = v;
+        // Numbers are read as a person types them (store/typednumber.h); a
+        // whole number beyond its column goes on to the record rules, which
+        // refuse it.
+        QString why;
+        if (!readTypedValue(f.type, text, out, &why)) {
+            *error = QStringLiteral("%1: %2.").arg(f.name, why);
+            return false;
+        }
         return true;
     }
     case FieldType::Bool: {
@@ -78,7 +71,8 @@ QVariant exportValue(const FieldDef& f, const QVariant& v) {
     case FieldType::Date:
         return isoDate(v.toDate());
     case FieldType::Real:
-        return QString::number(v.toDouble(), 'g', 15);
+        // Plain digits, never an exponent, so that import reads it back.
+        return QLocale::c().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     default:
         return v.toString();
     }

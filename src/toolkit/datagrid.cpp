@@ -1,14 +1,13 @@
 #include "toolkit/datagrid.h"
 
+#include "store/typednumber.h"
 #include "toolkit/enteradvance.h"
 #include "toolkit/fieldbinding.h"
 #include "toolkit/widgets/datebox.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -61,7 +60,25 @@ private:
 // enabled, moving away writes the row).
 class GridDelegate : public QStyledItemDelegate {
 public:
-    GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {
+        // Text that was never a value goes with the editing of its row.
+        if (DataSource* src = grid->source())
+            connect(src, &DataSource::changed, this, [this] {
+                if (!m_grid->dataset().isEditing())
+                    m_untaken.clear();
+            });
+    }
+
+    // Text typed into a number cell of the row being edited that is no
+    // number ("1e12", "x1"): it stays in its cell (shown and in the
+    // editor) and the row cannot be written while it is there. The message
+    // for it, or an empty text.
+    QString untakenNumberMessage() const {
+        for (auto it = m_untaken.cbegin(); it != m_untaken.cend(); ++it)
+            if (holdsUntaken(it.key()))
+                return it.value().message;
+        return {};
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
@@ -94,16 +111,8 @@ public:
             le->setFrame(false);
             if (f.type == FieldType::Text && f.width > 0)
                 le->setMaxLength(f.width);
-            if (f.type == FieldType::Int16)
-                le->setValidator(new QIntValidator(-32768, 32767, le));
-            else if (f.type == FieldType::Int32)
-                le->setValidator(new QIntValidator(le));
-            else if (f.type == FieldType::Real) {
-                auto* v = new QDoubleValidator(le);
-                v->setLocale(QLocale::c());
-                v->setNotation(QDoubleValidator::StandardNotation);
-                le->setValidator(v);
-            }
+            // A number cell takes every keystroke: text that is no number
+            // stays in the cell and the row is not written with it.
             if (c.numericTitle)
                 le->setAlignment(Qt::AlignRight);
             QObject::connect(le, &QLineEdit::textEdited, le, [self, le] { self->commit(le); });
@@ -117,6 +126,13 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         if (m_grid->model()->isWriting())
             return; // the editor itself is being written from
+        if (index.row() == m_grid->model()->currentRow() && holdsUntaken(index.column())) {
+            // The text that is no number stays as typed.
+            auto* le = qobject_cast<QLineEdit*>(editor);
+            if (le && le->text() != m_untaken.value(index.column()).text)
+                le->setText(m_untaken.value(index.column()).text);
+            return;
+        }
         // The editor is left alone while it holds the cell's value already:
         // rewriting it would move the text cursor under the user's hands.
         const QVariant value = index.data(DatasetModel::ValueRole);
@@ -152,10 +168,46 @@ public:
         } else if (auto* cb = qobject_cast<QComboBox*>(editor)) {
             model->setData(index, cb->currentText());
         } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
-            // Text that is not (yet) a value of the field ("7." on the way to
-            // "7.25") stays in the editor; the row keeps its last value.
+            const int fi = m_grid->model()->fieldIndex(index.column());
+            const FieldType type = fi >= 0 ? m_grid->dataset().fields()[fi].type : FieldType::Text;
+            const bool number =
+                type == FieldType::Int16 || type == FieldType::Int32 || type == FieldType::Real;
+            QVariant v;
+            QString why;
+            auto* self = const_cast<GridDelegate*>(this);
+            if (number && !readTypedValue(type, le->text(), &v, &why)) {
+                // No number: the text stays in the cell, the row enters
+                // editing with its last value and is not written until the
+                // text is a number or the row is cancelled.
+                if (index.row() != m_grid->model()->currentRow())
+                    return;
+                // Kept before the row enters editing, whose notice shows the
+                // row again in this editor.
+                if (!m_untaken.isEmpty() && m_untakenRow != rowIdentity())
+                    self->m_untaken.clear();
+                self->m_untakenRow = rowIdentity();
+                self->m_untaken.insert(index.column(), {le->text(), why});
+                DataSource* src = m_grid->source();
+                if (!(src ? src->beginEdit(false) : m_grid->dataset().edit())) {
+                    self->m_untaken.remove(index.column());
+                    return;
+                }
+                if (src)
+                    src->markTouched();
+                m_grid->view()->update(index);
+                return;
+            }
+            if (self->m_untaken.remove(index.column()))
+                m_grid->view()->update(index);
             model->setData(index, le->text());
         }
+    }
+
+    // A number cell's untaken text is what the cell shows.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() == m_grid->model()->currentRow() && holdsUntaken(index.column()))
+            option->text = m_untaken.value(index.column()).text;
     }
 
     QWidget* currentEditor() const { return m_editor; }
@@ -204,9 +256,26 @@ protected:
     }
 
 private:
+    // The row being edited: its row id, or -2 for a new row.
+    qint64 rowIdentity() const {
+        const Dataset& ds = m_grid->dataset();
+        if (ds.state() == DataSetState::Insert)
+            return -2;
+        return ds.rows().value(ds.recNo()).rowid;
+    }
+    bool holdsUntaken(int column) const {
+        return m_untaken.contains(column) && m_grid->dataset().isEditing() &&
+               m_untakenRow == rowIdentity();
+    }
+
     DataGrid* m_grid;
     mutable QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editorIndex;
+    struct Untaken {
+        QString text, message;
+    };
+    QMap<int, Untaken> m_untaken; // by column, for the row m_untakenRow
+    qint64 m_untakenRow = -1;
 };
 
 // ---------------------------------------------------------------------------
@@ -331,15 +400,18 @@ DataGrid::DataGrid(Dataset& ds, QList<GridColumn> columns, QWidget* parent)
     if (DataSource* src = source())
         connect(src, &DataSource::changed, this, &DataGrid::onSourceChanged);
     connect(qApp, &QApplication::focusChanged, this, &DataGrid::onFocusChanged);
-    // A row is not written while a date cell holds text that is not a date:
-    // the user is told and the row stays in editing.
+    // A row is not written while a date cell holds text that is not a date,
+    // or a number cell text that is no number: the user is told and the row
+    // stays in editing.
     if (DataSource* src = source())
         src->addPostGuard(this, [this] {
-            const QString text = static_cast<GridDelegate*>(m_view->itemDelegate())->untakenDate();
-            if (text.isEmpty())
+            auto* delegate = static_cast<GridDelegate*>(m_view->itemDelegate());
+            const QString text = delegate->untakenDate();
+            const QString number = delegate->untakenNumberMessage();
+            if (text.isEmpty() && number.isEmpty())
                 return true;
             if (Messages* m = messages())
-                m->error(invalidDateMessage(text));
+                m->error(!text.isEmpty() ? invalidDateMessage(text) : number);
             return false;
         });
     syncFromDataset();

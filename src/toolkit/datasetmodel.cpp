@@ -1,6 +1,7 @@
 #include "toolkit/datasetmodel.h"
 
 #include "store/dates.h"
+#include "store/typednumber.h"
 
 #include <QFont>
 
@@ -37,21 +38,15 @@ QVariant parseTyped(const FieldDef& f, const QString& text, bool* ok) {
     case FieldType::Memo:
         return text.isEmpty() ? QVariant() : QVariant(text);
     case FieldType::Int16:
-    case FieldType::Int32: {
-        const int v = programLocale().toInt(t, ok);
-        if (!*ok)
-            return {};
-        if (f.type == FieldType::Int16 && (v < -32768 || v > 32767)) {
-            *ok = false;
-            return {};
-        }
-        return v;
-    }
+    case FieldType::Int32:
     case FieldType::Real: {
-        double v = programLocale().toDouble(t, ok);
-        if (!*ok)
-            v = QLocale::c().toDouble(t, ok);
-        return *ok ? QVariant(v) : QVariant();
+        // One reader for every number typed (store/typednumber.h); a whole
+        // number beyond its column is taken as typed, for the record rules
+        // to refuse.
+        QVariant v;
+        QString why;
+        *ok = readTypedValue(f.type, t, &v, &why);
+        return v;
     }
     case FieldType::Bool: {
         const QString s = t.toLower();

@@ -1,6 +1,7 @@
 #include "toolkit/fieldbinding.h"
 
 #include "store/messages.h"
+#include "store/typednumber.h"
 #include "toolkit/datasetmodel.h"
 #include "toolkit/widgets/datebox.h"
 #include "toolkit/widgets/maskedbox.h"
@@ -13,9 +14,29 @@
 
 namespace qf::gui {
 
+namespace {
+constexpr const char* BoundDatasetProperty = "qfBoundDataset";
+// The message for a number box's text that is no number (empty: none).
+constexpr const char* UntakenProperty = "qfUntakenNumber";
+} // namespace
+
 FieldBinding::FieldBinding(Dataset& ds, QObject* parent)
     : QObject(parent), m_ds(&ds), m_src(DataSource::of(ds)) {
     if (m_src) {
+        // The row is not written while a number box holds text that is no
+        // number: the user is told and the text stays.
+        m_src->addPostGuard(this, [this] {
+            for (const auto& e : m_entries) {
+                const QString why =
+                    e.widget ? e.widget->property(UntakenProperty).toString() : QString();
+                if (why.isEmpty())
+                    continue;
+                if (Messages* m = m_messages ? m_messages : m_ds->messages())
+                    m->error(why);
+                return false;
+            }
+            return true;
+        });
         connect(m_src, &DataSource::changed, this, [this] {
             if (!m_writing)
                 load();
@@ -35,10 +56,6 @@ QVariant FieldBinding::currentValue(const QString& field) const {
     if (!hasRow() || !m_ds->hasField(field))
         return {};
     return m_ds->value(field);
-}
-
-namespace {
-constexpr const char* BoundDatasetProperty = "qfBoundDataset";
 }
 
 Dataset* boundDataset(const QWidget* w) {
@@ -123,15 +140,32 @@ void FieldBinding::bind(QLineEdit* w, const QString& field) {
     const FieldDef& f = m_ds->fieldDef(field);
     if (f.type == FieldType::Text && f.width > 0)
         w->setMaxLength(f.width);
-    add(w, field, [w](const QVariant& v) {
+    add(w, field, [this, w](const QVariant& v) {
+        // Text that is no number stays in its box while the row is edited.
+        if (!w->property(UntakenProperty).toString().isEmpty() && m_ds->isEditing())
+            return;
+        w->setProperty(UntakenProperty, QString());
         const QString t = displayValue(v);
         if (w->text() != t)
             w->setText(t);
     });
-    connect(w, &QLineEdit::textEdited, this, [this, field](const QString& t) {
+    connect(w, &QLineEdit::textEdited, this, [this, w, field](const QString& t) {
         const FieldDef& fd = m_ds->fieldDef(field);
+        const bool number = fd.type == FieldType::Int16 || fd.type == FieldType::Int32 ||
+                            fd.type == FieldType::Real;
+        QVariant v;
+        QString why;
+        if (number && !readTypedValue(fd.type, t, &v, &why)) {
+            // A number box keeps what was typed; the row enters editing
+            // with its last value and is not written while the text is
+            // there.
+            if (write(field, currentValue(field)))
+                w->setProperty(UntakenProperty, why);
+            return;
+        }
+        w->setProperty(UntakenProperty, QString());
         bool ok = false;
-        const QVariant v = parseTyped(fd, t, &ok);
+        v = parseTyped(fd, t, &ok);
         if (ok)
             write(field, v);
     });
@@ -179,6 +213,10 @@ void FieldBinding::bind(MaskedBox* w, const QString& field) {
     });
     connect(w, &MaskedBox::valueEdited, this,
             [this, field](const QVariant& stored) { write(field, stored); });
+    w->setRefusedHandler([this](const QString& message) {
+        if (Messages* m = m_messages ? m_messages : m_ds->messages())
+            m->error(message);
+    });
 }
 
 void FieldBinding::bind(QComboBox* w, const QString& field) {

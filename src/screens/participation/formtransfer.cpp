@@ -68,6 +68,11 @@ void TFormTransfer::remember() {
         m_type = t.text("Type");
     if (!t.isNull("Event"))
         m_event = t.text("Event");
+    // The row itself: two rows may share their Type and Activity. A new row
+    // has no identity until it is written; it is found as the row the cursor
+    // stays on after the write.
+    m_rowid =
+        t.state() == DataSetState::Insert || t.recNo() < 0 ? -1 : t.rows().value(t.recNo()).rowid;
 }
 
 bool TFormTransfer::findRemembered() {
@@ -78,9 +83,7 @@ bool TFormTransfer::findRemembered() {
     // on the way.
     if (t.isEditing())
         return true;
-    const bool found =
-        t.locate({QStringLiteral("MemberID"), QStringLiteral("Type"), QStringLiteral("Event")},
-                 {dm().state.CurrentPersonID, m_type, m_event});
+    const bool found = m_rowid < 0 || t.locateRowid(m_rowid);
     DataSource::of(t)->notify();
     return found;
 }

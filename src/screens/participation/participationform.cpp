@@ -1,5 +1,6 @@
 #include "screens/participation/participationform.h"
 
+#include "rules/transferkinds.h"
 #include "toolkit/behaviours.h"
 #include "toolkit/columnfit.h"
 #include "toolkit/datagrid.h"
@@ -31,10 +32,9 @@ QStringList activityListItems(TDataModuleQF& dm, ActivityList list) {
     case ActivityList::Events:
         return queryList(dm, QStringLiteral("select Event from VolunteerEvents order by Event"));
     case ActivityList::TransferTypes:
-        return {QStringLiteral("Exception"), QStringLiteral("Transfer")};
+        return rules::transferTypes();
     case ActivityList::TransferActivities:
-        return {QStringLiteral("Classes"), QStringLiteral("Field Trips"),
-                QStringLiteral("Training"), QStringLiteral("Volunteer")};
+        return rules::transferKinds();
     }
     return {};
 }

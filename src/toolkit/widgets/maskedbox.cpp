@@ -1,5 +1,7 @@
 #include "toolkit/widgets/maskedbox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 namespace qf::gui {
@@ -63,6 +65,66 @@ void MaskedBox::setStoredValue(const QVariant& v) {
     setText(t);
 }
 
+QString MaskedBox::refusedMessage(Pattern p, const QString& text) {
+    return p == Pattern::Zip
+               ? QStringLiteral("\"%1\" does not fit the ZIP code 99999-9999 and was not taken.")
+                     .arg(text)
+               : QStringLiteral("\"%1\" does not fit the phone number (999)999-9999 and was not "
+                                "taken.")
+                     .arg(text);
+}
+
+bool MaskedBox::isBlank() const {
+    return digitsOf(displayText()).isEmpty();
+}
+
+// An empty box fills from its first place, wherever the click landed.
+void MaskedBox::startWhenBlank() {
+    if (isBlank() && !hasSelectedText())
+        setCursorPosition(0);
+}
+
+void MaskedBox::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    startWhenBlank();
+}
+
+void MaskedBox::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    startWhenBlank();
+}
+
+void MaskedBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    startWhenBlank();
+}
+
+void MaskedBox::refuse(const QString& text) {
+    if (m_refused)
+        m_refused(refusedMessage(m_pattern, text));
+}
+
+// A pasted number of any shape ("503-555-1234", "(503) 555 1234") is taken
+// by its digits when they make a whole value of the pattern.
+void MaskedBox::paste() {
+    const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+    if (pasted.isEmpty())
+        return;
+    const QString d = digitsOf(pasted);
+    bool fits = true;
+    for (QChar c : pasted)
+        if (!c.isDigit() && !QStringLiteral("()- .").contains(c))
+            fits = false;
+    const qsizetype n = d.size();
+    fits = fits && (m_pattern == Pattern::Zip ? (n == 5 || n == 9) : (n == 7 || n == 10));
+    if (!fits) {
+        refuse(pasted);
+        return;
+    }
+    setStoredValue(normalize(m_pattern, d));
+    emit valueEdited(storedValue());
+}
+
 void MaskedBox::keyPressEvent(QKeyEvent* e) {
     const auto mods = e->modifiers() & ~Qt::KeypadModifier;
     if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
@@ -76,7 +138,22 @@ void MaskedBox::keyPressEvent(QKeyEvent* e) {
         emit valueEdited(QVariant());
         return;
     }
+    if (e == QKeySequence::Paste) {
+        if (!isReadOnly())
+            paste();
+        return;
+    }
+    startWhenBlank();
+    const QString before = text();
+    const int at = cursorPosition();
     QLineEdit::keyPressEvent(e);
+    // A printable key that changed nothing was refused by the pattern: a
+    // letter, or a digit with no place left. The pattern's own punctuation
+    // is part of the box already.
+    const QString typed = e->text();
+    if (!isReadOnly() && !typed.isEmpty() && typed.at(0).isPrint() &&
+        !QStringLiteral("()- ").contains(typed.at(0)) && text() == before && cursorPosition() == at)
+        refuse(typed);
 }
 
 } // namespace qf::gui

@@ -2,9 +2,14 @@
 // Entry boxes with the entry patterns of ZIP codes and phone numbers. The
 // stored text keeps the pattern's literal characters, with blanks where
 // optional digits were left out: "97201-    ", "(   )555-1234". Delete or
-// Backspace empties the whole field (field clearing).
+// Backspace empties the whole field (field clearing). Wherever a click
+// lands in an empty box, typing fills it from the first place; what does not
+// fit the pattern (a letter, a digit too many, a pasted text of another
+// shape) is reported, never dropped without a word.
 
 #include <QLineEdit>
+
+#include <functional>
 
 namespace qf::gui {
 
@@ -29,15 +34,31 @@ public:
     // The stored form of a text written in any shape (exposed for tests).
     static QString normalize(Pattern p, const QString& text);
 
+    // Where typed or pasted text that does not fit the pattern is reported.
+    void setRefusedHandler(std::function<void(const QString& message)> h) {
+        m_refused = std::move(h);
+    }
+    // The message for text that does not fit the pattern.
+    static QString refusedMessage(Pattern p, const QString& text);
+
 signals:
     // The user changed the value (typing, or clearing with Delete/Backspace).
     void valueEdited(const QVariant& stored);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
+    bool isBlank() const;
+    void startWhenBlank();
+    void paste();
+    void refuse(const QString& text);
+
     Pattern m_pattern;
+    std::function<void(const QString&)> m_refused;
 };
 
 } // namespace qf::gui
