@@ -82,7 +82,9 @@ NewChapterDialog::NewChapterDialog(TDataModuleQF& dm, const QString& suggestedFi
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(browse);
-    form->addRow(QStringLiteral("Chapter &file"), fileRow);
+    auto* fileLabel = new QLabel(QStringLiteral("Chapter &file"));
+    fileLabel->setBuddy(m_file);
+    form->addRow(fileLabel, fileRow);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Create"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
