@@ -35,6 +35,9 @@ struct Failure {
     int memberId = 0;
 };
 
+// Thrown when the user cancels; everything written is undone.
+struct Cancel {};
+
 // The results of the four passes for one member.
 struct Outcome {
     QDate lastActive;
@@ -118,8 +121,9 @@ QString memberName(const MemberRecord& m) {
 
 class Evaluation {
 public:
-    Evaluation(TDataModuleQF& dm, const Progress& progress, CapturingMessages& capture)
-        : m_dm(dm), m_progress(progress), m_capture(capture) {}
+    Evaluation(TDataModuleQF& dm, const Progress& progress, const CancelCheck& cancelled,
+               CapturingMessages& capture)
+        : m_dm(dm), m_progress(progress), m_cancelled(cancelled), m_capture(capture) {}
 
     EvaluationResult run();
 
@@ -127,6 +131,8 @@ private:
     void say(int pass, int memberId) {
         if (m_progress)
             m_progress(QLatin1String(PassTexts[pass]) + QString::number(memberId));
+        if (m_cancelled && m_cancelled())
+            throw Cancel{};
     }
     void activityPass();
     void graduationPass();
@@ -137,6 +143,7 @@ private:
 
     TDataModuleQF& m_dm;
     const Progress& m_progress;
+    const CancelCheck& m_cancelled;
     CapturingMessages& m_capture;
     MemberFacts m_facts;
     std::vector<Outcome> m_out;
@@ -323,7 +330,8 @@ EvaluationResult Evaluation::run() {
 
 } // namespace
 
-EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progress) {
+EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progress,
+                                      const CancelCheck& cancelled) {
     Messages* userMessages = dm.messages();
     const int currentPerson = dm.state.CurrentPersonID;
     CapturingMessages capture(userMessages);
@@ -335,7 +343,10 @@ EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progres
         failure.message = capture.errors.join(" ");
     } else {
         try {
-            result = Evaluation(dm, progress, capture).run();
+            result = Evaluation(dm, progress, cancelled, capture).run();
+        } catch (const Cancel&) {
+            result = {};
+            result.outcome = EvaluationResult::Outcome::Cancelled;
         } catch (const Failure& f) {
             failure = f;
         } catch (const EngineError& e) {
@@ -356,7 +367,11 @@ EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progres
     dm.state.CurrentPersonID = currentPerson;
     dm.setMessages(userMessages);
 
-    if (result.outcome == EvaluationResult::Outcome::NoMembers) {
+    if (result.outcome == EvaluationResult::Outcome::Cancelled) {
+        // Undone above; the one who cancelled needs no error for it.
+        if (progress)
+            progress(QString::fromLatin1(CancelledMessage));
+    } else if (result.outcome == EvaluationResult::Outcome::NoMembers) {
         userMessages->error(QString::fromLatin1(NoMembersMessage));
     } else if (!result.ok() || !failure.message.isEmpty()) {
         result = {};

@@ -20,6 +20,9 @@ namespace qf::status {
 // Receives the progress texts ("1/4: Checking Activity Status for Member 12",
 // ... and at the end "Members have been updated").
 using Progress = std::function<void(const QString&)>;
+// Asked after each progress text; true stops the evaluation, which then
+// undoes everything it wrote (the file is left as it was).
+using CancelCheck = std::function<bool()>;
 
 struct SkippedMember {
     int memberId = 0;
@@ -28,7 +31,7 @@ struct SkippedMember {
 };
 
 struct EvaluationResult {
-    enum class Outcome { Done, NoMembers, Failed };
+    enum class Outcome { Done, NoMembers, Failed, Cancelled };
     Outcome outcome = Outcome::Failed;
 
     int evaluated = 0; // members
@@ -51,12 +54,14 @@ struct EvaluationResult {
 
 inline constexpr const char* NoMembersMessage = "No members found!";
 inline constexpr const char* DoneMessage = "Members have been updated";
+inline constexpr const char* CancelledMessage = "The update was cancelled; no member was changed.";
 
 // Runs the evaluation on dm's database with today = dm.state.today() and the
 // options of dm.state.options. Screens holding member rows must be closed
 // first. Leaves TableMembers closed in its default order and
 // CurrentPersonID as it was.
-EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progress = {});
+EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progress = {},
+                                      const CancelCheck& cancelled = {});
 
 // "Ann Lee (12): no course" lines, one per skipped member; empty when none.
 QString skippedReport(const EvaluationResult& r);

@@ -9,15 +9,18 @@
 #include "upkeep/synchronize.h"
 #include "upkeep/transfer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -442,7 +445,25 @@ void TFormSettings::ButtonImportClick() {
 
 void TFormSettings::ButtonStatusClick() {
     m_dm.closeAllTables();
-    status::evaluateMemberStatus(m_dm, [this](const QString& t) { showProgress(t); });
+    // A long evaluation can be cancelled; it then undoes what it wrote.
+    QProgressDialog progress(QStringLiteral("Updating the members' standing..."),
+                             QStringLiteral("Cancel"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("StatusProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(800);
+    QElapsedTimer shown;
+    shown.start();
+    status::evaluateMemberStatus(
+        m_dm,
+        [&](const QString& t) {
+            showProgress(t);
+            if (shown.elapsed() >= 50) {
+                shown.restart();
+                progress.setLabelText(t);
+                QApplication::processEvents();
+            }
+        },
+        [&] { return progress.wasCanceled(); });
 }
 
 void TFormSettings::ButtonResetCertClick() {
