@@ -5,6 +5,7 @@
 #include "toolkit/enteradvance.h"
 #include "toolkit/urlopener.h"
 #include "upkeep/maintenance.h"
+#include "upkeep/safetycopy.h"
 #include "upkeep/settingvalues.h"
 #include "upkeep/synchronize.h"
 #include "upkeep/transfer.h"
@@ -432,7 +433,19 @@ void TFormSettings::ButtonImportClick() {
 
 void TFormSettings::ButtonStatusClick() {
     m_dm.closeAllTables();
-    status::evaluateMemberStatus(m_dm, [this](const QString& t) { showProgress(t); });
+    const status::EvaluationResult r = status::evaluateMemberStatus(
+        m_dm, [this](const QString& t) { showProgress(t); },
+        [this](QString* error) {
+            return maintenance::writeSafetyCopy(m_dm, QStringLiteral("before-evaluation"), error);
+        });
+    if (!r.ok() || r.removed.isEmpty())
+        return;
+    QString text = QStringLiteral("Graduation dates or certifications removed:\n\n%1")
+                       .arg(status::removedReport(r));
+    if (!r.safetyCopy.isEmpty())
+        text +=
+            QStringLiteral("\n\nThe database as it was before is kept in %1.").arg(r.safetyCopy);
+    m_dm.messages()->information(text);
 }
 
 void TFormSettings::ButtonResetCertClick() {
