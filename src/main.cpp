@@ -2,6 +2,7 @@
 // main window.
 
 #include "cli/cli.h"
+#include "cli/runtimefolder.h"
 #include "gui.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    // Qt's platform start looks for the user's runtime folder.
+    qf::cli::provideRuntimeFolder();
     if (qf::gui::wantsWindow(args))
         return qf::gui::run(argc, argv);
     std::unique_ptr<QCoreApplication> app;

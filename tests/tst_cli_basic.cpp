@@ -64,6 +64,32 @@ private slots:
         QVERIFY(!QFileInfo::exists(missing));
     }
 
+    // A command prints its own output and nothing of Qt's, also in a
+    // session without a runtime folder (cron, ssh, containers), where the
+    // off-screen platform that lays out pages would complain about it.
+    void noQtWarnings_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("report list") << QStringList{"report", "--list"};
+        QTest::newRow("pdf report") << QStringList{"report", "applicants", "--out", "a.pdf"};
+        QTest::newRow("query") << QStringList{"query", "SELECT count(*) FROM Members"};
+    }
+    void noQtWarnings() {
+        QFETCH(QStringList, args);
+        const QString bin = qEnvironmentVariable("QF_BINARY");
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        p.setProcessEnvironment(env);
+        p.start(bin, QStringList{"--db", db} + args);
+        QVERIFY(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(err, QString());
+    }
+
     void initRefusesExistingFile() {
         const QByteArray before = digest(db);
         const auto r = runProgram({"init", db});

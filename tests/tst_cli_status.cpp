@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -209,6 +210,39 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY(!r.err.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath("x.db")));
+    }
+
+    // Before graduation dates typed in are emptied, a safety copy holding
+    // them is written beside the file; the summary names every member whose
+    // graduation date or certification went.
+    void evaluateSafetyCopyAndRemovals() {
+        QTemporaryDir folder;
+        const QString db = folder.filePath("chapter.db");
+        QCOMPARE(runProgram({"init", db}).exitCode, 0);
+        sql(db, {"INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) VALUES (1, "
+                 "'Basic', '2024-01-01', 40)",
+                 memberInsert(1, "Ann", "Lee", "Basic"), memberInsert(2, "Bob", "Day", "Basic"),
+                 "UPDATE Members SET GraduationDate = '2024-03-01', Certified = 1 WHERE "
+                 "MemberID = 1"});
+        const auto r = runProgram({"--db", db, "--today", Today, "evaluate"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("Graduation dates or certifications removed: 1\n"
+                                "  Ann Lee (1): graduation date 3/1/2024 and certification "
+                                "removed\n"),
+                 qPrintable(r.out));
+        const QRegularExpression copyLine("^Safety copy: (.+)$",
+                                          QRegularExpression::MultilineOption);
+        const QString copy = copyLine.match(r.out).captured(1);
+        QVERIFY2(QFile::exists(copy), qPrintable(r.out));
+        QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(db).absolutePath());
+        const auto kept = runProgram(
+            {"--db", copy, "query", "SELECT GraduationDate FROM Members WHERE MemberID = 1"});
+        QCOMPARE(kept.out.split('\n').value(1), QString("2024-03-01"));
+        // Nothing left to remove: no copy and no list the second time.
+        const auto again = runProgram({"--db", db, "--today", Today, "evaluate"});
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY(!again.out.contains("Safety copy"));
+        QVERIFY(!again.out.contains("removed"));
     }
 
     void evaluateWithoutMembers() {

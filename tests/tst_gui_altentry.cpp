@@ -330,9 +330,11 @@ void TestGuiAltEntry::refusedRowStaysForTheMember() {
     s.checkIntegrity();
 }
 
-// The delete question names how many members' rows go with the activity;
-// Yes deletes it with every member's participation (and the event's
-// non-member hours) and reloads the member's rows; No keeps everything.
+// The navigator asks the screen's own question (Yes, No), Ctrl+Delete in a
+// grid the plain "Delete record?" (OK, Cancel), each worded as it is and
+// nothing more; yes deletes the activity with every member's participation
+// (and the event's non-member hours) and reloads the member's rows; no
+// keeps everything.
 void TestGuiAltEntry::deleteQuestion_data() {
     QTest::addColumn<QString>("cls");
     QTest::addColumn<bool>("ctrlDelete");
@@ -340,7 +342,8 @@ void TestGuiAltEntry::deleteQuestion_data() {
     for (const QString& cls : infos().keys()) {
         QTest::addRow("%s navigator, Yes", qPrintable(cls)) << cls << false << true;
         QTest::addRow("%s navigator, No", qPrintable(cls)) << cls << false << false;
-        QTest::addRow("%s Ctrl+Delete, Yes", qPrintable(cls)) << cls << true << true;
+        QTest::addRow("%s Ctrl+Delete, OK", qPrintable(cls)) << cls << true << true;
+        QTest::addRow("%s Ctrl+Delete, Cancel", qPrintable(cls)) << cls << true << false;
     }
 }
 
@@ -360,11 +363,10 @@ void TestGuiAltEntry::deleteQuestion() {
     } else {
         s.form->navigator()->click(NavButton::Delete);
     }
-    const QString word = cls == "TFormEventAlt" ? "event" : "class";
     QCOMPARE(s.c.messages.confirmations,
-             QStringList{QString("The participation records of 2 members go with this %1.\n\n%2")
-                             .arg(word, s.info.question)});
-    QCOMPARE(s.c.messages.confirmButtons, QList<ConfirmButtons>{ConfirmButtons::YesNo});
+             QStringList{ctrlDelete ? QString("Delete record?") : s.info.question});
+    QCOMPARE(s.c.messages.confirmButtons,
+             QList<ConfirmButtons>{ctrlDelete ? ConfirmButtons::OkCancel : ConfirmButtons::YesNo});
     QVERIFY(s.c.messages.errors.isEmpty());
     const QString keyed = QString("SELECT count(*) FROM %1 WHERE %2 = ?");
     if (answer) {

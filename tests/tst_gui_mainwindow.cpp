@@ -541,7 +541,7 @@ private slots:
         QVERIFY(ch.messages.errors.isEmpty());
         capture.status = 3;
         QCOMPARE(w.reportProblem(), 3);
-        QCOMPARE(ch.messages.errors, QStringList{"Email was not sent"});
+        QCOMPARE(ch.messages.errors, QStringList{"Email was not sent: no mail program was found."});
         setMailSender(previous);
     }
 

@@ -5,6 +5,7 @@
 #include "guisupport.h"
 
 #include "screens/people/formmembermain.h"
+#include "toolkit/boxmessages.h"
 #include "toolkit/datagrid.h"
 #include "toolkit/utilities.h"
 #include "toolkit/widgets/datebox.h"
@@ -59,6 +60,7 @@ private slots:
     void resetInterests_data();
     void resetInterests();
     void deleteAsksFirst();
+    void deleteDefaultsToNo();
     void navigatorRemembersMember();
     void mailToOnDoubleClick();
 };
@@ -502,11 +504,38 @@ void TestGuiMembers::deleteAsksFirst() {
     c.messages.answers = {true};
     QTest::mouseClick(form.memberNavigator()->button(NavButton::Delete), Qt::LeftButton);
     QCOMPARE(c.messages.confirmations, (QStringList{question, question})); // no second question
+    QCOMPARE(c.messages.confirmDefaults,
+             (QList<ConfirmDefault>{ConfirmDefault::Refuse, ConfirmDefault::Refuse}));
     QCOMPARE(rowsOf(c.dm->database(), "SELECT MemberID FROM Members ORDER BY MemberID"),
              (QStringList{"5", "9"}));
     QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM InterestLevels WHERE MemberID = 3"),
              QStringList{"0"});
     QVERIFY(form.closeForm());
+}
+
+// Enter on the delete question, as shown in a real message box, keeps the
+// member.
+void TestGuiMembers::deleteDefaultsToNo() {
+    Chapter c;
+    seed(c);
+    BoxMessages boxes;
+    c.reopen(&boxes);
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QString asked;
+    QTimer::singleShot(50, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    QTest::mouseClick(form.memberNavigator()->button(NavButton::Delete), Qt::LeftButton);
+    QCOMPARE(asked,
+             QString("Deleting member will delete all associated attendance records! Delete now?"));
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Members"), QStringList{"3"});
+    QVERIFY(form.closeForm());
+    c.reopen();
 }
 
 void TestGuiMembers::navigatorRemembersMember() {

@@ -297,7 +297,12 @@ void TestGuiMiscReports::stateReport() {
     QVERIFY(rec.mail.sent[0].body.isEmpty());
     QCOMPARE(rec.mail.sent[0].attachment, path);
     QVERIFY(rec.previewer.shown.isEmpty()); // no layout runs
-    QCOMPARE(c.messages.errors, mailStatus ? QStringList{"Email was not sent"} : QStringList{});
+    QCOMPARE(c.messages.errors,
+             mailStatus ? QStringList{mailNotSentText(mailStatus, path)} : QStringList{});
+    if (mailStatus == 3)
+        QCOMPARE(c.messages.errors.value(0),
+                 "Email was not sent: no mail program was found.\n\nThe file is saved as " + path +
+                     ".");
     // The boxes show the previous calendar year afterwards; the mode is off.
     QCOMPARE(form.startDate()->text(), QString("01/01/2025"));
     QCOMPARE(form.endDate()->text(), QString("12/31/2025"));

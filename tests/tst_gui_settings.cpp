@@ -61,6 +61,7 @@ private slots:
     void enterMovesOn();
     void transferOutAndInThroughTheButtons();
     void synchronizeAsksWithCounts();
+    void evaluationKeepsCopyAndNamesRemovals();
 };
 
 void TestGuiSettings::fillsAndSavesByteExact() {
@@ -262,6 +263,37 @@ void TestGuiSettings::synchronizeAsksWithCounts() {
     QCOMPARE(rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation"),
              QStringList{boardRows});
     w.hide();
+}
+
+// The status button: before typed graduation dates are emptied, a safety
+// copy; the message at the end names every member whose graduation date or
+// certification went, and where the copy is.
+void TestGuiSettings::evaluationKeepsCopyAndNamesRemovals() {
+    Setup s(Ini);
+    sql(s.c, "INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) VALUES (1, 'Basic', "
+             "'2024-01-01', 40)");
+    addMember(s.c, 1, "Ann", "Lee",
+              "Course = 'Basic', DateJoined = '2024-01-10', GraduationDate = '2024-03-01', "
+              "Graduated = 1, Certified = 1");
+    addMember(s.c, 2, "Bob", "Day", "Course = 'Basic', DateJoined = '2024-01-10'");
+    auto* w = new TFormSettings(*s.c.dm, nullptr);
+    QVERIFY(showActive(w, w->size()));
+    auto* button = w->findChild<QPushButton*>("ButtonStatus");
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY2(s.c.messages.errors.isEmpty(), qPrintable(s.c.messages.errors.join('\n')));
+    QCOMPARE(s.c.messages.informations.size(), 1);
+    const QString text = s.c.messages.informations[0];
+    QVERIFY2(text.startsWith("Graduation dates or certifications removed:\n\nAnn Lee (1): "
+                             "graduation date 3/1/2024 and certification removed\n\nThe "
+                             "database as it was before is kept in "),
+             qPrintable(text));
+    const QString copy = text.section("kept in ", 1).chopped(1);
+    QVERIFY2(QFile::exists(copy), qPrintable(copy));
+    QCOMPARE(rowsOf(s.c.dm->database(), "SELECT GraduationDate FROM Members WHERE MemberID = 1"),
+             QStringList{"<null>"});
+    w->close();
+    delete w;
 }
 
 QTEST_MAIN(TestGuiSettings)

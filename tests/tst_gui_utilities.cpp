@@ -259,13 +259,24 @@ private slots:
         QTest::addColumn<QByteArray>("stubStatus");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("mailerStarted");
-        QTest::newRow("mail program cancelled") << ""
-                                                << "a@b.org" << QByteArray("1") << 4 << true;
-        QTest::newRow("attachment missing") << "/no/such/file.pdf"
-                                            << "a@b.org" << QByteArray() << 2 << false;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("mail program cancelled")
+            << ""
+            << "a@b.org" << QByteArray("1") << 4 << true
+            << "Email was not sent: the mail program failed or was closed.";
+        QTest::newRow("mail program cancelled, file saved")
+            << "saved.pdf"
+            << "a@b.org" << QByteArray("1") << 4 << true
+            << "Email was not sent: the mail program failed or was closed.\n\nThe file is saved "
+               "as @.";
+        QTest::newRow("attachment missing")
+            << "/no/such/file.pdf"
+            << "a@b.org" << QByteArray() << 2 << false
+            << "Email was not sent: the file to attach was not found.";
         QTest::newRow("unusable address")
             << ""
-            << "mailto:a@b.org?attach=/etc/passwd" << QByteArray() << 1 << false;
+            << "mailto:a@b.org?attach=/etc/passwd" << QByteArray() << 1 << false
+            << "Email was not sent: the mail could not be prepared (an address it cannot take).";
     }
     void mailNotSent() {
         QFETCH(QString, attachment);
@@ -273,11 +284,17 @@ private slots:
         QFETCH(QByteArray, stubStatus);
         QFETCH(int, status);
         QFETCH(bool, mailerStarted);
+        QFETCH(QString, message);
         if (!stubStatus.isEmpty())
             qputenv("STUB_STATUS", stubStatus);
+        if (attachment == "saved.pdf") {
+            attachment = m_tmp.filePath(attachment);
+            writeFile(attachment);
+            message.replace("@", attachment);
+        }
         RecordingMessages m;
         QCOMPARE(sendMail(&m, "Subject", "", attachment, address, ""), status);
-        QCOMPARE(m.errors, QStringList{"Email was not sent"});
+        QCOMPARE(m.errors, QStringList{message});
         QCOMPARE(!captured().isEmpty(), mailerStarted);
     }
 
@@ -287,7 +304,9 @@ private slots:
         MailSender* previous = setMailSender(&missing);
         RecordingMessages m;
         QCOMPARE(sendMail(&m, "Subject", "", "", "a@b.org", ""), -1);
-        QCOMPARE(m.errors, QStringList{"Email was not sent"});
+        QCOMPARE(m.errors, QStringList{"Email was not sent: xdg-email, which hands mail to the "
+                                       "mail program, could not be started (is xdg-utils "
+                                       "installed?)."});
         setMailSender(previous);
     }
 
@@ -301,7 +320,11 @@ private slots:
         QCOMPARE(fake.last, (QStringList{"S", "B", "", "a@b.org", "a@b.org"}));
         fake.status = 3;
         QCOMPARE(sendMail(&m, "S", "", "", "", ""), 3);
-        QCOMPARE(m.errors, QStringList{"Email was not sent"});
+        QCOMPARE(m.errors, QStringList{"Email was not sent: no mail program was found."});
+        m.clear();
+        QCOMPARE(sendMail(&m, "S", "", "/reports/Hours.pdf", "", ""), 3);
+        QCOMPARE(m.errors, QStringList{"Email was not sent: no mail program was found.\n\nThe "
+                                       "file is saved as /reports/Hours.pdf."});
         setMailSender(nullptr);
         QVERIFY(dynamic_cast<XdgEmailSender*>(mailSender()));
         setMailSender(previous);

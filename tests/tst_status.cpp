@@ -9,6 +9,7 @@
 #include "status/evaluation.h"
 #include "status/standing.h"
 #include "store/dates.h"
+#include "upkeep/safetycopy.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -888,6 +889,87 @@ private slots:
         QCOMPARE(f.dm->state.CurrentPersonID, 42);
         QVERIFY(!f.dm->TableMembers.isOpen());
         QCOMPARE(f.dm->TableMembers.order(), (QStringList{"LastName", "FirstName"}));
+    }
+
+    // Before typed graduation dates are emptied a safety copy is written
+    // (holding them still); the summary lists every member whose graduation
+    // date or certification went.
+    void removalsSafetyCopyAndSummary_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("graduationDate");
+        QTest::addColumn<int>("certified");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("short of the hours, date typed")
+            << QStringList{"class 2026-01-10 39.9"} << "2026-02-01" << 0 << true
+            << "Ann Lee (1): graduation date 2/1/2026 removed";
+        QTest::newRow("short of the hours, certified")
+            << QStringList{"class 2026-01-10 20"} << "2026-02-01" << 1 << true
+            << "Ann Lee (1): graduation date 2/1/2026 and certification removed";
+        QTest::newRow("graduated, certification lapsed")
+            << QStringList{"class 2026-01-10 40"} << "2026-02-01" << 1 << false
+            << "Ann Lee (1): certification removed";
+        QTest::newRow("graduated, date kept")
+            << QStringList{"class 2026-01-10 2.3", "class 2026-01-11 29.9", "class 2026-01-12 7.8"}
+            << "2026-02-01" << 0 << false << "";
+        QTest::newRow("never graduated, no date")
+            << QStringList{"class 2026-01-10 10"} << "" << 0 << false << "";
+    }
+    void removalsSafetyCopyAndSummary() {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, graduationDate);
+        QFETCH(int, certified);
+        QFETCH(bool, copy);
+        QFETCH(QString, report);
+        Fixture f;
+        f.course("Basic", 40);
+        QVariantMap cols{
+            {"Course", "Basic"}, {"DateJoined", "2025-01-01"}, {"Certified", certified}};
+        if (!graduationDate.isEmpty())
+            cols.insert("GraduationDate", graduationDate);
+        f.member(1, "Ann", "Lee", cols);
+        f.activities(1, rows);
+        int copies = 0;
+        QString copyDate;
+        const EvaluationResult r = evaluateMemberStatus(*f.dm, {}, [&](QString* error) -> QString {
+            ++copies;
+            // Written outside the evaluation's unit: the file as it was.
+            const QString path = maintenance::writeSafetyCopy(*f.dm, "before-evaluation", error);
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "copy");
+            db.setDatabaseName(path);
+            if (db.open())
+                copyDate = rowsOf(db, "SELECT GraduationDate FROM Members").value(0);
+            db.close();
+            return path;
+        });
+        QSqlDatabase::removeDatabase("copy");
+        QVERIFY(r.ok());
+        QCOMPARE(copies, copy ? 1 : 0);
+        QCOMPARE(!r.safetyCopy.isEmpty(), copy);
+        if (copy) {
+            QVERIFY(QFile::exists(r.safetyCopy));
+            QCOMPARE(copyDate, graduationDate);
+            QCOMPARE(f.memberColumn(1, "GraduationDate"), QString("<null>"));
+        }
+        QCOMPARE(removedReport(r), report);
+        QCOMPARE(r.removed.size(), report.isEmpty() ? 0 : 1);
+    }
+
+    void safetyCopyRefusedChangesNothing() {
+        Fixture f;
+        f.course("Basic", 40);
+        f.member(1, "Ann", "Lee",
+                 {{"Course", "Basic"}, {"GraduationDate", "2026-02-01"}, {"Graduated", 1}});
+        const EvaluationResult r = evaluateMemberStatus(*f.dm, {}, [](QString* error) {
+            *error = "No safety copy could be written to x: disk full";
+            return QString();
+        });
+        QCOMPARE(r.outcome, EvaluationResult::Outcome::Failed);
+        QCOMPARE(f.messages.errors,
+                 QStringList{"No safety copy could be written to x: disk full. The evaluation was "
+                             "undone; nothing was changed."});
+        QCOMPARE(f.memberColumn(1, "GraduationDate"), QString("2026-02-01"));
+        QCOMPARE(f.memberColumn(1, "Graduated"), QString("1"));
     }
 
     void courseProblemsSkipGraduation_data() {

@@ -49,7 +49,7 @@ private slots:
         int said = 0;
         QStringList texts;
         const status::EvaluationResult r = status::evaluateMemberStatus(
-            *ch.dm, [&](const QString& t) { texts << t; }, [&] { return ++said >= after; });
+            *ch.dm, [&](const QString& t) { texts << t; }, {}, [&] { return ++said >= after; });
         QCOMPARE(r.outcome, status::EvaluationResult::Outcome::Cancelled);
         QVERIFY(ch.messages.errors.isEmpty());
         QCOMPARE(texts.last(), QString::fromLatin1(status::CancelledMessage));

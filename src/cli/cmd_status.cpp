@@ -7,6 +7,7 @@
 #include "status/evaluation.h"
 #include "store/chapterdb.h"
 #include "store/dates.h"
+#include "upkeep/safetycopy.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,8 +30,13 @@ int cmdEvaluate(Context& ctx, const QStringList& args) {
     status::Progress progress;
     if (line.active())
         progress = [&](const QString& t) { line.show(t); };
-    const status::EvaluationResult r = status::evaluateMemberStatus(ctx.dm, progress);
+    const status::EvaluationResult r =
+        status::evaluateMemberStatus(ctx.dm, progress, [&](QString* error) {
+            return maintenance::writeSafetyCopy(ctx.dm, QStringLiteral("before-evaluation"), error);
+        });
     line.finish();
+    if (!r.safetyCopy.isEmpty())
+        out() << "Safety copy: " << r.safetyCopy << Qt::endl;
     // The reason ("No members found!" or the failure) has been printed.
     if (!r.ok())
         return 1;
@@ -49,6 +55,12 @@ int cmdEvaluate(Context& ctx, const QStringList& args) {
         o << "Skipped (graduation and certification left as they were): "
           << number(int(r.skipped.size())) << '\n';
         for (const QString& l : status::skippedReport(r).split('\n'))
+            o << "  " << l << '\n';
+    }
+    if (!r.removed.isEmpty()) {
+        o << "Graduation dates or certifications removed: " << number(int(r.removed.size()))
+          << '\n';
+        for (const QString& l : status::removedReport(r).split('\n'))
             o << "  " << l << '\n';
     }
     o.flush();

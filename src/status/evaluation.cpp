@@ -119,11 +119,16 @@ QString memberName(const MemberRecord& m) {
     return m.name.isEmpty() ? QStringLiteral("member %1").arg(m.id) : m.name;
 }
 
+// Thrown when the graduation pass would empty typed graduation dates and a
+// safety copy is wanted first: nothing has been written yet.
+struct SafetyCopyFirst {};
+
 class Evaluation {
 public:
     Evaluation(TDataModuleQF& dm, const Progress& progress, const CancelCheck& cancelled,
-               CapturingMessages& capture)
-        : m_dm(dm), m_progress(progress), m_cancelled(cancelled), m_capture(capture) {}
+               CapturingMessages& capture, bool stopBeforeRemoving)
+        : m_dm(dm), m_progress(progress), m_cancelled(cancelled), m_capture(capture),
+          m_stopBeforeRemoving(stopBeforeRemoving) {}
 
     EvaluationResult run();
 
@@ -140,11 +145,13 @@ private:
     void milestonePass();
     void writeMember(const MemberRecord& m, const Outcome& o);
     void summarise();
+    void noteRemovals();
 
     TDataModuleQF& m_dm;
     const Progress& m_progress;
     const CancelCheck& m_cancelled;
     CapturingMessages& m_capture;
+    bool m_stopBeforeRemoving;
     MemberFacts m_facts;
     std::vector<Outcome> m_out;
     EvaluationResult m_result;
@@ -284,6 +291,26 @@ void Evaluation::writeMember(const MemberRecord& m, const Outcome& o) {
     ++m_result.membersWritten;
 }
 
+// Lists the members whose typed graduation date is emptied or whose
+// certification is taken away.
+void Evaluation::noteRemovals() {
+    for (size_t i = 0; i < m_facts.members.size(); ++i) {
+        const MemberRecord& m = m_facts.members[i];
+        const Outcome& o = m_out[i];
+        if (o.skipped)
+            continue;
+        RemovedStanding r;
+        r.memberId = m.id;
+        r.name = memberName(m);
+        r.graduationDateRemoved = !o.graduated && !m.stored.graduationDate.isNull();
+        if (r.graduationDateRemoved)
+            r.graduationDate = m.graduationDate;
+        r.certification = m.stored.certified.toBool() && !o.certified;
+        if (r.graduationDateRemoved || r.certification)
+            m_result.removed.append(r);
+    }
+}
+
 void Evaluation::summarise() {
     QList<QPair<QString, int>> levels;
     for (const QString& l : milestoneLevels())
@@ -321,8 +348,14 @@ EvaluationResult Evaluation::run() {
     m_out.assign(m_facts.members.size(), Outcome{});
     activityPass();
     graduationPass();
+    if (m_stopBeforeRemoving)
+        for (size_t i = 0; i < m_facts.members.size(); ++i)
+            if (!m_out[i].skipped && !m_out[i].graduated &&
+                !m_facts.members[i].stored.graduationDate.isNull())
+                throw SafetyCopyFirst{};
     certificationPass();
     milestonePass();
+    noteRemovals();
     summarise();
     m_result.outcome = EvaluationResult::Outcome::Done;
     return m_result;
@@ -331,6 +364,7 @@ EvaluationResult Evaluation::run() {
 } // namespace
 
 EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progress,
+                                      const SafetyCopyWriter& safetyCopy,
                                       const CancelCheck& cancelled) {
     Messages* userMessages = dm.messages();
     const int currentPerson = dm.state.CurrentPersonID;
@@ -339,18 +373,39 @@ EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progres
 
     EvaluationResult result;
     Failure failure;
-    if (!dm.beginTransaction(UnitKind::AllOrNothing)) {
-        failure.message = capture.errors.join(" ");
-    } else {
+    QString copyPath;
+    // A second round follows only when the first stopped, before writing
+    // anything, for the safety copy.
+    for (bool stopBeforeRemoving = bool(safetyCopy);;) {
+        if (!dm.beginTransaction(UnitKind::AllOrNothing)) {
+            failure.message = capture.errors.join(" ");
+            break;
+        }
+        bool copyFirst = false;
         try {
-            result = Evaluation(dm, progress, cancelled, capture).run();
+            result = Evaluation(dm, progress, cancelled, capture, stopBeforeRemoving).run();
         } catch (const Cancel&) {
             result = {};
             result.outcome = EvaluationResult::Outcome::Cancelled;
+        } catch (const SafetyCopyFirst&) {
+            copyFirst = true;
         } catch (const Failure& f) {
             failure = f;
         } catch (const EngineError& e) {
             failure.message = e.message;
+        }
+        if (copyFirst) {
+            dm.rollback();
+            dm.TableMembers.close();
+            QString error;
+            copyPath = safetyCopy(&error);
+            if (copyPath.isEmpty()) {
+                failure.message =
+                    error.isEmpty() ? QStringLiteral("No safety copy could be written.") : error;
+                break;
+            }
+            stopBeforeRemoving = false;
+            continue;
         }
         if (result.ok()) {
             if (!dm.commit())
@@ -358,7 +413,9 @@ EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progres
         } else {
             dm.rollback();
         }
+        break;
     }
+    result.safetyCopy = copyPath;
 
     dm.TableMembers.close();
     dm.TableMembers.restoreDefaultOrder();
@@ -382,11 +439,30 @@ EvaluationResult evaluateMemberStatus(TDataModuleQF& dm, const Progress& progres
         if (!why.endsWith('.') && !why.endsWith('!'))
             why += '.';
         result.failure = why + QStringLiteral(" The evaluation was undone; nothing was changed.");
+        result.safetyCopy = copyPath;
         userMessages->error(result.failure);
     } else if (progress) {
         progress(QString::fromLatin1(DoneMessage));
     }
     return result;
+}
+
+QString removedReport(const EvaluationResult& r) {
+    QStringList lines;
+    for (const RemovedStanding& s : r.removed) {
+        QStringList what;
+        if (s.graduationDateRemoved)
+            what << (s.graduationDate.isValid()
+                         ? QStringLiteral("graduation date %1").arg(shortDate(s.graduationDate))
+                         : QStringLiteral("graduation date"));
+        if (s.certification)
+            what << QStringLiteral("certification");
+        lines << QStringLiteral("%1 (%2): %3 removed")
+                     .arg(s.name)
+                     .arg(s.memberId)
+                     .arg(what.join(" and "));
+    }
+    return lines.join('\n');
 }
 
 QString skippedReport(const EvaluationResult& r) {

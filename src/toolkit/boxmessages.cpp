@@ -26,12 +26,17 @@ bool BoxMessages::confirm(const QString& text, ConfirmButtons buttons) {
 }
 
 bool BoxMessages::confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon) {
+    return confirm(text, buttons, icon, ConfirmDefault::Accept);
+}
+
+bool BoxMessages::confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon,
+                          ConfirmDefault byDefault) {
     const bool yesNo = buttons == ConfirmButtons::YesNo;
     const QMessageBox::StandardButton accept = yesNo ? QMessageBox::Yes : QMessageBox::Ok;
     const QMessageBox::StandardButton refuse = yesNo ? QMessageBox::No : QMessageBox::Cancel;
     QMessageBox box(icon == ConfirmIcon::Error ? QMessageBox::Critical : QMessageBox::Question,
                     QString::fromLatin1(ApplicationTitle), text, accept | refuse, parentWidget());
-    box.setDefaultButton(accept);
+    box.setDefaultButton(byDefault == ConfirmDefault::Accept ? accept : refuse);
     box.setEscapeButton(refuse);
     // Closing the box any other way is not an answer of Yes or OK.
     return box.exec() == accept;

@@ -24,6 +24,8 @@ public:
     // unless another is given.
     bool confirm(const QString& text, ConfirmButtons buttons = ConfirmButtons::YesNo) override;
     bool confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon) override;
+    bool confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon,
+                 ConfirmDefault byDefault) override;
 
 private:
     QWidget* parentWidget() const;

@@ -217,12 +217,42 @@ MailSender* setMailSender(MailSender* sender) {
     return previous;
 }
 
+QString mailNotSentText(int status, const QString& attachment) {
+    QString why;
+    switch (status) {
+    case -1:
+        why = QStringLiteral("xdg-email, which hands mail to the mail program, could not be "
+                             "started (is xdg-utils installed?).");
+        break;
+    case 1:
+        why = QStringLiteral("the mail could not be prepared (an address it cannot take).");
+        break;
+    case 2:
+        why = QStringLiteral("the file to attach was not found.");
+        break;
+    case 3:
+        why = QStringLiteral("no mail program was found.");
+        break;
+    case 4:
+        why = QStringLiteral("the mail program failed or was closed.");
+        break;
+    default:
+        why = QStringLiteral("the mail hand-off ended with status %1.").arg(status);
+        break;
+    }
+    QString text = QString::fromLatin1(MailNotSentMessage) + QStringLiteral(": ") + why;
+    if (!attachment.isEmpty() && status != 2)
+        text += QStringLiteral("\n\nThe file is saved as %1.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(attachment).absoluteFilePath()));
+    return text;
+}
+
 int sendMail(Messages* messages, const QString& subject, const QString& body,
              const QString& attachment, const QString& address, const QString& displayName) {
     const QString name = displayName.isEmpty() ? address : displayName;
     const int status = mailSender()->send(subject, body, attachment, address, name);
     if (status != 0 && messages)
-        messages->error(QString::fromLatin1(MailNotSentMessage));
+        messages->error(mailNotSentText(status, attachment));
     return status;
 }
 
@@ -230,7 +260,7 @@ int sendMailToMany(Messages* messages, const QString& subject, const QString& bo
                    const QStringList& addresses) {
     const int status = mailSender()->sendBlindCopies(subject, body, addresses);
     if (status != 0 && messages)
-        messages->error(QString::fromLatin1(MailNotSentMessage));
+        messages->error(mailNotSentText(status, QString()));
     return status;
 }
 

@@ -35,6 +35,10 @@ void emptyFolderTree(const QString& path, Messages* messages);
 
 // The message shown when a mail could not be handed over.
 inline constexpr const char* MailNotSentMessage = "Email was not sent";
+// That message with why (from the hand-off's status) and, when a file was
+// to go with the mail, where it is saved: "Email was not sent: no mail
+// program was found.\n\nThe file is saved as /tmp/x.pdf."
+QString mailNotSentText(int status, const QString& attachment);
 
 // Hands one prepared mail to a mail program for the user to review and
 // send. Returns 0 when handed over, anything else when not.
@@ -84,12 +88,12 @@ MailSender* setMailSender(MailSender* sender);
 
 // Sends one mail through mailSender(). Any of the texts may be empty; the
 // display name defaults to the address. A status other than 0 shows
-// "Email was not sent" through messages. Returns the status.
+// mailNotSentText() through messages. Returns the status.
 int sendMail(Messages* messages, const QString& subject, const QString& body,
              const QString& attachment, const QString& address, const QString& displayName);
 
 // Sends one mail to every address as a blind copy through mailSender();
-// a status other than 0 shows "Email was not sent". Returns the status.
+// a status other than 0 shows mailNotSentText(). Returns the status.
 int sendMailToMany(Messages* messages, const QString& subject, const QString& body,
                    const QStringList& addresses);
 

@@ -19,14 +19,6 @@
 
 namespace qf::gui {
 
-namespace {
-
-QString membersText(int n) {
-    return n == 1 ? QStringLiteral("1 member") : QStringLiteral("%1 members").arg(n);
-}
-
-} // namespace
-
 TAltEntryForm::TAltEntryForm(TDataModuleQF& dm, QWidget* parent) : TChildForm(dm, parent) {}
 
 void TAltEntryForm::buildAlt(AltScreenSetup setup) {
@@ -48,7 +40,7 @@ void TAltEntryForm::buildAlt(AltScreenSetup setup) {
         grid->setRequiredField(m_setup.nameField);
         grid->setSortPrefix(g.sorts ? std::optional<QStringList>(QStringList{"MemberID"})
                                     : std::nullopt);
-        grid->setDeleteHook([this] { deleteActivity(); });
+        grid->setDeleteHook([this] { deleteActivity(DeleteFrom::Grid); });
         new ColumnFit(grid, -1);
         root->addWidget(grid, g.heightShare);
         m_grids << grid;
@@ -104,7 +96,7 @@ void TAltEntryForm::buildAlt(AltScreenSetup setup) {
     m_nav->setObjectName("NavigatorStaging");
     m_nav->setMessages(msgs);
     m_nav->setInsertHook([first] { first->insertHook(); });
-    m_nav->setDeleteHook([this] { deleteActivity(); });
+    m_nav->setDeleteHook([this] { deleteActivity(DeleteFrom::Navigator); });
     connect(m_nav, &DbNavigator::clicked, this, [this] { m_totals->recompute(); });
     auto* navRow = new QHBoxLayout;
     navRow->addWidget(m_nav);
@@ -259,7 +251,7 @@ void TAltEntryForm::tabToGrid(int index) {
     }
 }
 
-void TAltEntryForm::deleteActivity() {
+void TAltEntryForm::deleteActivity(DeleteFrom from) {
     Table& t = staging();
     if (!t.isOpen() || (t.isEmpty() && !t.isEditing()))
         return;
@@ -271,12 +263,14 @@ void TAltEntryForm::deleteActivity() {
         DataSource::of(t)->notify();
         return;
     }
-    const QString key = t.text(m_setup.keyField);
-    const int members = altEntryParticipants(dm(), m_setup.kind, key);
-    const QString question =
-        QStringLiteral("The participation records of %1 go with this %2.\n\n%3")
-            .arg(membersText(members), m_setup.activityWord, m_setup.deleteQuestion);
-    if (messages()->confirm(question, ConfirmButtons::YesNo, ConfirmIcon::Question) && t.remove())
+    // The navigator asks the screen's own question; Ctrl+Delete in a grid
+    // the plain one. Either way the activity goes with every member's rows.
+    const bool yes =
+        from == DeleteFrom::Navigator
+            ? messages()->confirm(m_setup.deleteQuestion, ConfirmButtons::YesNo,
+                                  ConfirmIcon::Question)
+            : messages()->confirm(QStringLiteral("Delete record?"), ConfirmButtons::OkCancel);
+    if (yes && t.remove())
         reload(); // other days at the same event went with it
     DataSource::of(t)->notify();
     m_totals->recompute();

@@ -82,7 +82,8 @@ public:
     // The delete hook of the staging navigator and of Ctrl+Delete: asks
     // the screen's question, naming how many members' participation goes
     // with the activity; Yes deletes the activity and reloads.
-    void deleteActivity();
+    enum class DeleteFrom { Navigator, Grid };
+    void deleteActivity(DeleteFrom from);
 
     // Posts a pending staging row, closes the tables and empties the
     // staging table.

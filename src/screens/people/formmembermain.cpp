@@ -277,10 +277,11 @@ void TFormMemberMain::deleteMember() {
     Table& t = dm().TableMembers;
     if (!t.isOpen() || (t.isEmpty() && !t.isEditing()))
         return;
+    // Enter keeps the member: the question's default is No.
     if (messages()->confirm(
             QStringLiteral("Deleting member will delete all associated attendance records! "
                            "Delete now?"),
-            ConfirmButtons::YesNo))
+            ConfirmButtons::YesNo, ConfirmIcon::Question, ConfirmDefault::Refuse))
         t.remove();
     DataSource::of(t)->notify();
 }

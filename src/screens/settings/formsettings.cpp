@@ -5,6 +5,7 @@
 #include "toolkit/enteradvance.h"
 #include "toolkit/urlopener.h"
 #include "upkeep/maintenance.h"
+#include "upkeep/safetycopy.h"
 #include "upkeep/settingvalues.h"
 #include "upkeep/synchronize.h"
 #include "upkeep/transfer.h"
@@ -453,7 +454,7 @@ void TFormSettings::ButtonStatusClick() {
     progress.setMinimumDuration(800);
     QElapsedTimer shown;
     shown.start();
-    status::evaluateMemberStatus(
+    const status::EvaluationResult r = status::evaluateMemberStatus(
         m_dm,
         [&](const QString& t) {
             showProgress(t);
@@ -463,7 +464,19 @@ void TFormSettings::ButtonStatusClick() {
                 QApplication::processEvents();
             }
         },
+        [this](QString* error) {
+            return maintenance::writeSafetyCopy(m_dm, QStringLiteral("before-evaluation"), error);
+        },
         [&] { return progress.wasCanceled(); });
+    progress.reset();
+    if (!r.ok() || r.removed.isEmpty())
+        return;
+    QString text = QStringLiteral("Graduation dates or certifications removed:\n\n%1")
+                       .arg(status::removedReport(r));
+    if (!r.safetyCopy.isEmpty())
+        text +=
+            QStringLiteral("\n\nThe database as it was before is kept in %1.").arg(r.safetyCopy);
+    m_dm.messages()->information(text);
 }
 
 void TFormSettings::ButtonResetCertClick() {
