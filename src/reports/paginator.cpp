@@ -85,6 +85,15 @@ private:
                     b = &o;
             return b;
         };
+        // Where a field pushed to the right must stop: before the next
+        // left-aligned field.
+        auto limitAfter = [&](const Placed& p) {
+            double limit = columnWidth;
+            for (const Placed& o : placed_)
+                if (o.field.at > p.field.at && o.field.align == Align::Left)
+                    limit = std::min(limit, o.field.at * Pt - FieldGap);
+            return limit;
+        };
         for (Placed& p : placed_) {
             if (p.field.align == Align::Left || p.width <= 0)
                 continue;
@@ -106,6 +115,13 @@ private:
                                                       : b->x + b->width + FieldGap;
             const double centre = p.x + p.width / 2;
             double right = p.field.align == Align::Center ? centre + widest / 2 : p.x + p.width;
+            // A right-aligned figure wider than the room between the field
+            // before it and its designed right edge moves that edge to the
+            // right (and the figures after it follow), up to the next
+            // left-aligned field or the column's edge: a figure is cut only
+            // when the line has no room left for it.
+            if (p.field.align == Align::Right && right - floor < widest)
+                right = std::max(right, std::min(floor + widest, limitAfter(p)));
             right = std::min(right, columnWidth);
             const double left = std::max(floor, right - widest);
             p.x = left;
