@@ -500,9 +500,9 @@ private slots:
                                                         .arg(b->xMin)));
     }
 
-    // The volunteer events pages with the widest figures a chapter reaches:
-    // every date and figure prints whole, inside the paper's margins, and
-    // no two texts of a line touch.
+    // The volunteer events pages and the member hours with the widest figures
+    // a chapter reaches: every date and figure prints whole, inside the
+    // paper's margins, and no two texts of a line touch.
     void wideFiguresPrintWhole_data() {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QStringList>("columns");
@@ -532,6 +532,12 @@ private slots:
                             109521,  112017,     104,   2210,   98123,  15012,  977}
             << QStringList{"782.50", "2757.50", "221538", "150375", "71163", "109521",
                            "112017", "104",     "2210",   "98123",  "15012", "977"};
+        // A long-lived chapter's member hours: the totals under the columns.
+        QTest::newRow("member hours")
+            << "TFormQRMemberHours"
+            << QStringList{"Name", "Grad", "Class", "Training", "Event", "Travel"}
+            << QVariantList{"Ann Lee", QDate(2013, 4, 16), 174088.0, 265440.5, 2324989.0, 139822.5}
+            << QStringList{"4/16/2013", "174088.00", "265440.50", "2324989.00", "139822.50"};
     }
     void wideFiguresPrintWhole() {
         QFETCH(QString, layout);
@@ -552,7 +558,8 @@ private slots:
                 if (b.text == text && b.yMin > 60)
                     found = &b;
             QVERIFY2(found, qPrintable(QString("%1 is not printed whole").arg(text)));
-            QVERIFY2(found->xMax <= 792 - 36 + 0.5, qPrintable(text));
+            const double paper = layoutFor(layout, r).page.landscape ? 792 : 612;
+            QVERIFY2(found->xMax <= paper - 36 + 0.5, qPrintable(text));
             line.append(*found);
         }
         std::sort(line.begin(), line.end(),

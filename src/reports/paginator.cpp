@@ -23,6 +23,7 @@ struct Placed {
     int column = -1; // in the result set; -1: prints nothing
     double x = 0;    // points from the left of the detail column
     double width = 0;
+    double need = 0; // points its widest text takes (aligned fields)
 };
 
 class Paginator {
@@ -126,6 +127,36 @@ private:
             const double left = std::max(floor, right - widest);
             p.x = left;
             p.width = std::max(FieldGap, right - left);
+            p.need = widest;
+        }
+        // Figures pushed past the field after them or the column's edge come
+        // back to the left, from the last one on, as far as the field before
+        // each allows.
+        QList<Placed*> fromRight;
+        for (Placed& p : placed_)
+            fromRight.append(&p);
+        std::stable_sort(fromRight.begin(), fromRight.end(), [](const Placed* a, const Placed* b) {
+            return a->field.at > b->field.at;
+        });
+        for (Placed* p : fromRight) {
+            if (p->field.align != Align::Right || p->width <= 0)
+                continue;
+            double limit = columnWidth;
+            for (const Placed& o : placed_)
+                if (o.field.at > p->field.at)
+                    limit = std::min(limit, (o.field.align == Align::Left ? o.field.at * Pt : o.x) -
+                                                FieldGap);
+            const double right = std::min(p->x + p->width, limit);
+            if (p->x + p->width <= limit + 0.01 && p->width >= p->need - 0.01)
+                continue;
+            double floor = 0;
+            if (const Placed* b = before(*p))
+                floor = b->field.align == Align::Left    ? b->field.at * Pt + 2 * FieldGap
+                        : b->field.align == Align::Right ? 0
+                                                         : b->x + b->width + FieldGap;
+            const double left = std::max(floor, std::min(p->x, right - p->need));
+            p->x = left;
+            p->width = std::max(FieldGap, right - left);
         }
         for (Placed& p : placed_) {
             if (p.field.width > 0 || (p.field.align != Align::Left && !p.field.caption.isEmpty())) {
