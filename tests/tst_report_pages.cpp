@@ -500,6 +500,91 @@ private slots:
                                                         .arg(b->xMin)));
     }
 
+    // The volunteer events pages and the member hours with the widest figures
+    // a chapter reaches: every date and figure prints whole, inside the
+    // paper's margins, and no two texts of a line touch.
+    void wideFiguresPrintWhole_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QVariantList>("row");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("event list")
+            << "TFormQREvents"
+            << QStringList{"Name",       "EventStart",  "EventEnd",     "EventCompleted", "Members",
+                           "EventHours", "TravelHours", "RecommendYes", "RecommendNo"}
+            << QVariantList{"Bird count",
+                            QDate(2013, 10, 16),
+                            QDate(2013, 12, 28),
+                            "Y",
+                            129,
+                            2338104.5,
+                            103722.25,
+                            125,
+                            36}
+            << QStringList{"10/16/2013", "12/28/2013", "129", "2338104.50",
+                           "103722.25",  "125",        "36"};
+        QTest::newRow("public reached")
+            << "TFormQREvents2"
+            << QStringList{"Name",   "Year",       "Miles",     "Acres",  "NumberReached",
+                           "Adults", "Juveniles",  "Females",   "Males",  "Asians",
+                           "Blacks", "Caucasians", "Hispanics", "Indians"}
+            << QVariantList{"Total", QVariant(), 782.5, 2757.5, 221538, 150375, 71163,
+                            109521,  112017,     104,   2210,   98123,  15012,  977}
+            << QStringList{"782.50", "2757.50", "221538", "150375", "71163", "109521",
+                           "112017", "104",     "2210",   "98123",  "15012", "977"};
+        // A long-lived chapter's member hours: the totals under the columns.
+        QTest::newRow("member hours")
+            << "TFormQRMemberHours"
+            << QStringList{"Name", "Grad", "Class", "Training", "Event", "Travel"}
+            << QVariantList{"Ann Lee", QDate(2013, 4, 16), 174088.0, 265440.5, 2324989.0, 139822.5}
+            << QStringList{"4/16/2013", "174088.00", "265440.50", "2324989.00", "139822.50"};
+    }
+    void wideFiguresPrintWhole() {
+        QFETCH(QString, layout);
+        QFETCH(QStringList, columns);
+        QFETCH(QVariantList, row);
+        QFETCH(QStringList, printed);
+        const ReportRequest r = request("Wide Figures");
+        const QString path =
+            write(layoutFor(layout, r), table(columns, {row}), r, layout + "-wide.pdf");
+        QVERIFY(!path.isEmpty());
+        QString error;
+        const QList<Box> all = boxes(poppler("pdftotext", {"-bbox", path, "-"}, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QList<Box> line;
+        for (const QString& text : printed) {
+            const Box* found = nullptr;
+            for (const Box& b : all)
+                if (b.text == text && b.yMin > 60)
+                    found = &b;
+            QVERIFY2(found, qPrintable(QString("%1 is not printed whole").arg(text)));
+            const double paper = layoutFor(layout, r).page.landscape ? 792 : 612;
+            QVERIFY2(found->xMax <= paper - 36 + 0.5, qPrintable(text));
+            line.append(*found);
+        }
+        std::sort(line.begin(), line.end(),
+                  [](const Box& a, const Box& b) { return a.xMin < b.xMin; });
+        for (int i = 1; i < line.size(); ++i)
+            QVERIFY2(line[i].xMin - line[i - 1].xMax >= 2,
+                     qPrintable(QString("%1 ends at %2, %3 starts at %4")
+                                    .arg(line[i - 1].text)
+                                    .arg(line[i - 1].xMax)
+                                    .arg(line[i].text)
+                                    .arg(line[i].xMin)));
+        // The captions stand apart as well.
+        const Layout l = layoutFor(layout, r);
+        QList<Box> captions;
+        for (const LayoutField& f : l.fields)
+            for (const Box& b : all)
+                if (b.text == f.caption.split(' ').first() && b.yMin > 30 && b.yMin < 60)
+                    captions.append(b);
+        std::sort(captions.begin(), captions.end(),
+                  [](const Box& a, const Box& b) { return a.xMin < b.xMin; });
+        for (int i = 1; i < captions.size(); ++i)
+            QVERIFY2(captions[i].xMin - captions[i - 1].xMax >= 1,
+                     qPrintable(captions[i - 1].text + " runs into " + captions[i].text));
+    }
+
     // Every layout prints its headings and captions over a few rows and over none.
     void catalogue_data() {
         QTest::addColumn<QString>("layout");

@@ -47,6 +47,14 @@ QString dateKey(const QVariant& name, const QVariant& date) {
            (date.isNull() ? QStringLiteral("\x01") : date.toString());
 }
 
+// Whether two values group together as the engine groups them: nulls with
+// nulls, other values by equality.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a == b;
+}
+
 } // namespace
 
 bool buildActivitySummary(Run& run, ActivityKind kind, ReportData* list) {
@@ -155,55 +163,120 @@ bool buildVolunteerEventSummary(Run& run, ReportData* events, ReportData* types)
     const bool dated = run.period.dated();
     const QString range =
         dated ? QStringLiteral(" and EventDate >= ? and EventDate <= ?") : QString();
-    const QString join = QStringLiteral("VolunteerEvents join VolunteerEventsParticipation on "
-                                        "VolunteerEvents.Event = "
-                                        "VolunteerEventsParticipation.Event where 1 = 1") +
-                         range;
     QSqlQuery q(run.dm.database());
-    // The events with hours worked in the range.
+    // One pass over the participation rows in the order of their key index
+    // (member, event, date): each member's figures at each event, then each
+    // event's. The events then come in the list's order: by name, start
+    // date, end date and completion. A key without its event (v.Event
+    // null) counts nowhere.
+    const QString perEvent =
+        QStringLiteral(
+            "select Event, count(MemberID) as m, sum(e) as e, sum(t) as t, sum(y) as y, "
+            "sum(n) as n from (select MemberID, Event, %1 as e, %2 as t, "
+            "sum(case when Recommend = 'Y' then 1 else 0 end) as y, "
+            "sum(case when Recommend = 'N' then 1 else 0 end) as n from "
+            "VolunteerEventsParticipation where 1 = 1%3 group by MemberID, Event) group by Event")
+            .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range);
     if (!run.exec(q,
-                  QStringLiteral("select EventName, EventStart, EventEnd, EventCompleted, %1, %2 "
-                                 "from %3 group by EventName, EventStart, EventEnd, "
-                                 "EventCompleted order by EventName, EventStart")
-                      .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), join),
+                  "select v.Event is null, v.EventName, v.EventStart, v.EventEnd, "
+                  "v.EventCompleted, p.m, p.e, p.t, p.y, p.n from (" +
+                      perEvent +
+                      ") p left join VolunteerEvents v on v.Event = p.Event order by "
+                      "v.EventName, v.EventStart, v.EventEnd, v.EventCompleted",
                   run.rangeBinds()))
         return false;
-    QList<QString> keys;
-    qint64 eventTotal = 0, travelTotal = 0;
+    // Members and likes go by event name and start date; an event list row
+    // also by end date and completion.
+    struct Group {
+        QVariant name, start;
+        qint64 members = 0, liked = 0, disliked = 0;
+        int keys = 0;
+    };
+    QList<Group> groups;
+    QList<int> groupOf; // per list row
+    QVariant lastEnd, lastCompleted;
+    QList<qint64> eventSums, travelSums;
+    QList<bool> eventAny, travelAny;
+    bool orphans = false;
     while (q.next()) {
-        keys << dateKey(q.value(0), q.value(1));
-        eventTotal += hundredthsOf(q.value(4));
-        travelTotal += hundredthsOf(q.value(5));
-        events->rows.append({cutText(q.value(0), 25), dateValue(q.value(1)), dateValue(q.value(2)),
-                             cutText(q.value(3), 1), QVariant(), hoursFromHundredths(q.value(4)),
-                             hoursFromHundredths(q.value(5)), QVariant(), QVariant()});
+        if (q.value(0).toBool()) {
+            orphans = true;
+            continue;
+        }
+        const QVariant name = q.value(1), start = q.value(2), end = q.value(3),
+                       completed = q.value(4);
+        const bool newGroup = groups.isEmpty() || !sameValue(groups.last().name, name) ||
+                              !sameValue(groups.last().start, start);
+        if (newGroup)
+            groups.append({name, start});
+        Group& g = groups.last();
+        ++g.keys;
+        g.members += q.value(5).toLongLong();
+        g.liked += q.value(8).toLongLong();
+        g.disliked += q.value(9).toLongLong();
+        if (newGroup || !sameValue(lastEnd, end) || !sameValue(lastCompleted, completed)) {
+            groupOf << int(groups.size()) - 1;
+            events->rows.append({cutText(name, 25), dateValue(start), dateValue(end),
+                                 cutText(completed, 1), QVariant(), QVariant(), QVariant(),
+                                 QVariant(), QVariant()});
+            eventSums << 0;
+            travelSums << 0;
+            eventAny << false;
+            travelAny << false;
+            lastEnd = end;
+            lastCompleted = completed;
+        }
+        if (!q.value(6).isNull()) {
+            eventSums.last() += q.value(6).toLongLong();
+            eventAny.last() = true;
+        }
+        if (!q.value(7).isNull()) {
+            travelSums.last() += q.value(7).toLongLong();
+            travelAny.last() = true;
+        }
     }
     if (!run.finished(q))
         return false;
+    // An event name and start date shared by several keys: its members
+    // counted once.
+    for (Group& g : groups) {
+        if (g.keys < 2)
+            continue;
+        if (!run.exec(q,
+                      "select count(distinct p.MemberID) from VolunteerEvents v join "
+                      "VolunteerEventsParticipation p on v.Event = p.Event where v.EventName is ? "
+                      "and v.EventStart is ?" +
+                          range,
+                      QVariantList{g.name, g.start} + run.rangeBinds()))
+            return false;
+        g.members = q.next() ? q.value(0).toLongLong() : 0;
+        if (!run.finished(q))
+            return false;
+    }
+    qint64 eventTotal = 0, travelTotal = 0;
+    for (int i = 0; i < events->rows.size(); ++i) {
+        QVariantList& row = events->rows[i];
+        const Group& g = groups[groupOf[i]];
+        row[4] = int(g.members);
+        row[5] = eventAny[i] ? QVariant(double(eventSums[i]) / 100.0) : QVariant();
+        row[6] = travelAny[i] ? QVariant(double(travelSums[i]) / 100.0) : QVariant();
+        row[7] = int(g.liked);
+        row[8] = int(g.disliked);
+        eventTotal += eventSums[i];
+        travelTotal += travelSums[i];
+    }
     run.totals.eventHours = double(eventTotal) / 100.0;
     run.totals.travelHours = double(travelTotal) / 100.0;
     if (!events->rows.isEmpty()) {
-        // Members and likes per event name and start date.
-        if (!run.exec(q,
-                      "select EventName, EventStart, count(distinct MemberID), "
-                      "sum(case when Recommend = 'Y' then 1 else 0 end), "
-                      "sum(case when Recommend = 'N' then 1 else 0 end) from " +
-                          join + " group by EventName, EventStart",
-                      run.rangeBinds()))
-            return false;
-        QHash<QString, QVariantList> per;
-        while (q.next())
-            per.insert(dateKey(q.value(0), q.value(1)),
-                       {q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()});
-        if (!run.finished(q))
-            return false;
-        for (int i = 0; i < events->rows.size(); ++i) {
-            const QVariantList f = per.value(keys[i], {0, 0, 0});
-            events->rows[i][4] = f[0];
-            events->rows[i][7] = f[1];
-            events->rows[i][8] = f[2];
-        }
-        if (!run.exec(q, "select count(distinct MemberID) from " + join, run.rangeBinds()))
+        // The volunteers, each once; with no key missing its event, straight
+        // from the key index.
+        const QString distinct =
+            orphans ? QStringLiteral("select count(distinct MemberID) from VolunteerEvents join "
+                                     "VolunteerEventsParticipation on VolunteerEvents.Event = "
+                                     "VolunteerEventsParticipation.Event where 1 = 1")
+                    : QStringLiteral("select count(distinct MemberID) from "
+                                     "VolunteerEventsParticipation where 1 = 1");
+        if (!run.exec(q, distinct + range, run.rangeBinds()))
             return false;
         if (q.next())
             run.totals.members = q.value(0).toInt();

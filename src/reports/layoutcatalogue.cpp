@@ -88,7 +88,8 @@ Layout members(const ReportRequest&) {
 }
 
 // The designed positions leave little room for the captions of the wide
-// tables in this face: they print smaller there.
+// tables in this face: they print smaller there. The event list's two date
+// columns hold a date of ten characters only in a smaller face as well.
 Layout events(const ReportRequest&) {
     Layout l = tableLayout(
         "TFormQREvents", "ClientDataSetTemp",
@@ -98,6 +99,7 @@ Layout events(const ReportRequest&) {
          column(7.29, "Travel", "TravelHours", R, F2), column(7.97, "Liked", "RecommendYes", R),
          column(8.54, "Disliked", "RecommendNo", R)},
         true);
+    l.fonts.textPt = 10;
     l.fonts.captionPt = 10;
     return l;
 }

@@ -296,11 +296,13 @@ bool milestones(Run& run, ReportData* out) {
                         {"DateMilestoneReached", FieldType::Date},
                         {"Hours", FieldType::Real}});
     // A row's hours are its event and travel hours; a missing one counts 0.
+    // Each member's rows are summed first, in the order of the member index.
     QSqlQuery q(run.dm.database());
-    if (!run.exec(q, "select WholeName, MilestoneLevel, DateMilestoneReached, " +
+    if (!run.exec(q, "select WholeName, MilestoneLevel, DateMilestoneReached, sum(p.Hours) from "
+                     "Members join (select MemberID, " +
                          hundredthsSum("coalesce(EventHours, 0) + coalesce(TravelHours, 0)") +
-                         " from Members join VolunteerEventsParticipation on Members.MemberID = "
-                         "VolunteerEventsParticipation.MemberID where " +
+                         " as Hours from VolunteerEventsParticipation group by MemberID) p on "
+                         "Members.MemberID = p.MemberID where " +
                          QLatin1String(NotLeft) +
                          " group by ReverseName, WholeName, MilestoneLevel, DateMilestoneReached "
                          "order by ReverseName, WholeName"))

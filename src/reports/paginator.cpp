@@ -23,6 +23,7 @@ struct Placed {
     int column = -1; // in the result set; -1: prints nothing
     double x = 0;    // points from the left of the detail column
     double width = 0;
+    double need = 0; // points its widest text takes (aligned fields)
 };
 
 class Paginator {
@@ -85,6 +86,15 @@ private:
                     b = &o;
             return b;
         };
+        // Where a field pushed to the right must stop: before the next
+        // left-aligned field.
+        auto limitAfter = [&](const Placed& p) {
+            double limit = columnWidth;
+            for (const Placed& o : placed_)
+                if (o.field.at > p.field.at && o.field.align == Align::Left)
+                    limit = std::min(limit, o.field.at * Pt - FieldGap);
+            return limit;
+        };
         for (Placed& p : placed_) {
             if (p.field.align == Align::Left || p.width <= 0)
                 continue;
@@ -106,10 +116,47 @@ private:
                                                       : b->x + b->width + FieldGap;
             const double centre = p.x + p.width / 2;
             double right = p.field.align == Align::Center ? centre + widest / 2 : p.x + p.width;
+            // A right-aligned figure wider than the room between the field
+            // before it and its designed right edge moves that edge to the
+            // right (and the figures after it follow), up to the next
+            // left-aligned field or the column's edge: a figure is cut only
+            // when the line has no room left for it.
+            if (p.field.align == Align::Right && right - floor < widest)
+                right = std::max(right, std::min(floor + widest, limitAfter(p)));
             right = std::min(right, columnWidth);
             const double left = std::max(floor, right - widest);
             p.x = left;
             p.width = std::max(FieldGap, right - left);
+            p.need = widest;
+        }
+        // Figures pushed past the field after them or the column's edge come
+        // back to the left, from the last one on, as far as the field before
+        // each allows.
+        QList<Placed*> fromRight;
+        for (Placed& p : placed_)
+            fromRight.append(&p);
+        std::stable_sort(fromRight.begin(), fromRight.end(), [](const Placed* a, const Placed* b) {
+            return a->field.at > b->field.at;
+        });
+        for (Placed* p : fromRight) {
+            if (p->field.align != Align::Right || p->width <= 0)
+                continue;
+            double limit = columnWidth;
+            for (const Placed& o : placed_)
+                if (o.field.at > p->field.at)
+                    limit = std::min(limit, (o.field.align == Align::Left ? o.field.at * Pt : o.x) -
+                                                FieldGap);
+            const double right = std::min(p->x + p->width, limit);
+            if (p->x + p->width <= limit + 0.01 && p->width >= p->need - 0.01)
+                continue;
+            double floor = 0;
+            if (const Placed* b = before(*p))
+                floor = b->field.align == Align::Left    ? b->field.at * Pt + 2 * FieldGap
+                        : b->field.align == Align::Right ? 0
+                                                         : b->x + b->width + FieldGap;
+            const double left = std::max(floor, std::min(p->x, right - p->need));
+            p->x = left;
+            p->width = std::max(FieldGap, right - left);
         }
         for (Placed& p : placed_) {
             if (p.field.width > 0 || (p.field.align != Align::Left && !p.field.caption.isEmpty())) {

@@ -75,7 +75,9 @@ StateReport buildStateReport(TDataModuleQF& dm, const QString& startText, const 
         return s;
     }
     rows.append({"Total Members", plainNumber(members), {}, {}});
-    if (!run(MiscMemberDemographics, {}, {}) || !run(MiscMilestoneLevels, {}, {}))
+    // The milestone levels list adds no rows to a state report: it is not
+    // built here.
+    if (!run(MiscMemberDemographics, {}, {}))
         return s;
 
     // Donations and service events always cover the previous calendar year.

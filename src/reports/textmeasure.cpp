@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace qf::reports {
 
@@ -32,8 +33,18 @@ TextMeasure::TextMeasure(const Fonts& fonts, const QPaintDevice* device) : devic
     }
 }
 
-double TextMeasure::width(const QString& text, FontRole role) const {
+double TextMeasure::measure(const QString& text, FontRole role) const {
     return QFontMetricsF(fonts_[index(role)], device_).horizontalAdvance(text) / scale_;
+}
+
+double TextMeasure::width(const QString& text, FontRole role) const {
+    QHash<QString, double>& known = widths_[index(role)];
+    const auto it = known.constFind(text);
+    if (it != known.constEnd())
+        return *it;
+    const double w = measure(text, role);
+    known.insert(text, w);
+    return w;
 }
 
 double TextMeasure::lineHeight(FontRole role) const {
@@ -41,6 +52,15 @@ double TextMeasure::lineHeight(FontRole role) const {
 }
 
 QStringList TextMeasure::wrap(const QString& text, FontRole role, double boxWidth) const {
+    // A one-line text well inside the box is its own only line; breaking
+    // it is left to the text layout when it comes near the edge.
+    constexpr double Margin = 1; // points
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+    if (plain && width(text, role) <= boxWidth - Margin)
+        return {text.trimmed()};
     QString t = text;
     t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -71,7 +91,7 @@ QString TextMeasure::cut(const QString& text, FontRole role, double boxWidth) co
     qsizetype fits = 0, fails = text.size();
     while (fails - fits > 1) {
         const qsizetype mid = (fits + fails) / 2;
-        if (width(text.left(mid), role) <= boxWidth)
+        if (measure(text.left(mid), role) <= boxWidth)
             fits = mid;
         else
             fails = mid;

@@ -4,6 +4,7 @@
 #include "reports/layout.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <array>
@@ -29,11 +30,16 @@ public:
     QString cut(const QString& text, FontRole role, double width) const;
 
 private:
+    double measure(const QString& text, FontRole role) const;
+
     QImage fallback_;
     const QPaintDevice* device_;
     double scale_; // device units per point
     std::array<QFont, 4> fonts_;
     std::array<double, 4> lineHeights_;
+    // The widths measured so far, per face: a report prints the same texts
+    // (captions, dates, figures) over and over.
+    mutable std::array<QHash<QString, double>, 4> widths_;
 };
 
 } // namespace qf::reports
