@@ -109,7 +109,10 @@ for n in "${sizes[@]}"; do
 
   # Import: the same 50,000 volunteer hours rows into the chapter without
   # its volunteer hours, in member order and shuffled.
-  "$q" --db "$sample" export VolunteerEventsParticipation | head -n 50001 >"$work/ordered.csv"
+  # The whole export first: cut short in a pipe, it would end with a broken
+  # pipe, which stops this script.
+  "$q" --db "$sample" export VolunteerEventsParticipation >"$work/all.csv"
+  head -n 50001 "$work/all.csv" >"$work/ordered.csv"
   { head -n 1 "$work/ordered.csv"
     tail -n +2 "$work/ordered.csv" | shuf --random-source=<(yes); } >"$work/shuffled.csv"
   lines=$(($(wc -l <"$work/ordered.csv") - 1))
