@@ -72,6 +72,11 @@ Dataset::Dataset(QString objectName) : m_objectName(std::move(objectName)) {}
 Dataset::~Dataset() = default;
 
 int Dataset::fieldIndex(const QString& name) const {
+    // Names are nearly always written as declared: compared exactly first,
+    // which is much cheaper than ignoring case for every column.
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name == name)
+            return i;
     for (int i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
