@@ -131,8 +131,10 @@ for n in "${sizes[@]}"; do
     line=$(grep -m1 '^best' "$work/out" || true)
     rows=$(sed -n 's/.* \([0-9]*\) rows.*/\1/p' <<<"$(grep -m1 'rows' "$work/out")")
     secs=$(awk '/^best/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+$/) { print $i; exit } }' "$work/out")
+    # The carry-over's own processor time, where the benchmark prints it.
+    cpu=$(awk '/^processor/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+$/) { print $i; exit } }' "$work/out")
     if [ -n "$rows" ] && [ -n "$secs" ]; then
-      report "$n" "upgrade" "$rows" "$secs" "$secs" "$kb"
+      report "$n" "upgrade" "$rows" "$secs" "${cpu:-$secs}" "$kb"
     else
       echo "upgrade: $line"
     fi
