@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace qf::maintenance {
 
@@ -218,12 +219,21 @@ void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredR
                const QList<StoredRow>& other, SyncTablePlan* plan) {
     const QList<int> keyIdx = indexes(def, wanted.keys);
     const QList<int> updIdx = indexes(def, wanted.updated);
+    QList<QString> hereKeys;
+    hereKeys.reserve(here.size());
     QHash<QString, int> hereByKey; // the first row here of each key
     for (int i = 0; i < here.size(); ++i) {
-        const QString k = keyOf(def, keyIdx, here[i].values);
-        if (!hereByKey.contains(k))
-            hereByKey.insert(k, i);
+        hereKeys << keyOf(def, keyIdx, here[i].values);
+        if (!hereByKey.contains(hereKeys.last()))
+            hereByKey.insert(hereKeys.last(), i);
     }
+    // Most members' rows are the same in both files, row for row: with no
+    // key here twice, each row of the other file then finds its own twin,
+    // equal in every column, and nothing is to be done.
+    if (here.size() == other.size() && hereByKey.size() == here.size() &&
+        std::equal(here.cbegin(), here.cend(), other.cbegin(),
+                   [](const StoredRow& a, const StoredRow& b) { return a.values == b.values; }))
+        return;
     QHash<QString, int> addByKey;     // planned adds, which later rows find as well
     QHash<qint64, int> changeByRowid; // planned changes, by row here
     QSet<QString> otherKeys;
@@ -260,9 +270,9 @@ void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredR
             plan->adds.append(o.values);
         }
     }
-    for (const StoredRow& h : here)
-        if (!otherKeys.contains(keyOf(def, keyIdx, h.values)))
-            plan->deletes.append({h.rowid, pick(h.values, keyIdx), {}});
+    for (int i = 0; i < here.size(); ++i)
+        if (!otherKeys.contains(hereKeys[i]))
+            plan->deletes.append({here[i].rowid, pick(here[i].values, keyIdx), {}});
 }
 
 // "MemberID 12, Training "Birds 3/5/2024""
