@@ -109,7 +109,10 @@ for n in "${sizes[@]}"; do
 
   # Import: the same 50,000 volunteer hours rows into the chapter without
   # its volunteer hours, in member order and shuffled.
-  "$q" --db "$sample" export VolunteerEventsParticipation | head -n 50001 >"$work/ordered.csv"
+  # The whole export first: cut short in a pipe, it would end with a broken
+  # pipe, which stops this script.
+  "$q" --db "$sample" export VolunteerEventsParticipation >"$work/all.csv"
+  head -n 50001 "$work/all.csv" >"$work/ordered.csv"
   { head -n 1 "$work/ordered.csv"
     tail -n +2 "$work/ordered.csv" | shuf --random-source=<(yes); } >"$work/shuffled.csv"
   lines=$(($(wc -l <"$work/ordered.csv") - 1))
@@ -128,8 +131,10 @@ for n in "${sizes[@]}"; do
     line=$(grep -m1 '^best' "$work/out" || true)
     rows=$(sed -n 's/.* \([0-9]*\) rows.*/\1/p' <<<"$(grep -m1 'rows' "$work/out")")
     secs=$(awk '/^best/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+$/) { print $i; exit } }' "$work/out")
+    # The carry-over's own processor time, where the benchmark prints it.
+    cpu=$(awk '/^processor/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+$/) { print $i; exit } }' "$work/out")
     if [ -n "$rows" ] && [ -n "$secs" ]; then
-      report "$n" "upgrade" "$rows" "$secs" "$secs" "$kb"
+      report "$n" "upgrade" "$rows" "$secs" "${cpu:-$secs}" "$kb"
     else
       echo "upgrade: $line"
     fi

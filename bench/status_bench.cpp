@@ -25,18 +25,33 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace qf;
 
 namespace {
+
+// Processor time of this process in milliseconds: on shared cores the wall
+// time of the same work varies by a factor of two or more from one run to
+// the next, its processor time far less.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 QTextStream& out() {
     static QTextStream s(stdout);
     return s;
 }
 
+struct Cost {
+    double ms = 0;  // wall
+    double cpu = 0; // processor
+};
+
 // Reads every row and every value of the floor's statements.
-double floorRun(const QSqlDatabase& db) {
+Cost floorRun(const QSqlDatabase& db) {
     static const char* const statements[] = {
         "SELECT MemberID, max(EventDate), sum(EventHours + TravelHours) "
         "FROM VolunteerEventsParticipation GROUP BY MemberID",
@@ -52,6 +67,7 @@ double floorRun(const QSqlDatabase& db) {
         "SELECT MemberID, Event, sum(Hours) FROM Transfer GROUP BY MemberID, Event"};
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuMs();
     double sink = 0;
     for (const char* sql : statements) {
         QSqlQuery q(db);
@@ -63,14 +79,15 @@ double floorRun(const QSqlDatabase& db) {
             for (int i = 0; i < n; ++i)
                 sink += q.value(i).toString().size();
     }
-    const double ms = t.nsecsElapsed() / 1e6;
+    const Cost c{t.nsecsElapsed() / 1e6, cpuMs() - cpu};
     if (sink < 0)
         std::puts("");
-    return ms;
+    return c;
 }
 
 struct Timed {
     double ms = 0;
+    double cpu = 0;
     status::EvaluationResult result;
 };
 
@@ -84,9 +101,11 @@ Timed evaluateFile(const QString& path, const QDate& today) {
         qFatal("%s", qPrintable(error));
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuMs();
     Timed r;
     r.result = status::evaluateMemberStatus(dm);
     r.ms = t.nsecsElapsed() / 1e6;
+    r.cpu = cpuMs() - cpu;
     if (!r.result.ok())
         qFatal("evaluation failed: %s", qPrintable(r.result.failure));
     return r;
@@ -160,7 +179,7 @@ int main(int argc, char** argv) {
     // Every evaluation starts from the same unevaluated copy, so each one
     // writes every member, as the first evaluation of a chapter does.
     const QString work = dir.filePath("work.db");
-    std::vector<double> first, again, floors;
+    std::vector<double> first, again, floors, firstCpu, againCpu, floorsCpu;
     status::EvaluationResult last;
     for (int r = 0; r < runs; ++r) {
         QFile::remove(work);
@@ -168,8 +187,11 @@ int main(int argc, char** argv) {
             qFatal("cannot copy %s", qPrintable(pristine));
         const Timed t = evaluateFile(work, today);
         first.push_back(t.ms);
+        firstCpu.push_back(t.cpu);
         last = t.result;
-        again.push_back(evaluateFile(work, today).ms);
+        const Timed a = evaluateFile(work, today);
+        again.push_back(a.ms);
+        againCpu.push_back(a.cpu);
     }
     int members = 0, volunteerRows = 0, classRows = 0, trainingRows = 0;
     {
@@ -181,8 +203,11 @@ int main(int argc, char** argv) {
         if (!dm.openDatabase(&error))
             qFatal("%s", qPrintable(error));
         const QSqlDatabase db = dm.database();
-        for (int r = 0; r < runs; ++r)
-            floors.push_back(floorRun(db));
+        for (int r = 0; r < runs; ++r) {
+            const Cost c = floorRun(db);
+            floors.push_back(c.ms);
+            floorsCpu.push_back(c.cpu);
+        }
         members = count(db, "Members");
         volunteerRows = count(db, "VolunteerEventsParticipation");
         classRows = count(db, "ClassParticipation");
@@ -209,6 +234,14 @@ int main(int argc, char** argv) {
     out() << QStringLiteral("ratio evaluation / floor: %1 (again: %2)\n")
                  .arg(e / f, 0, 'f', 2)
                  .arg(a / f, 0, 'f', 2);
+    const double fc = median(floorsCpu), ec = median(firstCpu), ac = median(againCpu);
+    out() << QStringLiteral("processor time: evaluation %1 ms, again %2 ms, floor %3 ms; ratio "
+                            "%4 (again: %5)\n")
+                 .arg(ec, 0, 'f', 1)
+                 .arg(ac, 0, 'f', 1)
+                 .arg(fc, 0, 'f', 1)
+                 .arg(ec / fc, 0, 'f', 2)
+                 .arg(ac / fc, 0, 'f', 2);
     QStringList levels;
     for (const auto& [level, n] : last.levels)
         levels << QStringLiteral("%1 %2").arg(level).arg(n);

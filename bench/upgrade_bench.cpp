@@ -5,7 +5,8 @@
 //   upgrade_bench [--members N] [--years Y] [--runs R]
 //
 // Prints the rows copied, the time of each run and the best, and the rows
-// per second, and the slowest tables of the best run.
+// per second (of wall and of processor time), and the slowest tables of the
+// best run.
 
 #include "oldchapter.h"
 #include "upgrade/carryover.h"
@@ -16,8 +17,17 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 
 namespace {
+
+// Processor time of this process in milliseconds: on shared cores it varies
+// far less than the wall time of the same work.
+qint64 cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 QTextStream& out() {
     static QTextStream s(stdout);
@@ -63,7 +73,7 @@ int main(int argc, char** argv) {
     out() << "old chapter: " << members << " members, " << years << " years, " << rows
           << " rows (built in " << build.elapsed() << " ms)" << Qt::endl;
 
-    qint64 best = -1;
+    qint64 best = -1, bestCpu = -1;
     QList<QPair<QString, qint64>> bestTimes;
     for (int r = 0; r < runs; ++r) {
         const QString newPath = dir.filePath(QStringLiteral("new-%1.db").arg(r));
@@ -75,13 +85,18 @@ int main(int argc, char** argv) {
         req.progress = &tables;
         QElapsedTimer clock;
         clock.start();
+        const qint64 cpuBefore = cpuMs();
         const qf::upgrade::UpgradeResult res = qf::upgrade::upgradeDatabase(req);
         const qint64 ms = clock.elapsed();
+        const qint64 cpu = cpuMs() - cpuBefore;
         if (!res.ok) {
             out() << "failed: " << res.error << Qt::endl;
             return 1;
         }
-        out() << "run " << r + 1 << ": " << res.total << " rows in " << ms << " ms" << Qt::endl;
+        out() << "run " << r + 1 << ": " << res.total << " rows in " << ms << " ms (processor "
+              << cpu << " ms)" << Qt::endl;
+        if (bestCpu < 0 || cpu < bestCpu)
+            bestCpu = cpu;
         if (best < 0 || ms < best) {
             best = ms;
             bestTimes = tables.times;
@@ -90,6 +105,8 @@ int main(int argc, char** argv) {
     }
     out() << "best: " << QString::number(best / 1000.0, 'f', 2) << " s, "
           << qint64(rows * 1000.0 / std::max<qint64>(best, 1)) << " rows/s" << Qt::endl;
+    out() << "processor: " << QString::number(bestCpu / 1000.0, 'f', 2) << " s, "
+          << qint64(rows * 1000.0 / std::max<qint64>(bestCpu, 1)) << " rows/s" << Qt::endl;
     std::sort(bestTimes.begin(), bestTimes.end(),
               [](const auto& a, const auto& b) { return a.second > b.second; });
     for (const auto& [caption, ms] : bestTimes.mid(0, 5))

@@ -96,6 +96,7 @@ class TestSync : public QObject {
 private slots:
     void countsThenEqualTables();
     void emptyOtherTablesAreCountedAsDeletions();
+    void rowsAreMatchedWhateverTheirStoredOrder();
     void refusedRowChangesNothing_data();
     void refusedRowChangesNothing();
     void unsuitableFileIsRefused_data();
@@ -171,6 +172,61 @@ void TestSync::emptyOtherTablesAreCountedAsDeletions() {
         QCOMPARE(QString::number(t.deleted()),
                  rowsOf(p.here.dm->database(), "select count(*) from " + t.table.table).value(0));
     QVERIFY(plan.tables[5].deleted() > 0);
+}
+
+// The other copy holds its rows in another stored order (a member's rows
+// written again last, others' rows first in reverse), a member with volunteer
+// rows only here and one with them only there: every row still finds its
+// match, whatever the order of the two files.
+void TestSync::rowsAreMatchedWhateverTheirStoredOrder() {
+    Pair p;
+    const QStringList members =
+        rowsOf(p.here.dm->database(),
+               "select MemberID from VolunteerEventsParticipation group by MemberID "
+               "having count(*) > 1 order by MemberID");
+    QVERIFY(members.size() >= 4);
+    const QString first = members[0], second = members[1], third = members[2];
+    const QString last = members.last();
+    sql(p.other,
+        {// The first member's rows stored after every other row.
+         "create temp table moved as select * from VolunteerEventsParticipation where MemberID = " +
+             first,
+         "delete from VolunteerEventsParticipation where MemberID = " + first,
+         "insert into VolunteerEventsParticipation select * from moved",
+         // The last member's rows stored before every other row, in reverse.
+         "create temp table early as select * from VolunteerEventsParticipation where MemberID "
+         "<> " +
+             last + " order by rowid",
+         "delete from VolunteerEventsParticipation where MemberID <> " + last,
+         "update VolunteerEventsParticipation set rowid = -rowid",
+         "insert into VolunteerEventsParticipation select * from early",
+         // Only here: the second member's rows; there, one in other case.
+         "delete from VolunteerEventsParticipation where MemberID = " + second,
+         "update VolunteerEventsParticipation set Event = upper(Event), TravelHours = "
+         "coalesce(TravelHours, 0) + 2 where rowid = (select max(rowid) from "
+         "VolunteerEventsParticipation where MemberID = " +
+             first + ")"});
+    // Only there: the third member's rows.
+    auto rowsOfMember = [&](const QString& id) {
+        return rowsOf(p.here.dm->database(),
+                      "select count(*) from VolunteerEventsParticipation where MemberID = " + id)
+            .value(0)
+            .toInt();
+    };
+    const int secondRows = rowsOfMember(second), thirdRows = rowsOfMember(third);
+    QSqlQuery q(p.here.dm->database());
+    QVERIFY(q.exec("delete from VolunteerEventsParticipation where MemberID = " + third));
+    const maintenance::SyncPlan plan = p.plan();
+    const maintenance::SyncTablePlan& hours = plan.tables[5];
+    QCOMPARE(hours.deleted(), secondRows);
+    QCOMPARE(hours.added(), thirdRows);
+    QCOMPARE(hours.changed(), 1);
+    for (int t = 0; t < 5; ++t)
+        QVERIFY(!plan.tables[t].added() && !plan.tables[t].changed() && !plan.tables[t].deleted());
+    const maintenance::SyncResult r = maintenance::applySynchronization(*p.here.dm, plan);
+    QVERIFY2(r.ok, qPrintable(p.here.messages.errors.join('\n')));
+    QCOMPARE(participation(p.here.path), participation(p.other));
+    QVERIFY(p.plan().isEmpty());
 }
 
 void TestSync::refusedRowChangesNothing_data() {

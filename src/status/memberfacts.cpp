@@ -65,6 +65,28 @@ QDate storedDate(const QVariant& v) {
     return parseStoredDate(s);
 }
 
+namespace {
+
+// A date read as the bytes of its stored text (selected "CAST(x AS BLOB)"):
+// the engine hands the bytes over without widening them to UTF-16 first,
+// which is most of what reading a row of dates costs.
+QDate storedDateOfBytes(const QVariant& v) {
+    if (v.isNull() || v.typeId() != QMetaType::QByteArray)
+        return storedDate(v);
+    const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+    const char* s = b.constData();
+    if (b.size() == 10 && s[4] == '-' && s[7] == '-') {
+        auto d = [s](int i) { return s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1; };
+        const int x[8] = {d(0), d(1), d(2), d(3), d(5), d(6), d(8), d(9)};
+        if (std::all_of(std::begin(x), std::end(x), [](int n) { return n >= 0; }))
+            return QDate(x[0] * 1000 + x[1] * 100 + x[2] * 10 + x[3], x[4] * 10 + x[5],
+                         x[6] * 10 + x[7]);
+    }
+    return storedDate(QString::fromUtf8(b));
+}
+
+} // namespace
+
 MemberRecord* MemberFacts::member(int id) {
     const int s = id + SlotOffset;
     if (s < 0 || s >= int(m_slot.size()) || m_slot[s] < 0)
@@ -143,14 +165,14 @@ std::optional<double> MemberFacts::requiredHours(const QVariant& course, QString
 }
 
 void MemberFacts::readVolunteerHours(const QSqlDatabase& db) {
-    QSqlQuery q = run(db, "SELECT MemberID, EventDate, EventHours, TravelHours "
+    QSqlQuery q = run(db, "SELECT MemberID, CAST(EventDate AS BLOB), EventHours, TravelHours "
                           "FROM VolunteerEventsParticipation");
     while (more(q)) {
         const MemberRecord* m = member(q.value(0).toInt());
         if (!m || q.value(0).isNull())
             continue;
         m_volunteerRows[m - members.data()].push_back(
-            {storedDate(q.value(1)), hoursOf(q.value(2)) + hoursOf(q.value(3))});
+            {storedDateOfBytes(q.value(1)), hoursOf(q.value(2)) + hoursOf(q.value(3))});
     }
     for (size_t i = 0; i < members.size(); ++i) {
         std::vector<DayHours>& rows = m_volunteerRows[i];
@@ -172,14 +194,14 @@ void MemberFacts::readVolunteerHours(const QSqlDatabase& db) {
 }
 
 void MemberFacts::readTrainings(const QSqlDatabase& db) {
-    QSqlQuery q = run(db, "SELECT p.MemberID, a.TrainingDate, a.TrainingHours "
+    QSqlQuery q = run(db, "SELECT p.MemberID, CAST(a.TrainingDate AS BLOB), a.TrainingHours "
                           "FROM AdvancedTrainingParticipation p "
                           "JOIN AdvancedTraining a ON a.Training = p.Training");
     while (more(q)) {
         MemberRecord* m = member(q.value(0).toInt());
         if (!m || q.value(0).isNull())
             continue;
-        const QDate d = storedDate(q.value(1));
+        const QDate d = storedDateOfBytes(q.value(1));
         later(m->lastActivity, d);
         if (d.isValid())
             m->activities.push_back({d, ActivityType::Training, hoursOf(q.value(2))});

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qf {
 
@@ -72,6 +73,11 @@ Dataset::Dataset(QString objectName) : m_objectName(std::move(objectName)) {}
 Dataset::~Dataset() = default;
 
 int Dataset::fieldIndex(const QString& name) const {
+    // Names are nearly always written as declared: compared exactly first,
+    // which is much cheaper than ignoring case for every column.
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name == name)
+            return i;
     for (int i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -202,6 +208,16 @@ void Dataset::placeRow(const Row& r, int oldIndex) {
         // Without an order an edited row keeps its place.
         const Row old = m_rows[oldIndex];
         m_rows[oldIndex] = r;
+        m_cur = oldIndex;
+        rowWritten(oldIndex, &old);
+        return;
+    }
+    // A row whose order is unchanged stays where it is: the same place the
+    // search below would give it (after the rows it equals), without moving
+    // the rows behind it.
+    if (stored && (oldIndex == 0 || !lessThan(r, m_rows[oldIndex - 1])) &&
+        (oldIndex + 1 == m_rows.size() || lessThan(r, m_rows[oldIndex + 1]))) {
+        const Row old = std::exchange(m_rows[oldIndex], r);
         m_cur = oldIndex;
         rowWritten(oldIndex, &old);
         return;

@@ -32,6 +32,24 @@ QDate parseShortDate(const QString& s) {
 QString isoDate(const QDate& d) {
     if (!d.isValid())
         return {};
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year >= 1000 && year <= 9999) {
+        // Every date column of every row written comes through here.
+        QString s(10, Qt::Uninitialized);
+        QChar* c = s.data();
+        auto put = [&c](int v, int digits) {
+            for (int i = digits - 1; i >= 0; --i, v /= 10)
+                c[i] = QChar(u'0' + v % 10);
+            c += digits;
+        };
+        put(year, 4);
+        *c++ = u'-';
+        put(month, 2);
+        *c++ = u'-';
+        put(day, 2);
+        return s;
+    }
     return QStringLiteral("%1-%2-%3")
         .arg(d.year())
         .arg(d.month(), 2, 10, QChar('0'))

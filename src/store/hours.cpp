@@ -64,6 +64,17 @@ Hours Hours::fromDouble(double v) {
         return Hours(v > 0 ? Max : Min);
     if (magnitude < 1e-9)
         return {};
+    // Below a million hours a double is exact to far less than a unit: when
+    // it lies this close to a whole number of units, its shortest decimal
+    // text rounds to that same number, so the text need not be written.
+    if (magnitude < 1e6) {
+        const double units = magnitude * UnitsPerHour;
+        const double whole = std::nearbyint(units);
+        if (std::fabs(units - whole) < 1e-3) {
+            const auto n = static_cast<std::int64_t>(whole);
+            return Hours(v < 0 ? -n : n);
+        }
+    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
     std::int64_t units = 0;

@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 namespace qf {
 
@@ -458,6 +459,20 @@ bool ensureNameIndexes(QSqlDatabase& db) {
             !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_NameWide\" ON \"%1\" "
                                    "(length(cast(WholeName as blob)) - length(WholeName))")
                         .arg(t)))
+            return false;
+    }
+    // The record rules find a row's activity by its key ignoring letter
+    // case; without an index of that order each look-up reads every
+    // activity, so writing a row would cost more the more activities the
+    // chapter has held.
+    for (const auto& [table, column] : {std::pair{"Classes", "Class"},
+                                        {"AdvancedTraining", "Training"},
+                                        {"FieldTrips", "Trip"},
+                                        {"VolunteerEvents", "Event"},
+                                        {"VolunteerEventsType", "EventType"}}) {
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_%2NoCase\" ON \"%1\" "
+                                   "(\"%2\" COLLATE NOCASE)")
+                        .arg(QLatin1String(table), QLatin1String(column))))
             return false;
     }
     return true;

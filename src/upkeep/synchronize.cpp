@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace qf::maintenance {
 
@@ -27,32 +28,107 @@ struct StoredRow {
     QVariantList values; // the table's columns, in memory form
 };
 
-bool readRows(const QSqlDatabase& db, const TableDef& def, QList<StoredRow>* rows, QString* error) {
-    QStringList cols;
-    for (const FieldDef& f : def.fields)
-        cols << quoted(f.name);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select rowid, %1 from %2 order by rowid")
-                    .arg(cols.join(QStringLiteral(", ")), quoted(def.name)))) {
-        *error = engineMessage(q.lastError());
-        return false;
+// Orders two stored values as the engine's ORDER BY does: nothing first,
+// then numbers by value, then text, then anything else.
+int storedOrder(const QVariant& a, const QVariant& b) {
+    auto rank = [](const QVariant& v) {
+        if (v.isNull())
+            return 0;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Bool:
+            return 1;
+        case QMetaType::QString:
+            return 2;
+        default:
+            return 3;
+        }
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    auto order = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (ra) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double)
+            return order(a.toLongLong(), b.toLongLong());
+        return order(a.toDouble(), b.toDouble());
+    case 2:
+        return order(a.toString(), b.toString());
+    default:
+        return order(a.toByteArray(), b.toByteArray());
     }
-    while (q.next()) {
-        StoredRow r;
-        r.rowid = q.value(0).toLongLong();
-        for (int i = 0; i < def.fields.size(); ++i)
-            r.values << fromSqlValue(def.fields[i], q.value(i + 1));
-        rows->append(std::move(r));
-    }
-    // A damaged page ends the walk like the last row does: only the error
-    // tells them apart.
-    if (q.lastError().isValid()) {
-        *error = engineMessage(q.lastError());
-        return false;
-    }
-    return true;
 }
+
+// One file's rows of a table in member order, handed out a member at a
+// time: the rows of one member are all that is held.
+class MemberRows {
+public:
+    MemberRows(const QSqlDatabase& db, const TableDef& def) : m_def(def), m_q(db) {
+        m_memberColumn = def.indexOf("MemberID") + 1;
+        QStringList cols;
+        for (const FieldDef& f : def.fields)
+            cols << quoted(f.name);
+        m_q.setForwardOnly(true);
+        // The member's index gives this order without sorting.
+        m_sql = QStringLiteral("select rowid, %1 from %2 order by \"MemberID\", rowid")
+                    .arg(cols.join(QStringLiteral(", ")), quoted(def.name));
+    }
+    bool start(QString* error) {
+        if (!m_q.exec(m_sql)) {
+            *error = engineMessage(m_q.lastError());
+            return false;
+        }
+        return step(error);
+    }
+    bool atEnd() const { return !m_ahead; }
+    const QVariant& member() const { return m_member; }
+    // The rows of the member at hand, in stored order, and on to the next.
+    bool take(QList<StoredRow>* rows, QString* error) {
+        rows->clear();
+        const QVariant member = m_member;
+        while (m_ahead && storedOrder(m_member, member) == 0) {
+            StoredRow r;
+            r.rowid = m_q.value(0).toLongLong();
+            r.values.reserve(m_def.fields.size());
+            for (int i = 0; i < m_def.fields.size(); ++i)
+                r.values << fromSqlValue(m_def.fields[i], m_q.value(i + 1));
+            rows->append(std::move(r));
+            if (!step(error))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool step(QString* error) {
+        m_ahead = m_q.next();
+        if (m_ahead) {
+            m_member = m_q.value(m_memberColumn);
+            return true;
+        }
+        // A damaged page ends the walk like the last row does: only the
+        // error tells them apart.
+        if (m_q.lastError().isValid()) {
+            *error = engineMessage(m_q.lastError());
+            return false;
+        }
+        return true;
+    }
+
+    const TableDef& m_def;
+    QSqlQuery m_q;
+    QString m_sql;
+    int m_memberColumn = 1;
+    bool m_ahead = false;
+    QVariant m_member;
+};
 
 // The values of the updated columns as the record rules store them: a
 // recommendation is "Y", "N" or nothing (an empty text is nothing), hours
@@ -74,9 +150,11 @@ QVariantList asStored(const SyncTable& wanted, QVariantList values) {
     return values;
 }
 
-// The identifying values as one text, letter case folded.
+// The identifying values as one text, letter case folded: equal texts for
+// values that are equal ignoring case.
 QString keyOf(const TableDef& def, const QList<int>& keyIdx, const QVariantList& values) {
     QString k;
+    k.reserve(64);
     for (int i : keyIdx) {
         const QVariant& v = values[i];
         k += QChar(0x1f);
@@ -86,13 +164,32 @@ QString keyOf(const TableDef& def, const QList<int>& keyIdx, const QVariantList&
         }
         switch (def.fields[i].type) {
         case FieldType::Date:
-            k += isoDate(v.toDate());
+            k += QString::number(v.toDate().toJulianDay());
             break;
         case FieldType::Real:
             k += QString::number(v.toDouble(), 'g', 17);
             break;
-        default:
+        case FieldType::Int16:
+        case FieldType::Int32:
+            if (v.typeId() == QMetaType::Int) {
+                k += QString::number(v.toInt());
+                break;
+            }
             k += v.toString().toCaseFolded();
+            break;
+        default: {
+            const QString s = v.toString();
+            bool ascii = true;
+            for (QChar c : s)
+                ascii = ascii && c.unicode() < 0x80;
+            if (ascii) {
+                // Folding ASCII letters is lowering them.
+                for (QChar c : s)
+                    k += c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
+            } else {
+                k += s.toCaseFolded();
+            }
+        }
         }
     }
     return k;
@@ -122,12 +219,21 @@ void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredR
                const QList<StoredRow>& other, SyncTablePlan* plan) {
     const QList<int> keyIdx = indexes(def, wanted.keys);
     const QList<int> updIdx = indexes(def, wanted.updated);
+    QList<QString> hereKeys;
+    hereKeys.reserve(here.size());
     QHash<QString, int> hereByKey; // the first row here of each key
     for (int i = 0; i < here.size(); ++i) {
-        const QString k = keyOf(def, keyIdx, here[i].values);
-        if (!hereByKey.contains(k))
-            hereByKey.insert(k, i);
+        hereKeys << keyOf(def, keyIdx, here[i].values);
+        if (!hereByKey.contains(hereKeys.last()))
+            hereByKey.insert(hereKeys.last(), i);
     }
+    // Most members' rows are the same in both files, row for row: with no
+    // key here twice, each row of the other file then finds its own twin,
+    // equal in every column, and nothing is to be done.
+    if (here.size() == other.size() && hereByKey.size() == here.size() &&
+        std::equal(here.cbegin(), here.cend(), other.cbegin(),
+                   [](const StoredRow& a, const StoredRow& b) { return a.values == b.values; }))
+        return;
     QHash<QString, int> addByKey;     // planned adds, which later rows find as well
     QHash<qint64, int> changeByRowid; // planned changes, by row here
     QSet<QString> otherKeys;
@@ -164,9 +270,9 @@ void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredR
             plan->adds.append(o.values);
         }
     }
-    for (const StoredRow& h : here)
-        if (!otherKeys.contains(keyOf(def, keyIdx, h.values)))
-            plan->deletes.append({h.rowid, pick(h.values, keyIdx), {}});
+    for (int i = 0; i < here.size(); ++i)
+        if (!otherKeys.contains(hereKeys[i]))
+            plan->deletes.append({here[i].rowid, pick(here[i].values, keyIdx), {}});
 }
 
 // "MemberID 12, Training "Birds 3/5/2024""
@@ -268,9 +374,28 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
     bool ok = true;
     for (const SyncTable& wanted : syncTables()) {
         const TableDef* def = schemaTable(wanted.table);
-        QList<StoredRow> here, there;
-        const bool hereRead = readRows(dm.database(), *def, &here, &why);
-        if (!hereRead || !readRows(dm.synchDatabase(), *def, &there, &why)) {
+        SyncTablePlan t;
+        t.table = wanted;
+        // Both files' rows side by side in member order: a member's rows
+        // are compared while the next member's are still unread.
+        MemberRows here(dm.database(), *def), there(dm.synchDatabase(), *def);
+        bool hereRead = here.start(&why);
+        bool thereRead = hereRead && there.start(&why);
+        QList<StoredRow> hereRows, thereRows;
+        while (hereRead && thereRead && !(here.atEnd() && there.atEnd())) {
+            const int c = here.atEnd()    ? 1
+                          : there.atEnd() ? -1
+                                          : storedOrder(here.member(), there.member());
+            hereRows.clear();
+            thereRows.clear();
+            if (c <= 0)
+                hereRead = here.take(&hereRows, &why);
+            if (c >= 0 && hereRead)
+                thereRead = there.take(&thereRows, &why);
+            if (hereRead && thereRead)
+                planTable(*def, wanted, hereRows, thereRows, &t);
+        }
+        if (!hereRead || !thereRead) {
             *error =
                 QStringLiteral("The table %1 of %2 could not be read: %3 Nothing was "
                                "synchronized.")
@@ -278,9 +403,6 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
             ok = false;
             break;
         }
-        SyncTablePlan t;
-        t.table = wanted;
-        planTable(*def, wanted, here, there, &t);
         plan->tables.append(std::move(t));
     }
     dm.closeSynch();

@@ -8,7 +8,8 @@
 // table stay as they are.
 //
 // In two steps, so that the user sees what will change before anything does:
-// planSynchronization reads both files and counts; applySynchronization
+// planSynchronization reads both files side by side in member order, a
+// member's rows at a time, and keeps only what differs; applySynchronization
 // writes a safety copy and then makes every change in one unit of work: a
 // refused row leaves this database exactly as it was.
 
@@ -42,8 +43,8 @@ struct SyncRowChange {
 
 struct SyncTablePlan {
     SyncTable table;
-    // Whole rows of the other file to add (the table's columns in order), in
-    // its stored order.
+    // Whole rows of the other file to add (the table's columns in order),
+    // member by member, each member's in its stored order.
     QList<QVariantList> adds;
     QList<SyncRowChange> changes;
     QList<SyncRowChange> deletes;
