@@ -305,6 +305,13 @@ private slots:
         QTest::newRow("--map leaves it out")
             << sheet << QStringList{"--map=Joined=-"} << 0
             << "2|Bo|Ray||(217)555-0101|1\n3|Cy|Day||(   )555-0102|0\n";
+        QTest::newRow("empty headings after the last column")
+            << QByteArray("MemberID,FirstName,LastName,HomePhone,CurrentWaiver,,\n"
+                          "2,Bo,Ray,555-0102,no,,\n3,Cy,Day,217 555 0103,Y,,\n")
+            << QStringList{} << 0 << "2|Bo|Ray||(   )555-0102|0\n3|Cy|Day||(217)555-0103|1\n";
+        QTest::newRow("a thousands comma is refused, not read as a decimal comma")
+            << QByteArray("MemberID,FirstName,LastName\n\"1,000\",Bo,Ray\n") << QStringList{} << 1
+            << "1,000 is not a valid number";
         QTest::newRow("a header without a column")
             << sheet << QStringList{} << 1 << "has no column \"Joined\"";
         QTest::newRow("--map to a column the table lacks")

@@ -569,8 +569,11 @@ private slots:
                 tutorial = a;
         QVERIFY(tutorial);
         tutorial->trigger();
-        QCOMPARE(opened,
-                 QList<QUrl>{QUrl::fromLocalFile(QDir::cleanPath(helpDir + "/tutorial.htm"))});
+        // Shown in the program's help window: no browser is needed.
+        QVERIFY(opened.isEmpty());
+        QVERIFY(w.helpWindow() && w.helpWindow()->isVisible());
+        QCOMPARE(w.helpWindow()->currentUrl(),
+                 QUrl::fromLocalFile(QDir::cleanPath(helpDir + "/tutorial.htm")));
         QVERIFY(ch.messages.errors.isEmpty());
         w.showHelpPage("no-such-page.htm");
         QCOMPARE(ch.messages.errors.size(), 1);

@@ -266,6 +266,10 @@ private slots:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* main = qobject_cast<TFormMain*>(w); main && main->isVisible()) {
                     QVERIFY(!main->dm().isConnected());
+                    // Settings opened and closed make no chapter file either.
+                    main->showSettings();
+                    if (QWidget* settings = main->settingsWindow())
+                        settings->close();
                     main->close();
                 }
         });

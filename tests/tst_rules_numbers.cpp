@@ -266,8 +266,14 @@ void TestRulesNumbers::readTypedNumber_data() {
     QTest::newRow("decimal comma") << "1,5" << QVariant(1.5) << no << "1,5 is not a whole number";
     QTest::newRow("decimal comma, two places")
         << "12,50" << QVariant(12.5) << no << "12,50 is not a whole number";
-    QTest::newRow("comma without a point is decimal")
-        << "1,000" << QVariant(1.0) << QVariant(1) << "";
+    // "1,000" is a thousand to a spreadsheet and one to a decimal comma.
+    QTest::newRow("comma before three digits is refused")
+        << "1,000" << no << no
+        << "1,000" + invalid +
+               " (a thousands comma or a decimal comma? Type it without the comma, or with a "
+               "point)";
+    QTest::newRow("comma before two digits is decimal")
+        << "10,25" << QVariant(10.25) << no << "10,25 is not a whole number";
     QTest::newRow("grouping with a point")
         << "1,234.5" << QVariant(1234.5) << no << "1,234.5 is not a whole number";
     QTest::newRow("grouping twice")

@@ -19,6 +19,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -54,8 +55,10 @@ ImportDialog::ImportDialog(TDataModuleQF& dm, QWidget* parent) : QDialog(parent)
     m_table = new QComboBox;
     m_table->setObjectName(QStringLiteral("ComboTable"));
     QStringList names;
+    // The program's own record of the file's version is not the user's to import.
     for (const Table* t : m_dm.tables())
-        names << t->tableName();
+        if (t->tableName().compare(QLatin1String("LocalInformation"), Qt::CaseInsensitive) != 0)
+            names << t->tableName();
     names.sort(Qt::CaseInsensitive);
     m_table->addItems(names);
     m_table->setCurrentText(QStringLiteral("Members"));
@@ -150,8 +153,22 @@ bool ImportDialog::loadFile(const QString& path) {
         note += QStringLiteral(" The file is not UTF-8: it was read as Windows-1252.");
     if (!m_file.readError.isEmpty())
         note += QLatin1Char(' ') + m_file.readError;
-    m_summary->setText(note + QStringLiteral(" Check lists the rows that would be refused."));
+    m_summary->setText(note + leftOutNote() +
+                       QStringLiteral(" Check lists the rows that would be refused."));
     return true;
+}
+
+QString ImportDialog::leftOutNote() const {
+    QStringList left;
+    const QList<int> cols = columns();
+    for (int i = 0; i < cols.size() && i < m_file.headers.size(); ++i)
+        if (cols[i] < 0)
+            left << (m_file.headers[i].isEmpty()
+                         ? QStringLiteral("(no heading)")
+                         : QLatin1Char('"') + m_file.headers[i] + QLatin1Char('"'));
+    if (left.isEmpty())
+        return {};
+    return QStringLiteral(" Left out (no column chosen): %1.").arg(left.join(QStringLiteral(", ")));
 }
 
 QString ImportDialog::memoryFile() const {
@@ -221,6 +238,8 @@ void ImportDialog::fillMapping() {
 void ImportDialog::mappingChanged() {
     m_import->setEnabled(false);
     m_refused->clear();
+    m_summary->setText(QStringLiteral("The columns changed: Check again before importing.") +
+                       leftOutNote());
 }
 
 QList<int> ImportDialog::columns() const {
@@ -251,7 +270,8 @@ void ImportDialog::showResult(const ImportResult& r, bool trial) {
             r.refused.isEmpty()
                 ? QStringLiteral("All %1 row(s) can be imported. Nothing is written until you "
                                  "press Import.")
-                      .arg(r.written)
+                          .arg(r.written) +
+                      leftOutNote()
                 : QStringLiteral("%1 row(s) would be refused (listed below); nothing was "
                                  "written. Correct the file or the columns and check again.")
                       .arg(r.refused.size()));
@@ -271,9 +291,26 @@ bool ImportDialog::check() {
         m_dm.messages()->error(QStringLiteral("Please choose the file to import."));
         return false;
     }
-    if (!m_file.readError.isEmpty()) {
-        m_dm.messages()->error(m_file.readError);
-        return false;
+    // The file is read again: it may have been corrected since it was chosen.
+    // The columns chosen stay when its headings are the same.
+    {
+        QStringList chosen;
+        for (int i = 0; i < m_mapping->rowCount(); ++i)
+            if (auto* combo = qobject_cast<QComboBox*>(m_mapping->cellWidget(i, 1)))
+                chosen << combo->currentText();
+        const QStringList headers = m_file.headers;
+        if (!loadFile(m_file.path))
+            return false;
+        if (m_file.headers == headers)
+            for (int i = 0; i < chosen.size(); ++i)
+                if (auto* combo = qobject_cast<QComboBox*>(m_mapping->cellWidget(i, 1))) {
+                    const QSignalBlocker quiet(combo);
+                    combo->setCurrentText(chosen[i]);
+                }
+        if (!m_file.readError.isEmpty()) {
+            m_dm.messages()->error(m_file.readError);
+            return false;
+        }
     }
     QList<int> cols = columns();
     for (int i = 0; i < cols.size(); ++i)

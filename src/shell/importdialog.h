@@ -61,6 +61,8 @@ private:
     QHash<QString, QString> rememberedMapping() const;
     QString memoryFile() const;
     void showResult(const ImportResult& r, bool trial);
+    // " Left out (no column chosen): "A", "B"." or empty.
+    QString leftOutNote() const;
 
     TDataModuleQF& m_dm;
     ImportFile m_file;

@@ -393,16 +393,10 @@ void TFormMain::showSettings() {
 }
 
 void TFormMain::showHelpPage(const QString& name) {
-    const QString path = helpPagePath(name);
-    if (path.isEmpty()) {
-        m_dm.messages()->error(QStringLiteral("The help page %1 was not found. It belongs in "
-                                              "the folder \"help\" beside the program.")
-                                   .arg(name));
-        return;
-    }
-    // Without a web browser the page is shown in the program's own help window.
-    if (!openUrl(QUrl::fromLocalFile(path)))
-        showHelpWindow({}, name);
+    // The pages are shown in the program's own help window: a desktop without
+    // a web browser shows nothing (the opener cannot tell), and no browser is
+    // needed for local pages.
+    showHelpWindow({}, name);
 }
 
 HelpWindow* TFormMain::showHelpWindow(const QString& anchor, const QString& page) {

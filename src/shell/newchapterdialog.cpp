@@ -114,7 +114,11 @@ bool NewChapterDialog::create() {
         m_file->setFocus();
         return false;
     }
-    const QString path = QFileInfo(file).absoluteFilePath();
+    // A name without a suffix gets the chapter files' own, so Open Chapter
+    // finds it among them.
+    QString path = QFileInfo(file).absoluteFilePath();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".db");
     QString error;
     if (!createChapterDatabase(path, &error)) {
         msg.error(error);

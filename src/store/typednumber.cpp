@@ -59,10 +59,15 @@ QString plainForm(const QString& text) {
             return {};
         fraction = after.toString();
     } else if (s.count(u',') == 1) {
-        // No point and one comma: the comma is the decimal separator.
+        // No point and one comma: the comma is the decimal separator, unless
+        // three digits follow it, when it may as well group thousands (a
+        // spreadsheet writes a thousand as "1,000"): such a text is refused
+        // rather than read as one of the two.
         const qsizetype comma = s.indexOf(u',');
         const QStringView before = s.left(comma), after = s.mid(comma + 1);
         if (after.isEmpty() || !allDigits(before) || !allDigits(after))
+            return {};
+        if (after.size() == 3 && !before.isEmpty() && before.size() <= 3)
             return {};
         whole = before.toString();
         fraction = after.toString();
@@ -76,6 +81,16 @@ QString plainForm(const QString& text) {
 }
 
 } // namespace
+
+bool isAmbiguousComma(const QString& text) {
+    QStringView s = QStringView(text).trimmed();
+    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+'))
+        s = s.mid(1);
+    const qsizetype comma = s.indexOf(u',');
+    if (comma <= 0 || comma > 3 || s.count(u',') != 1 || s.contains(u'.'))
+        return false;
+    return s.size() - comma - 1 == 3 && allDigits(s.left(comma)) && allDigits(s.mid(comma + 1));
+}
 
 bool readTypedNumber(const QString& text, double* out) {
     const QString plain = plainForm(text);
@@ -97,6 +112,9 @@ bool readTypedValue(FieldType type, const QString& text, QVariant* out, QString*
     double v = 0;
     if (!readTypedNumber(text, &v)) {
         *error = invalidNumberMessage(text.trimmed());
+        if (isAmbiguousComma(text))
+            *error += QStringLiteral(" (a thousands comma or a decimal comma? Type it without "
+                                     "the comma, or with a point)");
         return false;
     }
     if (type != FieldType::Int16 && type != FieldType::Int32) {

@@ -26,6 +26,10 @@ bool readTypedNumber(const QString& text, double* out);
 bool readTypedValue(FieldType type, const QString& text, QVariant* out, QString* error);
 
 // "<text> is not a valid number"
+// "1,000", "-2,500": one comma before exactly three digits and no point,
+// which reads as a thousand or as one; such a text is refused.
+bool isAmbiguousComma(const QString& text);
+
 QString invalidNumberMessage(const QString& text);
 // "<text> is not a whole number"
 QString notWholeNumberMessage(const QString& text);

@@ -128,6 +128,12 @@ bool mapHeaders(const Table& t, const QStringList& headers, const QHash<QString,
     columns->clear();
     QStringList missing;
     for (const QString& h : headers) {
+        // Spreadsheets write empty headings after the last column: no values
+        // are taken from them.
+        if (plainName(h).isEmpty()) {
+            *columns << -1;
+            continue;
+        }
         const auto it = given.constFind(plainName(h));
         int c = -1;
         if (it != given.constEnd()) {

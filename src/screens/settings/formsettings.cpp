@@ -377,8 +377,10 @@ void TFormSettings::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // A chapter file that is not there is not made here (opening the usual
+    // place would make an empty one): File, New Chapter does that.
     QString error;
-    if (!m_dm.isConnected() && !m_dm.openDatabase(&error))
+    if (!m_dm.isConnected() && QFileInfo::exists(m_dm.databasePath()) && !m_dm.openDatabase(&error))
         m_dm.messages()->error(error);
     e->accept();
 }
