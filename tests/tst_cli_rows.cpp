@@ -151,8 +151,8 @@ private slots:
     void helpAndReadmeAgree_data() {
         QTest::addColumn<QString>("phrase");
         for (const char* p :
-             {"--encoding utf-8|windows-1252", "--all", "YYYY-MM-DD",
-              "a point before the decimals, no thousands separators", "-32768 to 32767",
+             {"--encoding utf-8|windows-1252", "--all", "YYYY-MM-DD", "a point before the decimals",
+              "a comma with no point is the decimal", "-32768 to 32767",
               "is the empty text in a text column", "longer text is refused"})
             QTest::newRow(p) << QString::fromLatin1(p);
     }

@@ -13,6 +13,7 @@
 #include "toolkit/widgets/maskedbox.h"
 #include "toolkit/widgets/navigator.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,6 +286,19 @@ void TestGuiMembers::typingIntoEmptyMaskedBox_data() {
     QTest::newRow("zip, a digit too many") << "ZipCode" << 0.02 << "9700612345"
                                            << "97006-1234"
                                            << "5";
+    // Pasted (Ctrl+V): taken by its digits when they make a whole number.
+    QTest::newRow("phone pasted with punctuation") << "HomePhone" << 0.98 << "paste:(503) 555-0199"
+                                                   << "(503)555-0199"
+                                                   << "";
+    QTest::newRow("phone pasted without area code") << "HomePhone" << 0.5 << "paste:555-0199"
+                                                    << "(   )555-0199"
+                                                    << "";
+    QTest::newRow("phone pasted with words") << "HomePhone" << 0.5 << "paste:call 555-0199"
+                                             << ""
+                                             << "call 555-0199";
+    QTest::newRow("zip pasted") << "ZipCode" << 0.5 << "paste:97006-1234"
+                                << "97006-1234"
+                                << "";
 }
 
 void TestGuiMembers::typingIntoEmptyMaskedBox() {
@@ -304,12 +318,19 @@ void TestGuiMembers::typingIntoEmptyMaskedBox() {
     QCOMPARE(box->storedValue(), QVariant());
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(int(box->width() * at), box->height() / 2));
     QCOMPARE(QApplication::focusWidget(), box);
-    QTest::keyClicks(box, typed);
+    if (typed.startsWith("paste:")) {
+        QGuiApplication::clipboard()->setText(typed.mid(6));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        typed = typed.mid(6);
+    } else {
+        QTest::keyClicks(box, typed);
+    }
     QCOMPARE(c.messages.errors,
              refused.isEmpty() ? QStringList{}
                                : QStringList{MaskedBox::refusedMessage(box->pattern(), refused)});
     form.memberNavigator()->click(NavButton::Post);
-    QCOMPARE(rowsOf(c.dm->database(), "SELECT " + field + " FROM Members WHERE MemberID = 5"),
+    QCOMPARE(rowsOf(c.dm->database(),
+                    "SELECT ifnull(" + field + ", '') FROM Members WHERE MemberID = 5"),
              QStringList{stored});
     QVERIFY(form.closeForm());
 }
