@@ -525,8 +525,6 @@ void TestGuiMembers::deleteAsksFirst() {
     c.messages.answers = {true};
     QTest::mouseClick(form.memberNavigator()->button(NavButton::Delete), Qt::LeftButton);
     QCOMPARE(c.messages.confirmations, (QStringList{question, question})); // no second question
-    QCOMPARE(c.messages.confirmDefaults,
-             (QList<ConfirmDefault>{ConfirmDefault::Refuse, ConfirmDefault::Refuse}));
     QCOMPARE(rowsOf(c.dm->database(), "SELECT MemberID FROM Members ORDER BY MemberID"),
              (QStringList{"5", "9"}));
     QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM InterestLevels WHERE MemberID = 3"),

@@ -248,9 +248,13 @@ public:
 
     // What the event loop does between two inputs: queued calls, timers,
     // and the deletion of what was closed.
-    static void settle() {
+    // The main window is active again after a box closed, as the window
+    // system makes it.
+    void settle() {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!QApplication::activeModalWidget() && QApplication::activeWindow() != &m_w)
+            QApplication::setActiveWindow(&m_w);
     }
 
 private:
@@ -501,7 +505,7 @@ void TestGuiMonkey::everyScreen() {
         QVERIFY(monkey.reopen());
         for (int n = 0; n < events; ++n)
             monkey.step(n);
-        Monkey::settle();
+        monkey.settle();
         // Whatever is pending is either written or refused; the screen can
         // then be closed.
         ring.add("close the window");

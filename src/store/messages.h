@@ -12,9 +12,6 @@ enum class ConfirmButtons { YesNo, OkCancel };
 // The icon of a question: the plain question mark, or the error icon for a
 // question whose Yes takes more with it than the row itself.
 enum class ConfirmIcon { Question, Error };
-// The answer Enter gives: Yes (or OK), or No (or Cancel) for a question
-// whose Yes takes much with it.
-enum class ConfirmDefault { Accept, Refuse };
 
 class Messages {
 public:
@@ -28,13 +25,6 @@ public:
     virtual bool confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon) {
         (void)icon;
         return confirm(text, buttons);
-    }
-    // The same question with the given default answer. Where no default
-    // can be offered it is the question above.
-    virtual bool confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon,
-                         ConfirmDefault byDefault) {
-        (void)byDefault;
-        return confirm(text, buttons, icon);
     }
 };
 
@@ -59,7 +49,6 @@ public:
     // The buttons and icon of each confirmation, in the same order.
     QList<ConfirmButtons> confirmButtons;
     QList<ConfirmIcon> confirmIcons;
-    QList<ConfirmDefault> confirmDefaults;
     QList<bool> answers; // consumed front first; empty -> defaultAnswer
     bool defaultAnswer = true;
 
@@ -69,14 +58,9 @@ public:
         return confirm(t, b, ConfirmIcon::Question);
     }
     bool confirm(const QString& t, ConfirmButtons b, ConfirmIcon icon) override {
-        return confirm(t, b, icon, ConfirmDefault::Accept);
-    }
-    bool confirm(const QString& t, ConfirmButtons b, ConfirmIcon icon,
-                 ConfirmDefault byDefault) override {
         confirmations << t;
         confirmButtons << b;
         confirmIcons << icon;
-        confirmDefaults << byDefault;
         return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
     }
     void clear() {
@@ -85,7 +69,6 @@ public:
         confirmations.clear();
         confirmButtons.clear();
         confirmIcons.clear();
-        confirmDefaults.clear();
     }
     QString last() const {
         return !errors.isEmpty()         ? errors.last()

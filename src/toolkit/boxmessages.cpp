@@ -26,20 +26,31 @@ bool BoxMessages::confirm(const QString& text, ConfirmButtons buttons) {
 }
 
 bool BoxMessages::confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon) {
-    return confirm(text, buttons, icon, ConfirmDefault::Accept);
+    return ask(text, buttons, icon, false);
 }
 
-bool BoxMessages::confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon,
-                          ConfirmDefault byDefault) {
+bool BoxMessages::confirmDefaultNo(const QString& text, ConfirmButtons buttons, ConfirmIcon icon) {
+    return ask(text, buttons, icon, true);
+}
+
+bool BoxMessages::ask(const QString& text, ConfirmButtons buttons, ConfirmIcon icon,
+                      bool refuseByDefault) {
     const bool yesNo = buttons == ConfirmButtons::YesNo;
     const QMessageBox::StandardButton accept = yesNo ? QMessageBox::Yes : QMessageBox::Ok;
     const QMessageBox::StandardButton refuse = yesNo ? QMessageBox::No : QMessageBox::Cancel;
     QMessageBox box(icon == ConfirmIcon::Error ? QMessageBox::Critical : QMessageBox::Question,
                     QString::fromLatin1(ApplicationTitle), text, accept | refuse, parentWidget());
-    box.setDefaultButton(byDefault == ConfirmDefault::Accept ? accept : refuse);
+    box.setDefaultButton(refuseByDefault ? refuse : accept);
     box.setEscapeButton(refuse);
     // Closing the box any other way is not an answer of Yes or OK.
     return box.exec() == accept;
+}
+
+bool confirmDefaultNo(Messages* messages, const QString& text, ConfirmButtons buttons,
+                      ConfirmIcon icon) {
+    if (auto* boxes = dynamic_cast<BoxMessages*>(messages))
+        return boxes->confirmDefaultNo(text, buttons, icon);
+    return messages->confirm(text, buttons, icon);
 }
 
 } // namespace qf::gui

@@ -24,12 +24,19 @@ public:
     // unless another is given.
     bool confirm(const QString& text, ConfirmButtons buttons = ConfirmButtons::YesNo) override;
     bool confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon) override;
-    bool confirm(const QString& text, ConfirmButtons buttons, ConfirmIcon icon,
-                 ConfirmDefault byDefault) override;
+    // The question with No (or Cancel) as the answer Enter gives.
+    bool confirmDefaultNo(const QString& text, ConfirmButtons buttons, ConfirmIcon icon);
 
 private:
+    bool ask(const QString& text, ConfirmButtons buttons, ConfirmIcon icon, bool refuseByDefault);
     QWidget* parentWidget() const;
     QPointer<QWidget> m_parent;
 };
+
+// Asks a question whose Yes takes much with it: where the messages are the
+// window's boxes No (or Cancel) is the answer Enter gives; elsewhere it is
+// the plain question.
+bool confirmDefaultNo(Messages* messages, const QString& text, ConfirmButtons buttons,
+                      ConfirmIcon icon = ConfirmIcon::Question);
 
 } // namespace qf::gui

@@ -3,6 +3,7 @@
 #include "rules/lookupactions.h"
 
 #include "toolkit/behaviours.h"
+#include "toolkit/boxmessages.h"
 #include "toolkit/datagrid.h"
 #include "toolkit/enteradvance.h"
 #include "toolkit/fieldbinding.h"
@@ -278,10 +279,10 @@ void TFormMemberMain::deleteMember() {
     if (!t.isOpen() || (t.isEmpty() && !t.isEditing()))
         return;
     // Enter keeps the member: the question's default is No.
-    if (messages()->confirm(
-            QStringLiteral("Deleting member will delete all associated attendance records! "
-                           "Delete now?"),
-            ConfirmButtons::YesNo, ConfirmIcon::Question, ConfirmDefault::Refuse))
+    if (confirmDefaultNo(messages(),
+                         QStringLiteral("Deleting member will delete all associated attendance "
+                                        "records! Delete now?"),
+                         ConfirmButtons::YesNo))
         t.remove();
     DataSource::of(t)->notify();
 }
