@@ -93,9 +93,9 @@ StateReport buildStateReport(TDataModuleQF& dm, const QString& startText, const 
     rows.append({"Event", "StartDate", "Completed", {}});
     if (!count.exec(q,
                     "select distinct EventName, EventStart, EventCompleted from VolunteerEvents "
-                    "join VolunteerEventsParticipation on VolunteerEvents.Event = "
-                    "VolunteerEventsParticipation.Event where EventDate >= ? and EventDate <= ? "
-                    "order by EventName, EventStart, EventCompleted",
+                    "where Event in (select Event from VolunteerEventsParticipation where "
+                    "EventDate >= ? and EventDate <= ?) order by EventName, EventStart, "
+                    "EventCompleted",
                     {isoDate(parseShortDate(yearStart)), isoDate(parseShortDate(yearEnd))})) {
         s.error = count.error;
         return s;
