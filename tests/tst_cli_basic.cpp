@@ -152,7 +152,10 @@ private slots:
                                   << "YYYY-MM-DD";
         QTest::newRow("bad bool") << QStringList{"Members", "MemberID=2", "Active=maybe"}
                                   << "true or false";
-        QTest::newRow("bad number") << QStringList{"Members", "MemberID=two"} << "whole number";
+        QTest::newRow("bad number")
+            << QStringList{"Members", "MemberID=two"} << "MemberID: two is not a valid number.";
+        QTest::newRow("not a whole number")
+            << QStringList{"Members", "MemberID=1,5"} << "MemberID: 1,5 is not a whole number.";
         QTest::newRow("int16 range") << QStringList{"Members", "MemberID=40000"} << "whole number";
         QTest::newRow("not an assignment") << QStringList{"Members", "MemberID"} << "COLUMN=VALUE";
     }

@@ -240,7 +240,7 @@ private slots:
             << "0\n";
         QTest::newRow("whole number beyond its column")
             << QStringList{"add", "MonthlyMeetings", "Meeting=2020-03-04", "Attendance=99999"}
-            << QByteArray() << "Attendance must be a whole number from -32768 to 32767."
+            << QByteArray() << "Attendance: \"99999\" is not a whole number from -32768 to 32767."
             << "SELECT count(*) FROM MonthlyMeetings"
             << "0\n";
     }

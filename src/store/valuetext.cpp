@@ -34,14 +34,21 @@ bool parseValue(const FieldDef& f, const QString& text, bool isNull, QVariant* o
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::Real: {
-        // Numbers are read as a person types them (store/typednumber.h); a
-        // whole number beyond its column goes on to the record rules, which
-        // refuse it.
+        // Numbers are read as a person types them (store/typednumber.h).
         QString why;
         if (!readTypedValue(f.type, text, out, &why)) {
             *error = QStringLiteral("%1: %2.").arg(f.name, why);
             return false;
         }
+        // A whole number the column cannot hold is refused here, before any
+        // rule of the row speaks.
+        const bool fits =
+            out->typeId() == QMetaType::Int &&
+            (f.type != FieldType::Int16 || (out->toInt() >= -32768 && out->toInt() <= 32767));
+        if (f.type == FieldType::Int16 && !fits)
+            return bad("a whole number from -32768 to 32767");
+        if (f.type == FieldType::Int32 && !fits)
+            return bad("a whole number from -2147483648 to 2147483647");
         return true;
     }
     case FieldType::Bool: {

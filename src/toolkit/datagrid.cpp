@@ -115,7 +115,10 @@ public:
             // stays in the cell and the row is not written with it.
             if (c.numericTitle)
                 le->setAlignment(Qt::AlignRight);
-            QObject::connect(le, &QLineEdit::textEdited, le, [self, le] { self->commit(le); });
+            QObject::connect(le, &QLineEdit::textEdited, le, [self, le] {
+                le->setProperty(TypedProperty, true);
+                self->commit(le);
+            });
             editor = le;
         }
         self->m_editor = editor;
@@ -156,8 +159,10 @@ public:
             if (!same(cb->currentText()))
                 cb->setEditText(text);
         } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
-            if (!same(le->text()))
+            if (!same(le->text())) {
                 le->setText(text);
+                le->setProperty(TypedProperty, false);
+            }
         }
     }
 
@@ -175,7 +180,10 @@ public:
             QVariant v;
             QString why;
             auto* self = const_cast<GridDelegate*>(this);
-            if (number && !readTypedValue(type, le->text(), &v, &why)) {
+            // Only what the user typed is kept as typed: the editor may show
+            // a value the program wrote there ("inf", which no one types).
+            const bool typed = le->property(TypedProperty).toBool();
+            if (number && typed && !readTypedValue(type, le->text(), &v, &why)) {
                 // No number: the text stays in the cell, the row enters
                 // editing with its last value and is not written until the
                 // text is a number or the row is cancelled.
@@ -230,6 +238,8 @@ public:
 
 protected:
     static constexpr const char* ClosedProperty = "qfEditorClosed";
+    // Set while the editor's text is what the user typed.
+    static constexpr const char* TypedProperty = "qfEditorTyped";
     // Closed by the view: it has taken the editor off its cell (which it
     // does before moving the focus away, so a list reporting its pick on
     // focus-out is already too late), or the row is gone from the model.
