@@ -11,7 +11,7 @@
 namespace qf::gui {
 
 ColumnFit::ColumnFit(DataGrid* grid, int spareColumn)
-    : QObject(grid), m_grid(grid), m_spare(spareColumn) {
+    : QObject(grid), m_grid(grid), m_viewport(grid->view()->viewport()), m_spare(spareColumn) {
     QHeaderView* h = grid->view()->horizontalHeader();
     h->setStretchLastSection(false);
     for (int c = 0; c < h->count(); ++c)
@@ -82,7 +82,7 @@ void ColumnFit::apply() {
 }
 
 bool ColumnFit::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_grid->view()->viewport()) {
+    if (watched == m_viewport) {
         if (e->type() == QEvent::Resize)
             apply();
     } else if (e->type() == QEvent::Show || e->type() == QEvent::Hide ||

@@ -6,6 +6,8 @@
 // column stays in view without scrolling sideways.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace qf::gui {
 
@@ -24,6 +26,9 @@ protected:
 
 private:
     DataGrid* m_grid;
+    // The grid's viewport, kept apart: while the grid is destroyed its
+    // children still send events here, when the grid is no grid any more.
+    QPointer<QWidget> m_viewport;
     int m_spare;
 };
 
