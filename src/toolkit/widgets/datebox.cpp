@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -128,6 +129,9 @@ void DateBox::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
         return;
+    // What is told here may show a message, whose event loop may dispose of
+    // this box (a grid's editor): nothing of it is touched after that.
+    const QPointer<DateBox> alive(this);
     const QString t = text().trimmed();
     if (t.isEmpty()) {
         setDate(QDate());
@@ -138,7 +142,8 @@ void DateBox::focusOutEvent(QFocusEvent* e) {
         if (m_invalid)
             m_invalid(t);
     }
-    emit exited();
+    if (alive)
+        emit exited();
 }
 
 bool DateBox::isCalendarVisible() const {
@@ -182,7 +187,8 @@ void DateBox::showCalendar() {
     }
     m_popup->move(pos);
     m_popup->show();
-    m_calendar->setFocus();
+    // The focus goes into the box's own calendar: the box is not left.
+    m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
 } // namespace qf::gui
