@@ -427,7 +427,12 @@ DataGrid::DataGrid(Dataset& ds, QList<GridColumn> columns, QWidget* parent)
     syncFromDataset();
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid() {
+    // The focus leaves the grid's children while they are destroyed, after
+    // this grid is no grid any more: the application's focus changes no
+    // longer reach it from here on.
+    disconnect(qApp, &QApplication::focusChanged, this, &DataGrid::onFocusChanged);
+}
 
 QTableView* DataGrid::view() const {
     return m_view;
