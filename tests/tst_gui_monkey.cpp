@@ -28,10 +28,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <array>
@@ -108,10 +110,13 @@ void onSignal(int sig) {
 }
 
 void installCrashReport() {
+#ifdef QF_MONKEY_LONG
+    // The sanitizer reports a crash itself, with the stacks of the access
+    // and of the memory's release: a handler of ours would hide them.
+    __sanitizer_set_death_callback(onDeath);
+#else
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         std::signal(sig, onSignal);
-#ifdef QF_MONKEY_LONG
-    __sanitizer_set_death_callback(onDeath);
 #endif
 }
 
@@ -503,8 +508,28 @@ void TestGuiMonkey::everyScreen() {
         QVERIFY(showActive(&w, w.size()));
         Monkey monkey(w, folder, item, rng);
         QVERIFY(monkey.reopen());
-        for (int n = 0; n < events; ++n)
-            monkey.step(n);
+        for (int n = 0; n < events; ++n) {
+            // Each input is handled inside a running event loop, as the
+            // program's own are: what it closes is disposed of when the
+            // loop comes back, not by the event loop of a message it shows
+            // on the way (Qt counts the loops and the events being handled;
+            // input sent straight from here would count as sent before any
+            // loop, and anything it closes would go at the first message).
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                monkey.step(n);
+                loop.quit();
+            });
+            loop.exec();
+            monkey.settle();
+            // The focus is never left on a widget that is gone: the next
+            // key would go to freed memory.
+            QWidget* f = QApplication::focusWidget();
+            if (f && !QApplication::allWidgets().contains(f)) {
+                ring.dump();
+                QFAIL("the focus is on a widget that no longer exists");
+            }
+        }
         monkey.settle();
         // Whatever is pending is either written or refused; the screen can
         // then be closed.

@@ -255,12 +255,19 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         if (isClosed(obj))
             return false;
+        // A key may move the row, and a refused write shows a message whose
+        // event loop disposes of editors closed before: this one may be
+        // gone on return, and then nothing may touch it again (the event
+        // counts as taken, so it is not handed on to it).
+        QPointer<QObject> alive(obj);
         if (ev->type() == QEvent::KeyPress) {
             auto* w = qobject_cast<QWidget*>(obj);
-            if (m_grid->gridKey(static_cast<QKeyEvent*>(ev), w))
+            if (m_grid->gridKey(static_cast<QKeyEvent*>(ev), w) || !alive)
                 return true;
         } else if (ev->type() == QEvent::KeyRelease) {
             m_grid->keyReleased(static_cast<QKeyEvent*>(ev));
+            if (!alive)
+                return true;
         }
         return QStyledItemDelegate::eventFilter(obj, ev);
     }
