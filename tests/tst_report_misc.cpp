@@ -8,7 +8,10 @@
 #include "reports/miscreports.h"
 #include "store/dates.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 using namespace qf;
@@ -65,7 +68,8 @@ private slots:
     void refusals_data();
     void refusals();
     void commandLine();
-    void commandLineVolunteerEventsHtml();
+    void volunteerEventsOneFile_data();
+    void volunteerEventsOneFile();
 };
 
 void TestReportMisc::rows_data() {
@@ -390,21 +394,81 @@ void TestReportMisc::commandLine() {
     QVERIFY(!QFile::exists(c.dir.filePath("x.pdf")));
 }
 
-void TestReportMisc::commandLineVolunteerEventsHtml() {
+void TestReportMisc::volunteerEventsOneFile_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("pdf") << "pdf"
+                         << "PDF";
+    QTest::newRow("html") << "html"
+                          << "HTML";
+    QTest::newRow("rtf") << "rtf"
+                         << "RTF";
+    QTest::newRow("xlsx") << "xlsx"
+                          << "XLS";
+}
+
+// Both layouts of the volunteer events report go into the one file (the
+// file that is mailed), the event types after the events, and a document
+// that numbers its pages goes on counting at the second layout.
+void TestReportMisc::volunteerEventsOneFile() {
+    QFETCH(QString, format);
+    QFETCH(QString, extension);
     Chapter c;
     qf::test::fillMiscChapter(*c.dm);
-    const QString out = c.dir.filePath("Volunteer Events Report.HTML");
+    const QString folder = c.dir.filePath("out");
+    QVERIFY(QDir().mkpath(folder));
+    const QString out = QDir(folder).filePath("Volunteer Events Report." + extension);
     const auto r = runProgram(
-        {"--db", c.path, "report", "volunteer-events", "--format", "html", "--out", out});
+        {"--db", c.path, "report", "volunteer-events", "--format", format, "--out", out});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    const QString second = c.dir.filePath("Volunteer Events Report Event Types.HTML");
-    QVERIFY(QFile::exists(out));
-    QVERIFY(QFile::exists(second));
-    QFile f(second);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(out).fileName()});
+
+    if (format == "pdf") {
+        // Each layout fills one page here: the events, then the types.
+        const QStringList pages = pdfText(out).split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY2(pages[0].contains("Page: 1") && pages[0].contains("Cleanup"),
+                 qPrintable(pages[0]));
+        QVERIFY(!pages[0].contains("Juveniles"));
+        QVERIFY2(pages[1].contains("Page: 2") && pages[1].contains("Juveniles"),
+                 qPrintable(pages[1]));
+        QVERIFY(!pages[1].contains("Page: 1"));
+        QVERIFY(pages[1].contains("Local QF Volunteer Events"));
+        return;
+    }
+    if (format == "xlsx") {
+        // A sheet per layout.
+        auto member = [&](const QString& name) {
+            QProcess p;
+            p.start("unzip", {"-p", out, name});
+            p.waitForFinished(60000);
+            return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+        };
+        QVERIFY(!member("xl/worksheets/sheet1.xml").isEmpty());
+        QVERIFY(member("xl/worksheets/sheet2.xml").contains("Page: &amp;P"));
+        const QString strings = member("xl/sharedStrings.xml");
+        QVERIFY(strings.contains("Cleanup") && strings.contains("Juveniles"));
+        return;
+    }
+    QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(f.readAll());
-    QVERIFY(html.contains("Outreach"));
-    QVERIFY(html.contains("Local QF Volunteer Events"));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.indexOf("Cleanup") >= 0);
+    QVERIFY(text.indexOf("Cleanup") < text.indexOf("Juveniles"));
+    QVERIFY(text.indexOf("Juveniles") < text.indexOf("Outreach"));
+    if (format == "html") {
+        // The second layout's headings start a new printed page.
+        QCOMPARE(text.count("<h1>Local QF Volunteer Events</h1>"), 2);
+        QVERIFY(text.indexOf("break-before: page") < text.lastIndexOf("<h1>"));
+        QVERIFY(text.indexOf("break-before: page") > text.indexOf("Cleanup"));
+    } else {
+        QCOMPARE(text.count("Local QF Volunteer Events"), 2);
+        // A section per layout, the page field in each header, numbers
+        // running on.
+        QCOMPARE(text.count("\\sect\n"), 1);
+        QCOMPARE(text.count("\\fldinst PAGE"), 2);
+        QVERIFY(!text.contains("\\pgnrestart"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReportMisc)
