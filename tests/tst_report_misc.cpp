@@ -297,6 +297,15 @@ void TestReportMisc::stateRowsOfOneBuilder_data() {
         << int(MiscAdvancedTraining) << true << QStringList{"PreviousYearTrainingHours|2.5"};
     QTest::newRow("trips, dated, none")
         << int(MiscFieldTrips) << true << QStringList{"PreviousYearFieldTripHours|0"};
+    QTest::newRow("volunteer events, dated: hours worked in 2025, events starting or ending in it")
+        << int(MiscVolunteerEvents) << true
+        << QStringList{"PreviousYearVolunteerHours|40", "PreviousYearTravelHours|1.85",
+                       "PreviousYearTrailMiles|1.6",    "PreviousYearAcresImpacted|2.45",
+                       "PreviousYearPublicPresent|15",  "PreviousYearAdults|12",
+                       "PreviousYearJuveniles|3",       "PreviousYearFemales|9",
+                       "PreviousYearMales|6",           "PreviousYearAsians|1",
+                       "PreviousYearBlacks|2",          "PreviousYearCaucasians|10",
+                       "PreviousYearHispanics|1",       "PreviousYearIndians|1"};
     QTest::newRow("milestone levels add nothing")
         << int(MiscMilestoneLevels) << false << QStringList{};
     QTest::newRow("donations: values as plain text, never the none row")
@@ -310,16 +319,21 @@ void TestReportMisc::stateRowsOfOneBuilder() {
     QFETCH(QStringList, expected);
     Chapter c;
     qf::test::fillMiscChapter(*c.dm);
-    misc::AnnualRows annual;
-    const MiscChoice choice =
-        dated ? MiscChoice{type, "1/1/2025", "12/31/2025", "QFC"} : MiscChoice{type, {}, {}, "QFC"};
-    QVERIFY(buildMiscReport(*c.dm, choice, &annual).outcome == MiscReport::Ready);
-    QStringList got;
-    for (const QStringList& r : annual) {
-        QCOMPARE(r.size(), 4);
-        got << (r[2].isEmpty() && r[3].isEmpty() ? r.mid(0, 2) : r).join('|');
+    // With the list built (a report run with the rows collected) and
+    // without it (the state report's own run): the same rows.
+    for (bool figuresOnly : {false, true}) {
+        misc::AnnualRows annual;
+        MiscChoice choice = dated ? MiscChoice{type, "1/1/2025", "12/31/2025", "QFC"}
+                                  : MiscChoice{type, {}, {}, "QFC"};
+        choice.figuresOnly = figuresOnly;
+        QVERIFY(buildMiscReport(*c.dm, choice, &annual).outcome == MiscReport::Ready);
+        QStringList got;
+        for (const QStringList& r : annual) {
+            QCOMPARE(r.size(), 4);
+            got << (r[2].isEmpty() && r[3].isEmpty() ? r.mid(0, 2) : r).join('|');
+        }
+        QCOMPARE(got, expected);
     }
-    QCOMPARE(got, expected);
 }
 
 void TestReportMisc::refusals_data() {

@@ -3,6 +3,7 @@
 #include "store/datamodule.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace qf::reports {
@@ -53,6 +54,157 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
     return a == b;
+}
+
+// The hours of a state report: every participation row of an event, in
+// the range, summed as the event list's total row sums them.
+bool volunteerTotals(Run& run, QSqlQuery& q, const QString& range) {
+    if (!run.exec(q,
+                  QStringLiteral("select %1, %2 from VolunteerEventsParticipation where 1 = 1%3 "
+                                 "and +Event in (select Event from VolunteerEvents)")
+                      .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range),
+                  run.rangeBinds()))
+        return false;
+    qint64 event = 0, travel = 0;
+    if (q.next()) {
+        event = hundredthsOf(q.value(0));
+        travel = hundredthsOf(q.value(1));
+    }
+    if (!run.finished(q))
+        return false;
+    run.totals.eventHours = double(event) / 100.0;
+    run.totals.travelHours = double(travel) / 100.0;
+    return true;
+}
+
+// The event list: a row per event name, start, end and completion with
+// its members (each once per name and start date), hours and likes, then
+// the total row. The participation rows are read once, in the table's own
+// order, and summed per event here: sorting several hundred thousand rows
+// by their event in the engine costs more than the whole list.
+bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events) {
+    struct Event {
+        QVariant name, start, end, completed;
+        bool any = false, eventAny = false, travelAny = false;
+        qint64 event = 0, travel = 0, liked = 0, disliked = 0;
+        QSet<qint64> members;
+    };
+    // The events in the list's order.
+    if (!run.exec(q, "select Event, EventName, EventStart, EventEnd, EventCompleted from "
+                     "VolunteerEvents where Event is not null order by EventName, EventStart, "
+                     "EventEnd, EventCompleted"))
+        return false;
+    QList<Event> list;
+    QHash<QString, int> indexOf;
+    while (q.next()) {
+        indexOf.insert(q.value(0).toString(), int(list.size()));
+        Event e;
+        e.name = q.value(1);
+        e.start = q.value(2);
+        e.end = q.value(3);
+        e.completed = q.value(4);
+        list.append(e);
+    }
+    if (!run.finished(q))
+        return false;
+    // A participation row whose event is gone counts nowhere.
+    if (!run.exec(q,
+                  "select Event, MemberID, cast(round(EventHours * 100) as integer), "
+                  "cast(round(TravelHours * 100) as integer), Recommend from "
+                  "VolunteerEventsParticipation where Event is not null" +
+                      range,
+                  run.rangeBinds()))
+        return false;
+    QSet<qint64> volunteers;
+    while (q.next()) {
+        const auto at = indexOf.constFind(q.value(0).toString());
+        if (at == indexOf.constEnd())
+            continue;
+        Event& e = list[*at];
+        e.any = true;
+        const QVariant member = q.value(1), hours = q.value(2), travel = q.value(3),
+                       recommend = q.value(4);
+        if (!member.isNull()) {
+            e.members.insert(member.toLongLong());
+            volunteers.insert(member.toLongLong());
+        }
+        if (!hours.isNull()) {
+            e.event += hours.toLongLong();
+            e.eventAny = true;
+        }
+        if (!travel.isNull()) {
+            e.travel += travel.toLongLong();
+            e.travelAny = true;
+        }
+        if (!recommend.isNull()) {
+            const QString r = recommend.toString();
+            if (r == QLatin1String("Y"))
+                ++e.liked;
+            else if (r == QLatin1String("N"))
+                ++e.disliked;
+        }
+    }
+    if (!run.finished(q))
+        return false;
+
+    // Members and likes go by event name and start date; a list row also
+    // by end date and completion.
+    qint64 eventTotal = 0, travelTotal = 0;
+    for (int i = 0; i < list.size();) {
+        int groupEnd = i;
+        while (groupEnd < list.size() && sameValue(list[groupEnd].name, list[i].name) &&
+               sameValue(list[groupEnd].start, list[i].start))
+            ++groupEnd;
+        QSet<qint64> members;
+        qint64 liked = 0, disliked = 0;
+        bool any = false;
+        for (int k = i; k < groupEnd; ++k) {
+            if (!list[k].any)
+                continue;
+            any = true;
+            members.unite(list[k].members);
+            liked += list[k].liked;
+            disliked += list[k].disliked;
+        }
+        for (int k = i; any && k < groupEnd;) {
+            if (!list[k].any) {
+                ++k;
+                continue;
+            }
+            const Event& first = list[k];
+            qint64 event = 0, travel = 0;
+            bool eventAny = false, travelAny = false;
+            for (;
+                 k < groupEnd && (!list[k].any || (sameValue(list[k].end, first.end) &&
+                                                   sameValue(list[k].completed, first.completed)));
+                 ++k) {
+                if (!list[k].any)
+                    continue;
+                event += list[k].event;
+                travel += list[k].travel;
+                eventAny = eventAny || list[k].eventAny;
+                travelAny = travelAny || list[k].travelAny;
+            }
+            events->rows.append({cutText(first.name, 25), dateValue(first.start),
+                                 dateValue(first.end), cutText(first.completed, 1),
+                                 int(members.size()),
+                                 eventAny ? QVariant(double(event) / 100.0) : QVariant(),
+                                 travelAny ? QVariant(double(travel) / 100.0) : QVariant(),
+                                 int(liked), int(disliked)});
+            eventTotal += event;
+            travelTotal += travel;
+        }
+        i = groupEnd;
+    }
+    run.totals.eventHours = double(eventTotal) / 100.0;
+    run.totals.travelHours = double(travelTotal) / 100.0;
+    if (!events->rows.isEmpty()) {
+        run.totals.members = int(volunteers.size());
+        events->rows.append({QStringLiteral("Total"), QVariant(), QVariant(), QVariant(),
+                             run.totals.members, run.totals.eventHours, run.totals.travelHours,
+                             QVariant(), QVariant()});
+    }
+    return true;
 }
 
 } // namespace
@@ -164,128 +316,8 @@ bool buildVolunteerEventSummary(Run& run, ReportData* events, ReportData* types)
     const QString range =
         dated ? QStringLiteral(" and EventDate >= ? and EventDate <= ?") : QString();
     QSqlQuery q(run.dm.database());
-    // One pass over the participation rows in the order of their key index
-    // (member, event, date): each member's figures at each event, then each
-    // event's. The events then come in the list's order: by name, start
-    // date, end date and completion. A key without its event (v.Event
-    // null) counts nowhere.
-    const QString perEvent =
-        QStringLiteral(
-            "select Event, count(MemberID) as m, sum(e) as e, sum(t) as t, sum(y) as y, "
-            "sum(n) as n from (select MemberID, Event, %1 as e, %2 as t, "
-            "sum(case when Recommend = 'Y' then 1 else 0 end) as y, "
-            "sum(case when Recommend = 'N' then 1 else 0 end) as n from "
-            "VolunteerEventsParticipation where 1 = 1%3 group by MemberID, Event) group by Event")
-            .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range);
-    if (!run.exec(q,
-                  "select v.Event is null, v.EventName, v.EventStart, v.EventEnd, "
-                  "v.EventCompleted, p.m, p.e, p.t, p.y, p.n from (" +
-                      perEvent +
-                      ") p left join VolunteerEvents v on v.Event = p.Event order by "
-                      "v.EventName, v.EventStart, v.EventEnd, v.EventCompleted",
-                  run.rangeBinds()))
+    if (!(run.figuresOnly ? volunteerTotals(run, q, range) : eventList(run, q, range, events)))
         return false;
-    // Members and likes go by event name and start date; an event list row
-    // also by end date and completion.
-    struct Group {
-        QVariant name, start;
-        qint64 members = 0, liked = 0, disliked = 0;
-        int keys = 0;
-    };
-    QList<Group> groups;
-    QList<int> groupOf; // per list row
-    QVariant lastEnd, lastCompleted;
-    QList<qint64> eventSums, travelSums;
-    QList<bool> eventAny, travelAny;
-    bool orphans = false;
-    while (q.next()) {
-        if (q.value(0).toBool()) {
-            orphans = true;
-            continue;
-        }
-        const QVariant name = q.value(1), start = q.value(2), end = q.value(3),
-                       completed = q.value(4);
-        const bool newGroup = groups.isEmpty() || !sameValue(groups.last().name, name) ||
-                              !sameValue(groups.last().start, start);
-        if (newGroup)
-            groups.append({name, start});
-        Group& g = groups.last();
-        ++g.keys;
-        g.members += q.value(5).toLongLong();
-        g.liked += q.value(8).toLongLong();
-        g.disliked += q.value(9).toLongLong();
-        if (newGroup || !sameValue(lastEnd, end) || !sameValue(lastCompleted, completed)) {
-            groupOf << int(groups.size()) - 1;
-            events->rows.append({cutText(name, 25), dateValue(start), dateValue(end),
-                                 cutText(completed, 1), QVariant(), QVariant(), QVariant(),
-                                 QVariant(), QVariant()});
-            eventSums << 0;
-            travelSums << 0;
-            eventAny << false;
-            travelAny << false;
-            lastEnd = end;
-            lastCompleted = completed;
-        }
-        if (!q.value(6).isNull()) {
-            eventSums.last() += q.value(6).toLongLong();
-            eventAny.last() = true;
-        }
-        if (!q.value(7).isNull()) {
-            travelSums.last() += q.value(7).toLongLong();
-            travelAny.last() = true;
-        }
-    }
-    if (!run.finished(q))
-        return false;
-    // An event name and start date shared by several keys: its members
-    // counted once.
-    for (Group& g : groups) {
-        if (g.keys < 2)
-            continue;
-        if (!run.exec(q,
-                      "select count(distinct p.MemberID) from VolunteerEvents v join "
-                      "VolunteerEventsParticipation p on v.Event = p.Event where v.EventName is ? "
-                      "and v.EventStart is ?" +
-                          range,
-                      QVariantList{g.name, g.start} + run.rangeBinds()))
-            return false;
-        g.members = q.next() ? q.value(0).toLongLong() : 0;
-        if (!run.finished(q))
-            return false;
-    }
-    qint64 eventTotal = 0, travelTotal = 0;
-    for (int i = 0; i < events->rows.size(); ++i) {
-        QVariantList& row = events->rows[i];
-        const Group& g = groups[groupOf[i]];
-        row[4] = int(g.members);
-        row[5] = eventAny[i] ? QVariant(double(eventSums[i]) / 100.0) : QVariant();
-        row[6] = travelAny[i] ? QVariant(double(travelSums[i]) / 100.0) : QVariant();
-        row[7] = int(g.liked);
-        row[8] = int(g.disliked);
-        eventTotal += eventSums[i];
-        travelTotal += travelSums[i];
-    }
-    run.totals.eventHours = double(eventTotal) / 100.0;
-    run.totals.travelHours = double(travelTotal) / 100.0;
-    if (!events->rows.isEmpty()) {
-        // The volunteers, each once; with no key missing its event, straight
-        // from the key index.
-        const QString distinct =
-            orphans ? QStringLiteral("select count(distinct MemberID) from VolunteerEvents join "
-                                     "VolunteerEventsParticipation on VolunteerEvents.Event = "
-                                     "VolunteerEventsParticipation.Event where 1 = 1")
-                    : QStringLiteral("select count(distinct MemberID) from "
-                                     "VolunteerEventsParticipation where 1 = 1");
-        if (!run.exec(q, distinct + range, run.rangeBinds()))
-            return false;
-        if (q.next())
-            run.totals.members = q.value(0).toInt();
-        if (!run.finished(q))
-            return false;
-        events->rows.append({QStringLiteral("Total"), QVariant(), QVariant(), QVariant(),
-                             run.totals.members, run.totals.eventHours, run.totals.travelHours,
-                             QVariant(), QVariant()});
-    }
     run.annualRow(stateName(run, "VolunteerHours"), plainNumber(run.totals.eventHours));
     run.annualRow(stateName(run, "TravelHours"), plainNumber(run.totals.travelHours));
 
