@@ -56,6 +56,75 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
+// The activity list: a row per activity name and date with its members,
+// hours and likes (make-up classes added to the class made up in; one
+// without an attendance row is left out of the list); *total gets every
+// attendance's hours.
+bool activityList(Run& run, QSqlQuery& q, const Kind& k, ActivityKind kind, const QString& join,
+                  const QString& makeUp, const QString& range, ReportData* list, qint64* total) {
+    // Each activity, matched on its whole name and date.
+    if (!run.exec(q,
+                  QStringLiteral("select %1, %2, count(MemberID), %3, "
+                                 "sum(case when Recommend = 'N' then 1 else 0 end), "
+                                 "sum(case when Recommend = 'Y' then 1 else 0 end) from %4 "
+                                 "where 1 = 1%5 group by %1, %2 order by %1, %2")
+                      .arg(k.name, k.date, hundredthsSum(k.hours), join, range),
+                  run.rangeBinds()))
+        return false;
+    QHash<QString, int> rowOf;
+    QList<qint64> rowHundredths;
+    while (q.next()) {
+        rowOf.insert(dateKey(q.value(0), q.value(1)), list->rows.size());
+        rowHundredths << hundredthsOf(q.value(3));
+        *total += hundredthsOf(q.value(3));
+        list->rows.append({cutText(q.value(0), 25), dateValue(q.value(1)), q.value(2).toInt(),
+                           QVariant(), q.value(4).toInt(), q.value(5).toInt()});
+    }
+    if (!run.finished(q))
+        return false;
+    if (kind == ActivityKind::Classes) {
+        if (!run.exec(q,
+                      QStringLiteral("select ClassName, ClassDate, count(MemberID), %1 from %2 "
+                                     "where 1 = 1%3 group by ClassName, ClassDate")
+                          .arg(hundredthsSum("ClassHours"), makeUp, range),
+                      run.rangeBinds()))
+            return false;
+        while (q.next()) {
+            *total += hundredthsOf(q.value(3));
+            const auto it = rowOf.constFind(dateKey(q.value(0), q.value(1)));
+            if (it == rowOf.constEnd())
+                continue;
+            QVariantList& row = list->rows[*it];
+            row[2] = row[2].toInt() + q.value(2).toInt();
+            rowHundredths[*it] += hundredthsOf(q.value(3));
+        }
+        if (!run.finished(q))
+            return false;
+    }
+    for (int i = 0; i < list->rows.size(); ++i)
+        list->rows[i][3] = double(rowHundredths[i]) / 100.0;
+    return true;
+}
+
+// The hours of every attendance of the activities in the range, as the
+// list's total sums them (each attendance's hours rounded to hundredths):
+// the attendances are counted per activity from the participation's key
+// index, without reading the rows.
+bool attendanceHours(Run& run, QSqlQuery& q, const QString& table, const QString& participation,
+                     const QString& key, const QString& participationKey, const QString& hours,
+                     const QString& range, qint64* total) {
+    if (!run.exec(q,
+                  QStringLiteral("select sum(cast(round((a.%1) * 100) as integer) * p.n) from %2 "
+                                 "a join (select %3 as k, count(*) as n from %4 group by %3) p "
+                                 "on p.k = a.%5 where 1 = 1%6")
+                      .arg(hours, table, participationKey, participation, key, range),
+                  run.rangeBinds()))
+        return false;
+    if (q.next())
+        *total += hundredthsOf(q.value(0));
+    return run.finished(q);
+}
+
 // The hours of a state report: every participation row of an event, in
 // the range, summed as the event list's total row sums them.
 bool volunteerTotals(Run& run, QSqlQuery& q, const QString& range) {
@@ -222,59 +291,31 @@ bool buildActivitySummary(Run& run, ActivityKind kind, ReportData* list) {
     const QString join = QStringLiteral("%1 join %2 on %1.%3 = %2.%4")
                              .arg(k.table, k.participation, k.key, k.participationKey);
     QSqlQuery q(run.dm.database());
-    // Each activity, matched on its whole name and date.
-    if (!run.exec(q,
-                  QStringLiteral("select %1, %2, count(MemberID), %3, "
-                                 "sum(case when Recommend = 'N' then 1 else 0 end), "
-                                 "sum(case when Recommend = 'Y' then 1 else 0 end) from %4 "
-                                 "where 1 = 1%5 group by %1, %2 order by %1, %2")
-                      .arg(k.name, k.date, hundredthsSum(k.hours), join, range),
-                  run.rangeBinds()))
-        return false;
-    QHash<QString, int> rowOf;
-    QList<qint64> rowHundredths;
-    qint64 total = 0;
-    while (q.next()) {
-        rowOf.insert(dateKey(q.value(0), q.value(1)), list->rows.size());
-        rowHundredths << hundredthsOf(q.value(3));
-        total += hundredthsOf(q.value(3));
-        list->rows.append({cutText(q.value(0), 25), dateValue(q.value(1)), q.value(2).toInt(),
-                           QVariant(), q.value(4).toInt(), q.value(5).toInt()});
-    }
-    if (!run.finished(q))
-        return false;
-    const bool any = !list->rows.isEmpty();
     QString members =
         QStringLiteral("select distinct MemberID from %1 where 1 = 1%2").arg(join, range);
     QVariantList memberBinds = run.rangeBinds();
+    // Make-up classes count as attendance of the class made up in.
+    const QString makeUp =
+        QStringLiteral("Classes join ClassMakeUp on Classes.Class = ClassMakeUp.MakeUpClass");
     if (kind == ActivityKind::Classes) {
-        // Make-up classes count as attendance of the class made up in; one
-        // without an attendance row in the list is left out of the list.
-        const QString makeUp = QStringLiteral("Classes join ClassMakeUp on Classes.Class = "
-                                              "ClassMakeUp.MakeUpClass");
-        if (!run.exec(q,
-                      QStringLiteral("select ClassName, ClassDate, count(MemberID), %1 from %2 "
-                                     "where 1 = 1%3 group by ClassName, ClassDate")
-                          .arg(hundredthsSum("ClassHours"), makeUp, range),
-                      run.rangeBinds()))
-            return false;
-        while (q.next()) {
-            total += hundredthsOf(q.value(3));
-            const auto it = rowOf.constFind(dateKey(q.value(0), q.value(1)));
-            if (it == rowOf.constEnd())
-                continue;
-            QVariantList& row = list->rows[*it];
-            row[2] = row[2].toInt() + q.value(2).toInt();
-            rowHundredths[*it] += hundredthsOf(q.value(3));
-        }
-        if (!run.finished(q))
-            return false;
         members += QStringLiteral(" union select distinct MemberID from %1 where 1 = 1%2")
                        .arg(makeUp, range);
         memberBinds += run.rangeBinds();
     }
-    for (int i = 0; i < list->rows.size(); ++i)
-        list->rows[i][3] = double(rowHundredths[i]) / 100.0;
+    qint64 total = 0;
+    bool any = false;
+    if (run.figuresOnly) {
+        if (!attendanceHours(run, q, k.table, k.participation, k.key, k.participationKey, k.hours,
+                             range, &total))
+            return false;
+        if (kind == ActivityKind::Classes &&
+            !attendanceHours(run, q, "Classes", "ClassMakeUp", "Class", "MakeUpClass", "ClassHours",
+                             range, &total))
+            return false;
+    } else if (!activityList(run, q, k, kind, join, makeUp, range, list, &total)) {
+        return false;
+    }
+    any = !list->rows.isEmpty();
     run.totals.hours = double(total) / 100.0;
     if (kind == ActivityKind::Classes || any) {
         if (!run.exec(q, "select count(MemberID) from (" + members + ")", memberBinds))
@@ -283,8 +324,9 @@ bool buildActivitySummary(Run& run, ActivityKind kind, ReportData* list) {
             run.totals.members = q.value(0).toInt();
         if (!run.finished(q))
             return false;
-        list->rows.append({QStringLiteral("Total"), QVariant(), run.totals.members,
-                           run.totals.hours, QVariant(), QVariant()});
+        if (!run.figuresOnly)
+            list->rows.append({QStringLiteral("Total"), QVariant(), run.totals.members,
+                               run.totals.hours, QVariant(), QVariant()});
     }
     run.annualRow(stateName(run, k.stateHours), plainNumber(run.totals.hours));
     if (!k.stateMembers.isEmpty())
