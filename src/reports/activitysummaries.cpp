@@ -3,8 +3,9 @@
 #include "store/datamodule.h"
 
 #include <QHash>
-#include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
+#include <vector>
 
 namespace qf::reports {
 
@@ -154,9 +155,9 @@ bool volunteerTotals(Run& run, QSqlQuery& q, const QString& range) {
 bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events) {
     struct Event {
         QVariant name, start, end, completed;
+        int group = 0; // the events of one name and start date share one
         bool any = false, eventAny = false, travelAny = false;
         qint64 event = 0, travel = 0, liked = 0, disliked = 0;
-        QSet<qint64> members;
     };
     // The events in the list's order.
     if (!run.exec(q, "select Event, EventName, EventStart, EventEnd, EventCompleted from "
@@ -165,6 +166,7 @@ bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events)
         return false;
     QList<Event> list;
     QHash<QString, int> indexOf;
+    int groups = 0;
     while (q.next()) {
         indexOf.insert(q.value(0).toString(), int(list.size()));
         Event e;
@@ -172,19 +174,26 @@ bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events)
         e.start = q.value(2);
         e.end = q.value(3);
         e.completed = q.value(4);
+        if (list.isEmpty() || !sameValue(list.last().name, e.name) ||
+            !sameValue(list.last().start, e.start))
+            ++groups;
+        e.group = groups - 1;
         list.append(e);
     }
     if (!run.finished(q))
         return false;
-    // A participation row whose event is gone counts nowhere.
+    // A participation row whose event is gone counts nowhere. The members
+    // are gathered as (name and start date, member) pairs and counted once
+    // each after sorting.
     if (!run.exec(q,
                   "select Event, MemberID, cast(round(EventHours * 100) as integer), "
-                  "cast(round(TravelHours * 100) as integer), Recommend from "
-                  "VolunteerEventsParticipation where Event is not null" +
+                  "cast(round(TravelHours * 100) as integer), case when Recommend = 'Y' then 1 "
+                  "when Recommend = 'N' then 2 else 0 end from VolunteerEventsParticipation "
+                  "where Event is not null" +
                       range,
                   run.rangeBinds()))
         return false;
-    QSet<qint64> volunteers;
+    std::vector<std::pair<int, qint64>> attended;
     while (q.next()) {
         const auto at = indexOf.constFind(q.value(0).toString());
         if (at == indexOf.constEnd())
@@ -193,10 +202,8 @@ bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events)
         e.any = true;
         const QVariant member = q.value(1), hours = q.value(2), travel = q.value(3),
                        recommend = q.value(4);
-        if (!member.isNull()) {
-            e.members.insert(member.toLongLong());
-            volunteers.insert(member.toLongLong());
-        }
+        if (!member.isNull())
+            attended.emplace_back(e.group, member.toLongLong());
         if (!hours.isNull()) {
             e.event += hours.toLongLong();
             e.eventAny = true;
@@ -205,37 +212,39 @@ bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events)
             e.travel += travel.toLongLong();
             e.travelAny = true;
         }
-        if (!recommend.isNull()) {
-            const QString r = recommend.toString();
-            if (r == QLatin1String("Y"))
-                ++e.liked;
-            else if (r == QLatin1String("N"))
-                ++e.disliked;
-        }
+        const int r = recommend.toInt(); // 1 liked, 2 disliked
+        if (r == 1)
+            ++e.liked;
+        else if (r == 2)
+            ++e.disliked;
     }
     if (!run.finished(q))
         return false;
+    std::sort(attended.begin(), attended.end());
+    attended.erase(std::unique(attended.begin(), attended.end()), attended.end());
+    QList<int> membersOf(groups, 0);
+    std::vector<qint64> volunteers;
+    volunteers.reserve(attended.size());
+    for (const auto& [group, member] : attended) {
+        ++membersOf[group];
+        volunteers.push_back(member);
+    }
+    std::sort(volunteers.begin(), volunteers.end());
+    volunteers.erase(std::unique(volunteers.begin(), volunteers.end()), volunteers.end());
 
     // Members and likes go by event name and start date; a list row also
     // by end date and completion.
     qint64 eventTotal = 0, travelTotal = 0;
     for (int i = 0; i < list.size();) {
         int groupEnd = i;
-        while (groupEnd < list.size() && sameValue(list[groupEnd].name, list[i].name) &&
-               sameValue(list[groupEnd].start, list[i].start))
+        while (groupEnd < list.size() && list[groupEnd].group == list[i].group)
             ++groupEnd;
-        QSet<qint64> members;
         qint64 liked = 0, disliked = 0;
-        bool any = false;
         for (int k = i; k < groupEnd; ++k) {
-            if (!list[k].any)
-                continue;
-            any = true;
-            members.unite(list[k].members);
             liked += list[k].liked;
             disliked += list[k].disliked;
         }
-        for (int k = i; any && k < groupEnd;) {
+        for (int k = i; k < groupEnd;) {
             if (!list[k].any) {
                 ++k;
                 continue;
@@ -247,8 +256,6 @@ bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events)
                  k < groupEnd && (!list[k].any || (sameValue(list[k].end, first.end) &&
                                                    sameValue(list[k].completed, first.completed)));
                  ++k) {
-                if (!list[k].any)
-                    continue;
                 event += list[k].event;
                 travel += list[k].travel;
                 eventAny = eventAny || list[k].eventAny;
@@ -256,7 +263,7 @@ bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events)
             }
             events->rows.append({cutText(first.name, 25), dateValue(first.start),
                                  dateValue(first.end), cutText(first.completed, 1),
-                                 int(members.size()),
+                                 membersOf[first.group],
                                  eventAny ? QVariant(double(event) / 100.0) : QVariant(),
                                  travelAny ? QVariant(double(travel) / 100.0) : QVariant(),
                                  int(liked), int(disliked)});
