@@ -59,6 +59,7 @@ class TestReportMisc : public QObject {
 private slots:
     void rows_data();
     void rows();
+    void eventsSharingNameAndStart();
     void eventTypes_data();
     void eventTypes();
     void titlesAndDatesLine_data();
@@ -199,6 +200,32 @@ void TestReportMisc::rows() {
     QVERIFY2(r.outcome == MiscReport::Ready, qPrintable(r.message));
     QVERIFY(!r.parts.isEmpty());
     QCOMPARE(rowsOf(r.parts.first().data), expected);
+}
+
+// Events of one name and start date (three keys): members and likes are
+// counted over all three, each member once; hours per end date and
+// completion, the two alike events on one row.
+void TestReportMisc::eventsSharingNameAndStart() {
+    Chapter c;
+    qf::test::fillMiscChapter(*c.dm);
+    qf::test::sqlOrDie(
+        *c.dm, "INSERT INTO VolunteerEvents (Event, EventName, EventStart, EventEnd, "
+               "EventCompleted) VALUES ('Walk A', 'Walk', '2025-05-01', '2025-05-01', 'Y'), "
+               "('Walk B', 'Walk', '2025-05-01', '2025-05-02', 'Y'), "
+               "('Walk C', 'Walk', '2025-05-01', '2025-05-01', 'Y')");
+    qf::test::sqlOrDie(*c.dm,
+                       "INSERT INTO VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                       "EventHours, TravelHours, Recommend) VALUES "
+                       "(1, 'Walk A', '2025-05-01', 2, 0.5, 'Y'), "
+                       "(2, 'Walk C', '2025-05-01', 1.25, NULL, 'N'), "
+                       "(1, 'Walk B', '2025-05-02', 3, 0, NULL)");
+    const MiscReport r =
+        buildMiscReport(*c.dm, {MiscVolunteerEvents, "5/1/2025", "5/31/2025", "QFC"});
+    QVERIFY2(r.outcome == MiscReport::Ready, qPrintable(r.message));
+    QCOMPARE(rowsOf(r.parts.first().data),
+             (QStringList{"Walk|5/1/2025|5/1/2025|Y|2|3.25|0.50|1|1",
+                          "Walk|5/1/2025|5/2/2025|Y|2|3.00|0.00|1|1",
+                          "Total|null|null|null|2|6.25|0.50|null|null"}));
 }
 
 void TestReportMisc::eventTypes_data() {
