@@ -220,6 +220,10 @@ void TestGuiMiscReports::emailReport_data() {
         << int(reports::MiscWaivers) << -1 << QStringList{"Waivers Report.RTF"};
     QTest::newRow("volunteer events as PDF: one file")
         << int(reports::MiscVolunteerEvents) << 1 << QStringList{"Volunteer Events Report.PDF"};
+    // Both layouts in the one file that is mailed (a second file beside it
+    // would not be).
+    QTest::newRow("volunteer events as HTML: one file")
+        << int(reports::MiscVolunteerEvents) << 0 << QStringList{"Volunteer Events Report.HTML"};
 }
 
 void TestGuiMiscReports::emailReport() {

@@ -8,7 +8,10 @@
 #include "reports/miscreports.h"
 #include "store/dates.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 using namespace qf;
@@ -56,6 +59,7 @@ class TestReportMisc : public QObject {
 private slots:
     void rows_data();
     void rows();
+    void eventsSharingNameAndStart();
     void eventTypes_data();
     void eventTypes();
     void titlesAndDatesLine_data();
@@ -65,7 +69,8 @@ private slots:
     void refusals_data();
     void refusals();
     void commandLine();
-    void commandLineVolunteerEventsHtml();
+    void volunteerEventsOneFile_data();
+    void volunteerEventsOneFile();
 };
 
 void TestReportMisc::rows_data() {
@@ -197,6 +202,32 @@ void TestReportMisc::rows() {
     QCOMPARE(rowsOf(r.parts.first().data), expected);
 }
 
+// Events of one name and start date (three keys): members and likes are
+// counted over all three, each member once; hours per end date and
+// completion, the two alike events on one row.
+void TestReportMisc::eventsSharingNameAndStart() {
+    Chapter c;
+    qf::test::fillMiscChapter(*c.dm);
+    qf::test::sqlOrDie(
+        *c.dm, "INSERT INTO VolunteerEvents (Event, EventName, EventStart, EventEnd, "
+               "EventCompleted) VALUES ('Walk A', 'Walk', '2025-05-01', '2025-05-01', 'Y'), "
+               "('Walk B', 'Walk', '2025-05-01', '2025-05-02', 'Y'), "
+               "('Walk C', 'Walk', '2025-05-01', '2025-05-01', 'Y')");
+    qf::test::sqlOrDie(*c.dm,
+                       "INSERT INTO VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                       "EventHours, TravelHours, Recommend) VALUES "
+                       "(1, 'Walk A', '2025-05-01', 2, 0.5, 'Y'), "
+                       "(2, 'Walk C', '2025-05-01', 1.25, NULL, 'N'), "
+                       "(1, 'Walk B', '2025-05-02', 3, 0, NULL)");
+    const MiscReport r =
+        buildMiscReport(*c.dm, {MiscVolunteerEvents, "5/1/2025", "5/31/2025", "QFC"});
+    QVERIFY2(r.outcome == MiscReport::Ready, qPrintable(r.message));
+    QCOMPARE(rowsOf(r.parts.first().data),
+             (QStringList{"Walk|5/1/2025|5/1/2025|Y|2|3.25|0.50|1|1",
+                          "Walk|5/1/2025|5/2/2025|Y|2|3.00|0.00|1|1",
+                          "Total|null|null|null|2|6.25|0.50|null|null"}));
+}
+
 void TestReportMisc::eventTypes_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
@@ -293,6 +324,15 @@ void TestReportMisc::stateRowsOfOneBuilder_data() {
         << int(MiscAdvancedTraining) << true << QStringList{"PreviousYearTrainingHours|2.5"};
     QTest::newRow("trips, dated, none")
         << int(MiscFieldTrips) << true << QStringList{"PreviousYearFieldTripHours|0"};
+    QTest::newRow("volunteer events, dated: hours worked in 2025, events starting or ending in it")
+        << int(MiscVolunteerEvents) << true
+        << QStringList{"PreviousYearVolunteerHours|40", "PreviousYearTravelHours|1.85",
+                       "PreviousYearTrailMiles|1.6",    "PreviousYearAcresImpacted|2.45",
+                       "PreviousYearPublicPresent|15",  "PreviousYearAdults|12",
+                       "PreviousYearJuveniles|3",       "PreviousYearFemales|9",
+                       "PreviousYearMales|6",           "PreviousYearAsians|1",
+                       "PreviousYearBlacks|2",          "PreviousYearCaucasians|10",
+                       "PreviousYearHispanics|1",       "PreviousYearIndians|1"};
     QTest::newRow("milestone levels add nothing")
         << int(MiscMilestoneLevels) << false << QStringList{};
     QTest::newRow("donations: values as plain text, never the none row")
@@ -306,16 +346,21 @@ void TestReportMisc::stateRowsOfOneBuilder() {
     QFETCH(QStringList, expected);
     Chapter c;
     qf::test::fillMiscChapter(*c.dm);
-    misc::AnnualRows annual;
-    const MiscChoice choice =
-        dated ? MiscChoice{type, "1/1/2025", "12/31/2025", "QFC"} : MiscChoice{type, {}, {}, "QFC"};
-    QVERIFY(buildMiscReport(*c.dm, choice, &annual).outcome == MiscReport::Ready);
-    QStringList got;
-    for (const QStringList& r : annual) {
-        QCOMPARE(r.size(), 4);
-        got << (r[2].isEmpty() && r[3].isEmpty() ? r.mid(0, 2) : r).join('|');
+    // With the list built (a report run with the rows collected) and
+    // without it (the state report's own run): the same rows.
+    for (bool figuresOnly : {false, true}) {
+        misc::AnnualRows annual;
+        MiscChoice choice = dated ? MiscChoice{type, "1/1/2025", "12/31/2025", "QFC"}
+                                  : MiscChoice{type, {}, {}, "QFC"};
+        choice.figuresOnly = figuresOnly;
+        QVERIFY(buildMiscReport(*c.dm, choice, &annual).outcome == MiscReport::Ready);
+        QStringList got;
+        for (const QStringList& r : annual) {
+            QCOMPARE(r.size(), 4);
+            got << (r[2].isEmpty() && r[3].isEmpty() ? r.mid(0, 2) : r).join('|');
+        }
+        QCOMPARE(got, expected);
     }
-    QCOMPARE(got, expected);
 }
 
 void TestReportMisc::refusals_data() {
@@ -390,21 +435,81 @@ void TestReportMisc::commandLine() {
     QVERIFY(!QFile::exists(c.dir.filePath("x.pdf")));
 }
 
-void TestReportMisc::commandLineVolunteerEventsHtml() {
+void TestReportMisc::volunteerEventsOneFile_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("pdf") << "pdf"
+                         << "PDF";
+    QTest::newRow("html") << "html"
+                          << "HTML";
+    QTest::newRow("rtf") << "rtf"
+                         << "RTF";
+    QTest::newRow("xlsx") << "xlsx"
+                          << "XLS";
+}
+
+// Both layouts of the volunteer events report go into the one file (the
+// file that is mailed), the event types after the events, and a document
+// that numbers its pages goes on counting at the second layout.
+void TestReportMisc::volunteerEventsOneFile() {
+    QFETCH(QString, format);
+    QFETCH(QString, extension);
     Chapter c;
     qf::test::fillMiscChapter(*c.dm);
-    const QString out = c.dir.filePath("Volunteer Events Report.HTML");
+    const QString folder = c.dir.filePath("out");
+    QVERIFY(QDir().mkpath(folder));
+    const QString out = QDir(folder).filePath("Volunteer Events Report." + extension);
     const auto r = runProgram(
-        {"--db", c.path, "report", "volunteer-events", "--format", "html", "--out", out});
+        {"--db", c.path, "report", "volunteer-events", "--format", format, "--out", out});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    const QString second = c.dir.filePath("Volunteer Events Report Event Types.HTML");
-    QVERIFY(QFile::exists(out));
-    QVERIFY(QFile::exists(second));
-    QFile f(second);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(out).fileName()});
+
+    if (format == "pdf") {
+        // Each layout fills one page here: the events, then the types.
+        const QStringList pages = pdfText(out).split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY2(pages[0].contains("Page: 1") && pages[0].contains("Cleanup"),
+                 qPrintable(pages[0]));
+        QVERIFY(!pages[0].contains("Juveniles"));
+        QVERIFY2(pages[1].contains("Page: 2") && pages[1].contains("Juveniles"),
+                 qPrintable(pages[1]));
+        QVERIFY(!pages[1].contains("Page: 1"));
+        QVERIFY(pages[1].contains("Local QF Volunteer Events"));
+        return;
+    }
+    if (format == "xlsx") {
+        // A sheet per layout.
+        auto member = [&](const QString& name) {
+            QProcess p;
+            p.start("unzip", {"-p", out, name});
+            p.waitForFinished(60000);
+            return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+        };
+        QVERIFY(!member("xl/worksheets/sheet1.xml").isEmpty());
+        QVERIFY(member("xl/worksheets/sheet2.xml").contains("Page: &amp;P"));
+        const QString strings = member("xl/sharedStrings.xml");
+        QVERIFY(strings.contains("Cleanup") && strings.contains("Juveniles"));
+        return;
+    }
+    QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(f.readAll());
-    QVERIFY(html.contains("Outreach"));
-    QVERIFY(html.contains("Local QF Volunteer Events"));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.indexOf("Cleanup") >= 0);
+    QVERIFY(text.indexOf("Cleanup") < text.indexOf("Juveniles"));
+    QVERIFY(text.indexOf("Juveniles") < text.indexOf("Outreach"));
+    if (format == "html") {
+        // The second layout's headings start a new printed page.
+        QCOMPARE(text.count("<h1>Local QF Volunteer Events</h1>"), 2);
+        QVERIFY(text.indexOf("break-before: page") < text.lastIndexOf("<h1>"));
+        QVERIFY(text.indexOf("break-before: page") > text.indexOf("Cleanup"));
+    } else {
+        QCOMPARE(text.count("Local QF Volunteer Events"), 2);
+        // A section per layout, the page field in each header, numbers
+        // running on.
+        QCOMPARE(text.count("\\sect\n"), 1);
+        QCOMPARE(text.count("\\fldinst PAGE"), 2);
+        QVERIFY(!text.contains("\\pgnrestart"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReportMisc)

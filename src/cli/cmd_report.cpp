@@ -93,8 +93,7 @@ int officersReport(Context& ctx, const Options& o) {
 }
 
 // A miscellaneous report of the chapter over a range or the complete
-// history; the volunteer events report writes its second layout beside
-// the first unless it is a PDF.
+// history, in one file (the volunteer events report: both its layouts).
 int miscReport(Context& ctx, const Options& o, int type) {
     MiscChoice choice;
     choice.type = type;
@@ -118,11 +117,9 @@ int miscReport(Context& ctx, const Options& o, int type) {
     built.request.fileType = o.type;
     built.request.filePath = QFileInfo(o.out).absoluteFilePath();
     QString error;
-    QStringList written;
-    if (!exportMiscReport(built, built.request, &error, &written))
+    if (!exportMiscReport(built, built.request, &error))
         return fail(error);
-    for (const QString& w : written)
-        out() << "Wrote " << w << '\n';
+    out() << "Wrote " << built.request.filePath << '\n';
     out().flush();
     return 0;
 }

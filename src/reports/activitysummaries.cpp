@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
+#include <vector>
 
 namespace qf::reports {
 
@@ -55,6 +57,232 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
+// The activity list: a row per activity name and date with its members,
+// hours and likes (make-up classes added to the class made up in; one
+// without an attendance row is left out of the list); *total gets every
+// attendance's hours.
+bool activityList(Run& run, QSqlQuery& q, const Kind& k, ActivityKind kind, const QString& join,
+                  const QString& makeUp, const QString& range, ReportData* list, qint64* total) {
+    // Each activity, matched on its whole name and date.
+    if (!run.exec(q,
+                  QStringLiteral("select %1, %2, count(MemberID), %3, "
+                                 "sum(case when Recommend = 'N' then 1 else 0 end), "
+                                 "sum(case when Recommend = 'Y' then 1 else 0 end) from %4 "
+                                 "where 1 = 1%5 group by %1, %2 order by %1, %2")
+                      .arg(k.name, k.date, hundredthsSum(k.hours), join, range),
+                  run.rangeBinds()))
+        return false;
+    QHash<QString, int> rowOf;
+    QList<qint64> rowHundredths;
+    while (q.next()) {
+        rowOf.insert(dateKey(q.value(0), q.value(1)), list->rows.size());
+        rowHundredths << hundredthsOf(q.value(3));
+        *total += hundredthsOf(q.value(3));
+        list->rows.append({cutText(q.value(0), 25), dateValue(q.value(1)), q.value(2).toInt(),
+                           QVariant(), q.value(4).toInt(), q.value(5).toInt()});
+    }
+    if (!run.finished(q))
+        return false;
+    if (kind == ActivityKind::Classes) {
+        if (!run.exec(q,
+                      QStringLiteral("select ClassName, ClassDate, count(MemberID), %1 from %2 "
+                                     "where 1 = 1%3 group by ClassName, ClassDate")
+                          .arg(hundredthsSum("ClassHours"), makeUp, range),
+                      run.rangeBinds()))
+            return false;
+        while (q.next()) {
+            *total += hundredthsOf(q.value(3));
+            const auto it = rowOf.constFind(dateKey(q.value(0), q.value(1)));
+            if (it == rowOf.constEnd())
+                continue;
+            QVariantList& row = list->rows[*it];
+            row[2] = row[2].toInt() + q.value(2).toInt();
+            rowHundredths[*it] += hundredthsOf(q.value(3));
+        }
+        if (!run.finished(q))
+            return false;
+    }
+    for (int i = 0; i < list->rows.size(); ++i)
+        list->rows[i][3] = double(rowHundredths[i]) / 100.0;
+    return true;
+}
+
+// The hours of every attendance of the activities in the range, as the
+// list's total sums them (each attendance's hours rounded to hundredths):
+// the attendances are counted per activity from the participation's key
+// index, without reading the rows.
+bool attendanceHours(Run& run, QSqlQuery& q, const QString& table, const QString& participation,
+                     const QString& key, const QString& participationKey, const QString& hours,
+                     const QString& range, qint64* total) {
+    if (!run.exec(q,
+                  QStringLiteral("select sum(cast(round((a.%1) * 100) as integer) * p.n) from %2 "
+                                 "a join (select %3 as k, count(*) as n from %4 group by %3) p "
+                                 "on p.k = a.%5 where 1 = 1%6")
+                      .arg(hours, table, participationKey, participation, key, range),
+                  run.rangeBinds()))
+        return false;
+    if (q.next())
+        *total += hundredthsOf(q.value(0));
+    return run.finished(q);
+}
+
+// The hours of a state report: every participation row of an event, in
+// the range, summed as the event list's total row sums them.
+bool volunteerTotals(Run& run, QSqlQuery& q, const QString& range) {
+    if (!run.exec(q,
+                  QStringLiteral("select %1, %2 from VolunteerEventsParticipation where 1 = 1%3 "
+                                 "and +Event in (select Event from VolunteerEvents)")
+                      .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range),
+                  run.rangeBinds()))
+        return false;
+    qint64 event = 0, travel = 0;
+    if (q.next()) {
+        event = hundredthsOf(q.value(0));
+        travel = hundredthsOf(q.value(1));
+    }
+    if (!run.finished(q))
+        return false;
+    run.totals.eventHours = double(event) / 100.0;
+    run.totals.travelHours = double(travel) / 100.0;
+    return true;
+}
+
+// The event list: a row per event name, start, end and completion with
+// its members (each once per name and start date), hours and likes, then
+// the total row. The participation rows are read once, in the table's own
+// order, and summed per event here: sorting several hundred thousand rows
+// by their event in the engine costs more than the whole list.
+bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events) {
+    struct Event {
+        QVariant name, start, end, completed;
+        int group = 0; // the events of one name and start date share one
+        bool any = false, eventAny = false, travelAny = false;
+        qint64 event = 0, travel = 0, liked = 0, disliked = 0;
+    };
+    // The events in the list's order.
+    if (!run.exec(q, "select Event, EventName, EventStart, EventEnd, EventCompleted from "
+                     "VolunteerEvents where Event is not null order by EventName, EventStart, "
+                     "EventEnd, EventCompleted"))
+        return false;
+    QList<Event> list;
+    QHash<QString, int> indexOf;
+    int groups = 0;
+    while (q.next()) {
+        indexOf.insert(q.value(0).toString(), int(list.size()));
+        Event e;
+        e.name = q.value(1);
+        e.start = q.value(2);
+        e.end = q.value(3);
+        e.completed = q.value(4);
+        if (list.isEmpty() || !sameValue(list.last().name, e.name) ||
+            !sameValue(list.last().start, e.start))
+            ++groups;
+        e.group = groups - 1;
+        list.append(e);
+    }
+    if (!run.finished(q))
+        return false;
+    // A participation row whose event is gone counts nowhere. The members
+    // are gathered as (name and start date, member) pairs and counted once
+    // each after sorting.
+    if (!run.exec(q,
+                  "select Event, MemberID, cast(round(EventHours * 100) as integer), "
+                  "cast(round(TravelHours * 100) as integer), case when Recommend = 'Y' then 1 "
+                  "when Recommend = 'N' then 2 else 0 end from VolunteerEventsParticipation "
+                  "where Event is not null" +
+                      range,
+                  run.rangeBinds()))
+        return false;
+    std::vector<std::pair<int, qint64>> attended;
+    while (q.next()) {
+        const auto at = indexOf.constFind(q.value(0).toString());
+        if (at == indexOf.constEnd())
+            continue;
+        Event& e = list[*at];
+        e.any = true;
+        const QVariant member = q.value(1), hours = q.value(2), travel = q.value(3),
+                       recommend = q.value(4);
+        if (!member.isNull())
+            attended.emplace_back(e.group, member.toLongLong());
+        if (!hours.isNull()) {
+            e.event += hours.toLongLong();
+            e.eventAny = true;
+        }
+        if (!travel.isNull()) {
+            e.travel += travel.toLongLong();
+            e.travelAny = true;
+        }
+        const int r = recommend.toInt(); // 1 liked, 2 disliked
+        if (r == 1)
+            ++e.liked;
+        else if (r == 2)
+            ++e.disliked;
+    }
+    if (!run.finished(q))
+        return false;
+    std::sort(attended.begin(), attended.end());
+    attended.erase(std::unique(attended.begin(), attended.end()), attended.end());
+    QList<int> membersOf(groups, 0);
+    std::vector<qint64> volunteers;
+    volunteers.reserve(attended.size());
+    for (const auto& [group, member] : attended) {
+        ++membersOf[group];
+        volunteers.push_back(member);
+    }
+    std::sort(volunteers.begin(), volunteers.end());
+    volunteers.erase(std::unique(volunteers.begin(), volunteers.end()), volunteers.end());
+
+    // Members and likes go by event name and start date; a list row also
+    // by end date and completion.
+    qint64 eventTotal = 0, travelTotal = 0;
+    for (int i = 0; i < list.size();) {
+        int groupEnd = i;
+        while (groupEnd < list.size() && list[groupEnd].group == list[i].group)
+            ++groupEnd;
+        qint64 liked = 0, disliked = 0;
+        for (int k = i; k < groupEnd; ++k) {
+            liked += list[k].liked;
+            disliked += list[k].disliked;
+        }
+        for (int k = i; k < groupEnd;) {
+            if (!list[k].any) {
+                ++k;
+                continue;
+            }
+            const Event& first = list[k];
+            qint64 event = 0, travel = 0;
+            bool eventAny = false, travelAny = false;
+            for (;
+                 k < groupEnd && (!list[k].any || (sameValue(list[k].end, first.end) &&
+                                                   sameValue(list[k].completed, first.completed)));
+                 ++k) {
+                event += list[k].event;
+                travel += list[k].travel;
+                eventAny = eventAny || list[k].eventAny;
+                travelAny = travelAny || list[k].travelAny;
+            }
+            events->rows.append({cutText(first.name, 25), dateValue(first.start),
+                                 dateValue(first.end), cutText(first.completed, 1),
+                                 membersOf[first.group],
+                                 eventAny ? QVariant(double(event) / 100.0) : QVariant(),
+                                 travelAny ? QVariant(double(travel) / 100.0) : QVariant(),
+                                 int(liked), int(disliked)});
+            eventTotal += event;
+            travelTotal += travel;
+        }
+        i = groupEnd;
+    }
+    run.totals.eventHours = double(eventTotal) / 100.0;
+    run.totals.travelHours = double(travelTotal) / 100.0;
+    if (!events->rows.isEmpty()) {
+        run.totals.members = int(volunteers.size());
+        events->rows.append({QStringLiteral("Total"), QVariant(), QVariant(), QVariant(),
+                             run.totals.members, run.totals.eventHours, run.totals.travelHours,
+                             QVariant(), QVariant()});
+    }
+    return true;
+}
+
 } // namespace
 
 bool buildActivitySummary(Run& run, ActivityKind kind, ReportData* list) {
@@ -70,59 +298,31 @@ bool buildActivitySummary(Run& run, ActivityKind kind, ReportData* list) {
     const QString join = QStringLiteral("%1 join %2 on %1.%3 = %2.%4")
                              .arg(k.table, k.participation, k.key, k.participationKey);
     QSqlQuery q(run.dm.database());
-    // Each activity, matched on its whole name and date.
-    if (!run.exec(q,
-                  QStringLiteral("select %1, %2, count(MemberID), %3, "
-                                 "sum(case when Recommend = 'N' then 1 else 0 end), "
-                                 "sum(case when Recommend = 'Y' then 1 else 0 end) from %4 "
-                                 "where 1 = 1%5 group by %1, %2 order by %1, %2")
-                      .arg(k.name, k.date, hundredthsSum(k.hours), join, range),
-                  run.rangeBinds()))
-        return false;
-    QHash<QString, int> rowOf;
-    QList<qint64> rowHundredths;
-    qint64 total = 0;
-    while (q.next()) {
-        rowOf.insert(dateKey(q.value(0), q.value(1)), list->rows.size());
-        rowHundredths << hundredthsOf(q.value(3));
-        total += hundredthsOf(q.value(3));
-        list->rows.append({cutText(q.value(0), 25), dateValue(q.value(1)), q.value(2).toInt(),
-                           QVariant(), q.value(4).toInt(), q.value(5).toInt()});
-    }
-    if (!run.finished(q))
-        return false;
-    const bool any = !list->rows.isEmpty();
     QString members =
         QStringLiteral("select distinct MemberID from %1 where 1 = 1%2").arg(join, range);
     QVariantList memberBinds = run.rangeBinds();
+    // Make-up classes count as attendance of the class made up in.
+    const QString makeUp =
+        QStringLiteral("Classes join ClassMakeUp on Classes.Class = ClassMakeUp.MakeUpClass");
     if (kind == ActivityKind::Classes) {
-        // Make-up classes count as attendance of the class made up in; one
-        // without an attendance row in the list is left out of the list.
-        const QString makeUp = QStringLiteral("Classes join ClassMakeUp on Classes.Class = "
-                                              "ClassMakeUp.MakeUpClass");
-        if (!run.exec(q,
-                      QStringLiteral("select ClassName, ClassDate, count(MemberID), %1 from %2 "
-                                     "where 1 = 1%3 group by ClassName, ClassDate")
-                          .arg(hundredthsSum("ClassHours"), makeUp, range),
-                      run.rangeBinds()))
-            return false;
-        while (q.next()) {
-            total += hundredthsOf(q.value(3));
-            const auto it = rowOf.constFind(dateKey(q.value(0), q.value(1)));
-            if (it == rowOf.constEnd())
-                continue;
-            QVariantList& row = list->rows[*it];
-            row[2] = row[2].toInt() + q.value(2).toInt();
-            rowHundredths[*it] += hundredthsOf(q.value(3));
-        }
-        if (!run.finished(q))
-            return false;
         members += QStringLiteral(" union select distinct MemberID from %1 where 1 = 1%2")
                        .arg(makeUp, range);
         memberBinds += run.rangeBinds();
     }
-    for (int i = 0; i < list->rows.size(); ++i)
-        list->rows[i][3] = double(rowHundredths[i]) / 100.0;
+    qint64 total = 0;
+    bool any = false;
+    if (run.figuresOnly) {
+        if (!attendanceHours(run, q, k.table, k.participation, k.key, k.participationKey, k.hours,
+                             range, &total))
+            return false;
+        if (kind == ActivityKind::Classes &&
+            !attendanceHours(run, q, "Classes", "ClassMakeUp", "Class", "MakeUpClass", "ClassHours",
+                             range, &total))
+            return false;
+    } else if (!activityList(run, q, k, kind, join, makeUp, range, list, &total)) {
+        return false;
+    }
+    any = !list->rows.isEmpty();
     run.totals.hours = double(total) / 100.0;
     if (kind == ActivityKind::Classes || any) {
         if (!run.exec(q, "select count(MemberID) from (" + members + ")", memberBinds))
@@ -131,8 +331,9 @@ bool buildActivitySummary(Run& run, ActivityKind kind, ReportData* list) {
             run.totals.members = q.value(0).toInt();
         if (!run.finished(q))
             return false;
-        list->rows.append({QStringLiteral("Total"), QVariant(), run.totals.members,
-                           run.totals.hours, QVariant(), QVariant()});
+        if (!run.figuresOnly)
+            list->rows.append({QStringLiteral("Total"), QVariant(), run.totals.members,
+                               run.totals.hours, QVariant(), QVariant()});
     }
     run.annualRow(stateName(run, k.stateHours), plainNumber(run.totals.hours));
     if (!k.stateMembers.isEmpty())
@@ -164,128 +365,8 @@ bool buildVolunteerEventSummary(Run& run, ReportData* events, ReportData* types)
     const QString range =
         dated ? QStringLiteral(" and EventDate >= ? and EventDate <= ?") : QString();
     QSqlQuery q(run.dm.database());
-    // One pass over the participation rows in the order of their key index
-    // (member, event, date): each member's figures at each event, then each
-    // event's. The events then come in the list's order: by name, start
-    // date, end date and completion. A key without its event (v.Event
-    // null) counts nowhere.
-    const QString perEvent =
-        QStringLiteral(
-            "select Event, count(MemberID) as m, sum(e) as e, sum(t) as t, sum(y) as y, "
-            "sum(n) as n from (select MemberID, Event, %1 as e, %2 as t, "
-            "sum(case when Recommend = 'Y' then 1 else 0 end) as y, "
-            "sum(case when Recommend = 'N' then 1 else 0 end) as n from "
-            "VolunteerEventsParticipation where 1 = 1%3 group by MemberID, Event) group by Event")
-            .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range);
-    if (!run.exec(q,
-                  "select v.Event is null, v.EventName, v.EventStart, v.EventEnd, "
-                  "v.EventCompleted, p.m, p.e, p.t, p.y, p.n from (" +
-                      perEvent +
-                      ") p left join VolunteerEvents v on v.Event = p.Event order by "
-                      "v.EventName, v.EventStart, v.EventEnd, v.EventCompleted",
-                  run.rangeBinds()))
+    if (!(run.figuresOnly ? volunteerTotals(run, q, range) : eventList(run, q, range, events)))
         return false;
-    // Members and likes go by event name and start date; an event list row
-    // also by end date and completion.
-    struct Group {
-        QVariant name, start;
-        qint64 members = 0, liked = 0, disliked = 0;
-        int keys = 0;
-    };
-    QList<Group> groups;
-    QList<int> groupOf; // per list row
-    QVariant lastEnd, lastCompleted;
-    QList<qint64> eventSums, travelSums;
-    QList<bool> eventAny, travelAny;
-    bool orphans = false;
-    while (q.next()) {
-        if (q.value(0).toBool()) {
-            orphans = true;
-            continue;
-        }
-        const QVariant name = q.value(1), start = q.value(2), end = q.value(3),
-                       completed = q.value(4);
-        const bool newGroup = groups.isEmpty() || !sameValue(groups.last().name, name) ||
-                              !sameValue(groups.last().start, start);
-        if (newGroup)
-            groups.append({name, start});
-        Group& g = groups.last();
-        ++g.keys;
-        g.members += q.value(5).toLongLong();
-        g.liked += q.value(8).toLongLong();
-        g.disliked += q.value(9).toLongLong();
-        if (newGroup || !sameValue(lastEnd, end) || !sameValue(lastCompleted, completed)) {
-            groupOf << int(groups.size()) - 1;
-            events->rows.append({cutText(name, 25), dateValue(start), dateValue(end),
-                                 cutText(completed, 1), QVariant(), QVariant(), QVariant(),
-                                 QVariant(), QVariant()});
-            eventSums << 0;
-            travelSums << 0;
-            eventAny << false;
-            travelAny << false;
-            lastEnd = end;
-            lastCompleted = completed;
-        }
-        if (!q.value(6).isNull()) {
-            eventSums.last() += q.value(6).toLongLong();
-            eventAny.last() = true;
-        }
-        if (!q.value(7).isNull()) {
-            travelSums.last() += q.value(7).toLongLong();
-            travelAny.last() = true;
-        }
-    }
-    if (!run.finished(q))
-        return false;
-    // An event name and start date shared by several keys: its members
-    // counted once.
-    for (Group& g : groups) {
-        if (g.keys < 2)
-            continue;
-        if (!run.exec(q,
-                      "select count(distinct p.MemberID) from VolunteerEvents v join "
-                      "VolunteerEventsParticipation p on v.Event = p.Event where v.EventName is ? "
-                      "and v.EventStart is ?" +
-                          range,
-                      QVariantList{g.name, g.start} + run.rangeBinds()))
-            return false;
-        g.members = q.next() ? q.value(0).toLongLong() : 0;
-        if (!run.finished(q))
-            return false;
-    }
-    qint64 eventTotal = 0, travelTotal = 0;
-    for (int i = 0; i < events->rows.size(); ++i) {
-        QVariantList& row = events->rows[i];
-        const Group& g = groups[groupOf[i]];
-        row[4] = int(g.members);
-        row[5] = eventAny[i] ? QVariant(double(eventSums[i]) / 100.0) : QVariant();
-        row[6] = travelAny[i] ? QVariant(double(travelSums[i]) / 100.0) : QVariant();
-        row[7] = int(g.liked);
-        row[8] = int(g.disliked);
-        eventTotal += eventSums[i];
-        travelTotal += travelSums[i];
-    }
-    run.totals.eventHours = double(eventTotal) / 100.0;
-    run.totals.travelHours = double(travelTotal) / 100.0;
-    if (!events->rows.isEmpty()) {
-        // The volunteers, each once; with no key missing its event, straight
-        // from the key index.
-        const QString distinct =
-            orphans ? QStringLiteral("select count(distinct MemberID) from VolunteerEvents join "
-                                     "VolunteerEventsParticipation on VolunteerEvents.Event = "
-                                     "VolunteerEventsParticipation.Event where 1 = 1")
-                    : QStringLiteral("select count(distinct MemberID) from "
-                                     "VolunteerEventsParticipation where 1 = 1");
-        if (!run.exec(q, distinct + range, run.rangeBinds()))
-            return false;
-        if (q.next())
-            run.totals.members = q.value(0).toInt();
-        if (!run.finished(q))
-            return false;
-        events->rows.append({QStringLiteral("Total"), QVariant(), QVariant(), QVariant(),
-                             run.totals.members, run.totals.eventHours, run.totals.travelHours,
-                             QVariant(), QVariant()});
-    }
     run.annualRow(stateName(run, "VolunteerHours"), plainNumber(run.totals.eventHours));
     run.annualRow(stateName(run, "TravelHours"), plainNumber(run.totals.travelHours));
 

@@ -11,20 +11,29 @@ namespace qf::reports {
 
 bool exportReport(const Layout& layout, const ReportData& data, const ReportRequest& request,
                   QString* error) {
+    return exportReport(DocumentParts{{layout, &data}}, request, error);
+}
+
+bool exportReport(const DocumentParts& parts, const ReportRequest& request, QString* error) {
     if (request.filePath.isEmpty()) {
         if (error)
             *error = QStringLiteral("No file name was given for the report.");
         return false;
     }
+    if (parts.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No such report layout");
+        return false;
+    }
     switch (request.fileType) {
     case FileType::Html:
-        return writeHtml(layout, data, request, request.filePath, error);
+        return writeHtml(parts, request, request.filePath, error);
     case FileType::Rtf:
-        return writeRtf(layout, data, request, request.filePath, error);
+        return writeRtf(parts, request, request.filePath, error);
     case FileType::Xls:
-        return writeXlsx(layout, data, request, request.filePath, error);
+        return writeXlsx(parts, request, request.filePath, error);
     case FileType::Pdf:
-        return writePdf(layout, data, request, request.filePath, error);
+        return writePdf(parts, request, request.filePath, error);
     }
     if (error)
         *error = QStringLiteral("Unknown file type.");

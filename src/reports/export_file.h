@@ -2,8 +2,7 @@
 // Export of a report to a file in the format the request asks for, and the
 // names export files are given.
 
-#include "reports/layout.h"
-#include "reports/reportdata.h"
+#include "reports/documentpart.h"
 #include "reports/reportrequest.h"
 
 #include <QString>
@@ -14,6 +13,9 @@ namespace qf::reports {
 // earlier file of that name. On failure no file is left and error says why.
 bool exportReport(const Layout& layout, const ReportData& data, const ReportRequest& request,
                   QString* error);
+// Several parts in the one file, each after the previous one with its
+// page numbers running on.
+bool exportReport(const DocumentParts& parts, const ReportRequest& request, QString* error);
 
 // The path of an export file in the report folder: the base name ("Members
 // Report", "3/14/2008 Attendance") with each "/" and "\" replaced by "-",

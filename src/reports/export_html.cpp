@@ -197,15 +197,28 @@ void writeGrid(QString& out, const Layout& layout, const ReportData& data) {
 
 QByteArray htmlDocument(const Layout& layout, const ReportData& data,
                         const ReportRequest& request) {
+    return htmlDocument(DocumentParts{{layout, &data}}, request);
+}
+
+QByteArray htmlDocument(const DocumentParts& parts, const ReportRequest& request) {
     QString out;
-    writeHead(out, layout, request);
-    writeHeadings(out, layout, request);
-    if (layout.isGrid)
-        writeGrid(out, layout, data);
-    else if (layout.detailTables)
-        writeDetailTables(out, layout, data);
-    else
-        writeRows(out, layout, data);
+    if (parts.isEmpty())
+        return {};
+    writeHead(out, parts.first().layout, request);
+    for (int i = 0; i < parts.size(); ++i) {
+        const Layout& layout = parts[i].layout;
+        const ReportData& data = *parts[i].data;
+        // A later part starts on a new printed page.
+        if (i > 0)
+            out += QStringLiteral("<div style=\"break-before: page\"></div>\n");
+        writeHeadings(out, layout, request);
+        if (layout.isGrid)
+            writeGrid(out, layout, data);
+        else if (layout.detailTables)
+            writeDetailTables(out, layout, data);
+        else
+            writeRows(out, layout, data);
+    }
     out += QStringLiteral("</body>\n</html>\n");
     return out.toUtf8();
 }
@@ -213,6 +226,11 @@ QByteArray htmlDocument(const Layout& layout, const ReportData& data,
 bool writeHtml(const Layout& layout, const ReportData& data, const ReportRequest& request,
                const QString& path, QString* error) {
     return writeReplacing(path, htmlDocument(layout, data, request), error);
+}
+
+bool writeHtml(const DocumentParts& parts, const ReportRequest& request, const QString& path,
+               QString* error) {
+    return writeReplacing(path, htmlDocument(parts, request), error);
 }
 
 } // namespace qf::reports

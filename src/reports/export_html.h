@@ -3,8 +3,7 @@
 // detail rows under their column captions with the summary as its last row,
 // or, for cards and labels, one cell per card.
 
-#include "reports/layout.h"
-#include "reports/reportdata.h"
+#include "reports/documentpart.h"
 #include "reports/reportrequest.h"
 
 #include <QByteArray>
@@ -19,5 +18,11 @@ QByteArray htmlDocument(const Layout& layout, const ReportData& data, const Repo
 // failure no file is left and error says why.
 bool writeHtml(const Layout& layout, const ReportData& data, const ReportRequest& request,
                const QString& path, QString* error);
+
+// Several parts in one document, each after the previous one on a new
+// printed page.
+QByteArray htmlDocument(const DocumentParts& parts, const ReportRequest& request);
+bool writeHtml(const DocumentParts& parts, const ReportRequest& request, const QString& path,
+               QString* error);
 
 } // namespace qf::reports

@@ -75,6 +75,12 @@ void writeHeader(QByteArray& out, const Layout& layout) {
     if (page.landscape)
         out += "\\landscape";
     out += '\n';
+}
+
+// A section of the layout's page: its size and orientation. Page numbers
+// run on from the section before.
+void writeSection(QByteArray& out, const Layout& layout) {
+    const Page& page = layout.page;
     out += "\\sectd";
     if (page.landscape)
         out += "\\lndscpsxn";
@@ -227,15 +233,28 @@ void writeGrid(QByteArray& out, const Layout& layout, const ReportData& data) {
 } // namespace
 
 QByteArray rtfDocument(const Layout& layout, const ReportData& data, const ReportRequest& request) {
+    return rtfDocument(DocumentParts{{layout, &data}}, request);
+}
+
+QByteArray rtfDocument(const DocumentParts& parts, const ReportRequest& request) {
     QByteArray out;
-    writeHeader(out, layout);
-    writeHeadings(out, layout, request);
-    if (layout.isGrid)
-        writeGrid(out, layout, data);
-    else if (layout.detailTables)
-        writeDetailTables(out, layout, data);
-    else
-        writeRows(out, layout, data);
+    if (parts.isEmpty())
+        return out;
+    writeHeader(out, parts.first().layout);
+    for (int i = 0; i < parts.size(); ++i) {
+        const Layout& layout = parts[i].layout;
+        const ReportData& data = *parts[i].data;
+        if (i > 0)
+            out += "\\pard\\par\\sect\n";
+        writeSection(out, layout);
+        writeHeadings(out, layout, request);
+        if (layout.isGrid)
+            writeGrid(out, layout, data);
+        else if (layout.detailTables)
+            writeDetailTables(out, layout, data);
+        else
+            writeRows(out, layout, data);
+    }
     out += "\\pard\\par\n}\n";
     return out;
 }
@@ -243,6 +262,11 @@ QByteArray rtfDocument(const Layout& layout, const ReportData& data, const Repor
 bool writeRtf(const Layout& layout, const ReportData& data, const ReportRequest& request,
               const QString& path, QString* error) {
     return writeReplacing(path, rtfDocument(layout, data, request), error);
+}
+
+bool writeRtf(const DocumentParts& parts, const ReportRequest& request, const QString& path,
+              QString* error) {
+    return writeReplacing(path, rtfDocument(parts, request), error);
 }
 
 } // namespace qf::reports

@@ -272,6 +272,11 @@ QString workbookError(const QString& path, lxw_error e) {
 
 bool writeXlsx(const Layout& layout, const ReportData& data, const ReportRequest& request,
                const QString& path, QString* error) {
+    return writeXlsx(DocumentParts{{layout, &data}}, request, path, error);
+}
+
+bool writeXlsx(const DocumentParts& parts, const ReportRequest& request, const QString& path,
+               QString* error) {
     const QString temporary = createTemporaryBeside(path, error);
     if (temporary.isEmpty())
         return false;
@@ -282,19 +287,32 @@ bool writeXlsx(const Layout& layout, const ReportData& data, const ReportRequest
             *error = QStringLiteral("Cannot write %1: the workbook could not be started").arg(path);
         return false;
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     CellFormats formats(workbook);
-    SheetWriter writer(sheet, formats);
-    setUpPage(sheet, layout.page);
-    const int row = writeHeadings(writer, layout, request);
-    if (layout.isGrid)
-        writeGrid(writer, layout, data, row);
-    else if (layout.detailTables)
-        writeDetailTables(writer, layout, data, row);
-    else
-        writeRows(writer, layout, data, row);
+    lxw_error failed = LXW_NO_ERROR;
+    // A sheet per part, in order; printed together their pages number on.
+    for (const DocumentPart& part : parts) {
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+        if (!sheet) {
+            failed = LXW_ERROR_MEMORY_MALLOC_FAILED;
+            break;
+        }
+        SheetWriter writer(sheet, formats);
+        setUpPage(sheet, part.layout.page);
+        const int row = writeHeadings(writer, part.layout, request);
+        if (part.layout.isGrid)
+            writeGrid(writer, part.layout, *part.data, row);
+        else if (part.layout.detailTables)
+            writeDetailTables(writer, part.layout, *part.data, row);
+        else
+            writeRows(writer, part.layout, *part.data, row);
+        if (writer.error() != LXW_NO_ERROR) {
+            failed = writer.error();
+            break;
+        }
+    }
     const lxw_error closed = workbook_close(workbook);
-    const lxw_error failed = writer.error() != LXW_NO_ERROR ? writer.error() : closed;
+    if (failed == LXW_NO_ERROR)
+        failed = closed;
     if (failed != LXW_NO_ERROR) {
         QFile::remove(temporary);
         if (error)

@@ -4,8 +4,7 @@
 // and dates kept as numbers under their number formats, and the summary as
 // the last row. Cards and labels: one cell per card, several cards across.
 
-#include "reports/layout.h"
-#include "reports/reportdata.h"
+#include "reports/documentpart.h"
 #include "reports/reportrequest.h"
 
 #include <QString>
@@ -19,5 +18,9 @@ inline constexpr double CharactersPerInch = 13.0;
 // failure no file is left and error says why.
 bool writeXlsx(const Layout& layout, const ReportData& data, const ReportRequest& request,
                const QString& path, QString* error);
+
+// Several parts in one workbook, a sheet each in order.
+bool writeXlsx(const DocumentParts& parts, const ReportRequest& request, const QString& path,
+               QString* error);
 
 } // namespace qf::reports

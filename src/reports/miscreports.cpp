@@ -349,7 +349,7 @@ const char* layoutOf(int type) {
 
 MiscReport buildMiscReport(TDataModuleQF& dm, const MiscChoice& choice, AnnualRows* annual) {
     MiscReport r;
-    Run run{dm, {}, annual, {}, {}};
+    Run run{dm, {}, annual, {}, {}, choice.figuresOnly};
     if (!periodOf(choice.startText, choice.endText, &run.period, &r.message))
         return r;
     r.request.origin = Origin::Miscellaneous;

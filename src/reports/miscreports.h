@@ -43,6 +43,9 @@ struct MiscChoice {
     // Both empty or both filled; the texts as the date boxes show them.
     QString startText, endText;
     QString abbreviation; // the chapter's, as every title begins
+    // A state report's run: the activity summaries leave their lists empty
+    // and only work out the figures they append.
+    bool figuresOnly = false;
 };
 
 // One layout run over one result set ("Volunteer Events" has two).

@@ -35,12 +35,15 @@ struct Totals {
 
 // One builder's run: the data module, the range, the state report's rows
 // when one is being collected (null otherwise), and the first error met.
+// With figuresOnly (a state report, which shows no list) a summary builder
+// works out its totals and state-report rows without its list.
 struct Run {
     TDataModuleQF& dm;
     Period period;
     AnnualRows* annual = nullptr;
     QString error;
     Totals totals;
+    bool figuresOnly = false;
 
     // Prepares, binds and runs the statement on q (forward only). False with
     // the engine's message in error.

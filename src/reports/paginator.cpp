@@ -29,9 +29,9 @@ struct Placed {
 class Paginator {
 public:
     Paginator(const Layout& layout, const ReportData& data, const ReportRequest& request,
-              const QPaintDevice* device)
+              const QPaintDevice* device, int firstNumber)
         : layout_(layout), data_(data), request_(request), measure_(layout.fonts, device),
-          size_(printableSize(layout.page)) {
+          size_(printableSize(layout.page)), firstNumber_(firstNumber) {
         const QDate printed =
             request.printedOn.isValid() ? request.printedOn : QDate::currentDate();
         printedOn_ = shortDate(printed);
@@ -219,8 +219,8 @@ private:
     // "Page: N" at the top right, the printing date below it.
     double pageAndDate() {
         const double w = size_.width();
-        text(0, 0, w, QStringLiteral("Page: ") + QString::number(pages_.size()), FontRole::Text,
-             Align::Right);
+        text(0, 0, w, QStringLiteral("Page: ") + QString::number(pages_.last().number),
+             FontRole::Text, Align::Right);
         text(0, textLine_, w, printedOn_, FontRole::Text, Align::Right);
         return 2 * textLine_;
     }
@@ -229,7 +229,7 @@ private:
 
     void startPage() {
         ReportPage page;
-        page.number = int(pages_.size()) + 1;
+        page.number = firstNumber_ + int(pages_.size());
         pages_.append(page);
         double y = 0;
         switch (layout_.header) {
@@ -251,8 +251,9 @@ private:
             break;
         case HeaderKind::Sheet:
             text(0, 0, size_.width(), printedOn_, FontRole::Text, Align::Left);
-            text(0, 0, size_.width(), QStringLiteral("Page: ") + QString::number(pages_.size()),
-                 FontRole::Text, Align::Right);
+            text(0, 0, size_.width(),
+                 QStringLiteral("Page: ") + QString::number(pages_.last().number), FontRole::Text,
+                 Align::Right);
             for (const SheetText& s : layout_.sheet) {
                 const double x = s.x * Pt;
                 const double w = s.width > 0 ? s.width * Pt : size_.width() - x;
@@ -471,6 +472,7 @@ private:
     const ReportRequest& request_;
     TextMeasure measure_;
     QSizeF size_;
+    int firstNumber_ = 1;
     QString printedOn_;
     double textLine_ = 0;
     int columns_ = 1;
@@ -492,8 +494,9 @@ QSizeF printableSize(const Page& page) {
 }
 
 QList<ReportPage> paginate(const Layout& layout, const ReportData& data,
-                           const ReportRequest& request, const QPaintDevice* device) {
-    return Paginator(layout, data, request, device).run();
+                           const ReportRequest& request, const QPaintDevice* device,
+                           int firstNumber) {
+    return Paginator(layout, data, request, device, firstNumber).run();
 }
 
 } // namespace qf::reports

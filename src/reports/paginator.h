@@ -20,8 +20,10 @@ QSizeF printableSize(const Page& page);
 
 // The pages of the report. Texts are measured as the device will draw them
 // (a null device measures as a 1200 dpi page). An empty result set gives
-// one page with the headings.
+// one page with the headings. The pages are numbered from firstNumber: a
+// report that follows another in the same document goes on counting.
 QList<ReportPage> paginate(const Layout& layout, const ReportData& data,
-                           const ReportRequest& request, const QPaintDevice* device = nullptr);
+                           const ReportRequest& request, const QPaintDevice* device = nullptr,
+                           int firstNumber = 1);
 
 } // namespace qf::reports

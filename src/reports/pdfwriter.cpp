@@ -21,7 +21,17 @@ void fail(QString* error, const QString& why) {
 
 bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest& request,
               const QString& path, QString* error) {
-    if (layout.name.isEmpty()) {
+    return writePdf(DocumentParts{{layout, &data}}, request, path, error);
+}
+
+bool writePdf(const DocumentParts& parts, const ReportRequest& request, const QString& path,
+              QString* error) {
+    for (const DocumentPart& part : parts)
+        if (part.layout.name.isEmpty() || !part.data) {
+            fail(error, QStringLiteral("No such report layout"));
+            return false;
+        }
+    if (parts.isEmpty()) {
         fail(error, QStringLiteral("No such report layout"));
         return false;
     }
@@ -35,25 +45,37 @@ bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest&
         writer.setResolution(Resolution);
         writer.setCreator(QStringLiteral("Quillfern records"));
         writer.setTitle(request.titleText);
-        if (!writer.setPageLayout(pageLayoutFor(layout.page))) {
-            fail(error, QStringLiteral("The page layout was refused"));
-            file.cancelWriting();
-            return false;
-        }
-        const QList<ReportPage> pages = paginate(layout, data, request, &writer);
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            fail(error, QStringLiteral("Cannot draw on ") + path);
-            file.cancelWriting();
-            return false;
+        int pagesWritten = 0;
+        for (const DocumentPart& part : parts) {
+            // The page layout set before the part's first page takes effect
+            // on it (for the first part, before the painter begins).
+            if (!writer.setPageLayout(pageLayoutFor(part.layout.page))) {
+                fail(error, QStringLiteral("The page layout was refused"));
+                file.cancelWriting();
+                return false;
+            }
+            const QList<ReportPage> pages =
+                paginate(part.layout, *part.data, request, &writer, pagesWritten + 1);
+            if (pagesWritten == 0) {
+                if (!painter.begin(&writer)) {
+                    fail(error, QStringLiteral("Cannot draw on ") + path);
+                    file.cancelWriting();
+                    return false;
+                }
+            } else if (!writer.newPage()) {
+                fail(error, QStringLiteral("Cannot start a new page in ") + path);
+                file.cancelWriting();
+                return false;
+            }
+            pagesWritten += int(pages.size());
+            if (!paintPages(painter, writer, pages, part.layout.fonts)) {
+                fail(error, QStringLiteral("Cannot start a new page in ") + path);
+                file.cancelWriting();
+                return false;
+            }
         }
-        const bool painted = paintPages(painter, writer, pages, layout.fonts);
         painter.end();
-        if (!painted) {
-            fail(error, QStringLiteral("Cannot start a new page in ") + path);
-            file.cancelWriting();
-            return false;
-        }
     }
     if (!file.commit()) {
         fail(error, file.errorString());

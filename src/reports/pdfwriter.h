@@ -2,8 +2,7 @@
 // Writes a report as a PDF file: US Letter in the layout's orientation and
 // margins, every page of the paginator drawn by the painter.
 
-#include "reports/layout.h"
-#include "reports/reportdata.h"
+#include "reports/documentpart.h"
 #include "reports/reportrequest.h"
 
 #include <QString>
@@ -14,5 +13,10 @@ namespace qf::reports {
 // is replaced whole or not at all. False with the reason in *error.
 bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest& request,
               const QString& path, QString* error);
+
+// Several parts in one file, each part's pages after the previous part's,
+// numbered on from them.
+bool writePdf(const DocumentParts& parts, const ReportRequest& request, const QString& path,
+              QString* error);
 
 } // namespace qf::reports

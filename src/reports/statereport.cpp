@@ -45,6 +45,7 @@ StateReport buildStateReport(TDataModuleQF& dm, const QString& startText, const 
         c.startText = start;
         c.endText = end;
         c.abbreviation = abbreviation;
+        c.figuresOnly = true;
         const MiscReport r = buildMiscReport(dm, c, &rows);
         if (r.outcome != MiscReport::Ready)
             s.error = r.message;
@@ -63,7 +64,7 @@ StateReport buildStateReport(TDataModuleQF& dm, const QString& startText, const 
     rows.append(QStringList(4));
     rows.append({"Membership Summaries", {}, {}, {}});
     QSqlQuery q(dm.database());
-    Run count{dm, {}, nullptr, {}, {}};
+    Run count{dm, {}, nullptr, {}, {}, false};
     if (!count.exec(q, QStringLiteral("select count(MemberID) from Members where ") +
                            QLatin1String(NotLeft))) {
         s.error = count.error;
