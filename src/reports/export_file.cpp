@@ -4,6 +4,7 @@
 #include "reports/export_rtf.h"
 #include "reports/export_xlsx.h"
 #include "reports/pdfwriter.h"
+#include "store/jobcontrol.h"
 
 #include <QDir>
 
@@ -11,22 +12,44 @@ namespace qf::reports {
 
 bool exportReport(const Layout& layout, const ReportData& data, const ReportRequest& request,
                   QString* error) {
+    return exportReport(layout, data, request, error, JobControl{});
+}
+
+bool exportReport(const Layout& layout, const ReportData& data, const ReportRequest& request,
+                  QString* error, const JobControl& control) {
     if (request.filePath.isEmpty()) {
         if (error)
             *error = QStringLiteral("No file name was given for the report.");
         return false;
     }
+    if (request.fileType == FileType::Pdf)
+        return writePdf(layout, data, request, request.filePath, error, control);
+    // The other types are written in one step.
+    control.advance(0, 1);
+    if (control.cancelled()) {
+        if (error)
+            *error = QString::fromLatin1(ReportCancelledMessage);
+        return false;
+    }
+    bool written = false;
     switch (request.fileType) {
     case FileType::Html:
-        return writeHtml(layout, data, request, request.filePath, error);
+        written = writeHtml(layout, data, request, request.filePath, error);
+        break;
     case FileType::Rtf:
-        return writeRtf(layout, data, request, request.filePath, error);
+        written = writeRtf(layout, data, request, request.filePath, error);
+        break;
     case FileType::Xls:
-        return writeXlsx(layout, data, request, request.filePath, error);
+        written = writeXlsx(layout, data, request, request.filePath, error);
+        break;
     case FileType::Pdf:
-        return writePdf(layout, data, request, request.filePath, error);
+        break;
     }
-    if (error)
+    if (written) {
+        control.advance(1, 1);
+        return true;
+    }
+    if (error && error->isEmpty())
         *error = QStringLiteral("Unknown file type.");
     return false;
 }

@@ -3,6 +3,7 @@
 #include "reports/pagesetup.h"
 #include "reports/paginator.h"
 #include "reports/painter.h"
+#include "store/jobcontrol.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,6 +22,11 @@ void fail(QString* error, const QString& why) {
 
 bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest& request,
               const QString& path, QString* error) {
+    return writePdf(layout, data, request, path, error, JobControl{});
+}
+
+bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest& request,
+              const QString& path, QString* error, const JobControl& control) {
     if (layout.name.isEmpty()) {
         fail(error, QStringLiteral("No such report layout"));
         return false;
@@ -47,7 +53,23 @@ bool writePdf(const Layout& layout, const ReportData& data, const ReportRequest&
             file.cancelWriting();
             return false;
         }
-        const bool painted = paintPages(painter, writer, pages, layout.fonts);
+        // Page by page, asking after each whether to stop: a cancelled file
+        // is never put in place.
+        bool painted = true;
+        const qint64 count = pages.size();
+        control.advance(0, count);
+        for (qint64 i = 0; painted && i < count; ++i) {
+            if (control.cancelled()) {
+                painter.end();
+                fail(error, QString::fromLatin1(ReportCancelledMessage));
+                file.cancelWriting();
+                return false;
+            }
+            painted = (i == 0 || writer.newPage());
+            if (painted)
+                paintPage(painter, pages[i], layout.fonts);
+            control.advance(i + 1, count);
+        }
         painter.end();
         if (!painted) {
             fail(error, QStringLiteral("Cannot start a new page in ") + path);
