@@ -85,7 +85,10 @@ int cmdCompact(Context& ctx, const QStringList& args) {
         control.advanced = [&](qint64 done, qint64 total) {
             static const char* const steps[] = {"checking", "copying", "rebuilding the indexes",
                                                 "replacing the file"};
-            if (done < total)
+            // The outcome's message comes on a line of its own.
+            if (done >= total)
+                line.finish();
+            else
                 line.show(QStringLiteral("Compacting the database: %1 (step %2 of %3)")
                               .arg(QLatin1String(steps[std::min<qint64>(done, 3)]))
                               .arg(done + 1)
