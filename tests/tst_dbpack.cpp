@@ -106,6 +106,7 @@ private slots:
     void readOnlyFileIsNotCompacted();
     void damagedIndexIsRebuilt();
     void unreadableDamageKeepsOriginal();
+    void openConnectionKeepsWriting();
     void cancelKeepsTheFile_data();
     void cancelKeepsTheFile();
 };
@@ -267,6 +268,34 @@ void TestDbPack::unreadableDamageKeepsOriginal() {
     QVERIFY(!out.compacted);
     QCOMPARE(bytes(path), data);
     QCOMPARE(filesIn(dir.path()), QStringList{"quillfern.db"});
+}
+
+// A connection that had the file open while it was compacted writes on into
+// the compacted file, not into one swapped away under it.
+void TestDbPack::openConnectionKeepsWriting() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quillfern.db");
+    makeDatabase(path);
+    const qint64 sizeBefore = QFileInfo(path).size();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        exec(other, "SELECT count(*) FROM People");
+        const PackOutcome out = packDatabaseFile(path);
+        QVERIFY(out.repaired && out.compacted);
+        QVERIFY(QFileInfo(path).size() < sizeBefore / 2);
+        exec(other, "INSERT INTO People (ID, Name, Notes) VALUES (?, ?, ?)",
+             {90001, "Written after", "x"});
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    withDb(path, [](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT Name FROM People WHERE ID = 90001") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("Written after"));
+    });
+    QCOMPARE(integrity(path), "ok");
 }
 
 // A cancel after any step before the file is replaced leaves it byte for

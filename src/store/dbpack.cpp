@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <filesystem>
 #include <functional>
+#include <sqlite3.h>
 
 namespace qf {
 
@@ -75,6 +76,29 @@ bool integrityOk(QSqlDatabase& db) {
 bool hasJournal(const QString& path) {
     return QFile::exists(path + QStringLiteral("-journal")) ||
            QFile::exists(path + QStringLiteral("-wal"));
+}
+
+// Writes the pages of the sound copy over the file, in one transaction of
+// the file's own: a program that has the file open as well waits for it
+// and then reads the new contents, and never writes on into a file that
+// was swapped away under it.
+bool copyBack(const QString& copy, const QString& file) {
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(copy).constData(), &from, SQLITE_OPEN_READONLY,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_open_v2(QFile::encodeName(file).constData(), &to, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(to, 5000);
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        if (backup)
+            ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    }
+    sqlite3_close(from);
+    sqlite3_close(to);
+    return ok;
 }
 
 // Compacts the file in place; a read-write connection would create a
@@ -144,12 +168,20 @@ PackOutcome packDatabaseFile(const QString& path, const JobControl& control) {
         return out;
     }
     if (copied && !hasJournal(file)) {
-        QFile::setPermissions(copy, QFile::permissions(file));
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
-                                std::filesystem::path(QFile::encodeName(file).toStdString()), ec);
-        if (!ec) {
-            tmp.setAutoRemove(false);
+        bool placed = copyBack(copy, file);
+        if (!placed && !sound) {
+            // A damaged file that cannot take the pages is replaced whole.
+            QFile::setPermissions(copy, QFile::permissions(file));
+            std::error_code ec;
+            std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
+                                    std::filesystem::path(QFile::encodeName(file).toStdString()),
+                                    ec);
+            placed = !ec;
+            if (placed)
+                tmp.setAutoRemove(false);
+        }
+        if (placed) {
+            dropCopy();
             control.advance(Steps, Steps);
             return {true, true};
         }

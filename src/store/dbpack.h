@@ -21,9 +21,11 @@ inline constexpr const char* PackCancelledMessage =
 //
 // Repair and compaction: an integrity check, then the file is copied
 // (compacted) into a fresh file beside it, the copy's indexes are rebuilt,
-// and the copy replaces the original only when it passes the check itself.
-// When no sound copy can be made (a damaged file beyond repair), the file is
-// compacted where it is.
+// and only a copy that passes the check itself is written back over the
+// file, in one transaction of the file's own (so another program with the
+// file open sees the new contents); a damaged file that cannot take it is
+// replaced by the copy. When no sound copy can be made (a damaged file
+// beyond repair), the file is compacted where it is.
 //
 // control hears of the four steps (check, copy, indexes, replacing) and is
 // asked after each of the first three whether to stop: the copy then goes
