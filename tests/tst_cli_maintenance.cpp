@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -111,6 +112,8 @@ private slots:
     void dryRunMeetsTheRealRunsRefusal();
     void killedSafetyCopyIsNeverTakenForACopy();
     void wholeDatabaseActions();
+    void progressLineOnATerminalOnly_data();
+    void progressLineOnATerminalOnly();
     void settingsShowAndSet();
 };
 
@@ -340,6 +343,58 @@ void TestCliMaintenance::killedSafetyCopyIsNeverTakenForACopy() {
     QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
     QCOMPARE(dir.entryList({".big.db.*"}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!safetyCopies(folder, "big").isEmpty());
+}
+
+// On a terminal (a pseudo-terminal made by script) sync and compact show
+// their progress on one rewritten line, cleared before the outcome; with
+// stderr redirected there is no such line.
+void TestCliMaintenance::progressLineOnATerminalOnly_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("compact") << "compact"
+                             << "Compacting the database: checking (step 1 of 4)";
+    QTest::newRow("sync") << "sync"
+                          << "Synchronizing: 0 of ";
+}
+
+void TestCliMaintenance::progressLineOnATerminalOnly() {
+    QFETCH(QString, command);
+    QFETCH(QString, line);
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        QSKIP("script (util-linux) makes the terminal; it is not installed");
+    const QString db = m_dir.filePath("terminal.db");
+    QFile::remove(db);
+    QVERIFY(QFile::copy(m_b, db));
+    QStringList args{"--db", db, command};
+    if (command == "sync") {
+        QVERIFY(change(db, {"delete from ClassParticipation"}));
+        args << m_b;
+    }
+    const RunResult redirected = runProgram(args);
+    QVERIFY2(redirected.exitCode == 0, qPrintable(describe(redirected)));
+    QVERIFY2(!redirected.err.contains(line) && !redirected.err.contains("\x1b[K"),
+             qPrintable(redirected.err));
+
+    if (command == "sync")
+        QVERIFY(change(db, {"delete from ClassParticipation"}));
+    QStringList quoted;
+    for (const QString& a : QStringList{qEnvironmentVariable("QF_BINARY")} + args)
+        quoted << "'" + a + "'";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(script, {"-qec", quoted.join(' '), "/dev/null"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(shown.contains("\r" + line), qPrintable(shown));
+    // Cleared before the outcome, which stands on a line of its own.
+    const QString outcome = command == "sync" ? "Advanced Training Synchronization Finished"
+                                              : "Compression and repair successful.";
+    QVERIFY2(shown.contains("\r\x1b[K" + outcome), qPrintable(shown));
 }
 
 void TestCliMaintenance::wholeDatabaseActions() {

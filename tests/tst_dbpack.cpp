@@ -3,6 +3,7 @@
 // alone, and files that must not be touched at all.
 
 #include "store/dbpack.h"
+#include "store/jobcontrol.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -105,6 +106,9 @@ private slots:
     void readOnlyFileIsNotCompacted();
     void damagedIndexIsRebuilt();
     void unreadableDamageKeepsOriginal();
+    void openConnectionKeepsWriting();
+    void cancelKeepsTheFile_data();
+    void cancelKeepsTheFile();
 };
 
 void TestDbPack::messages_data() {
@@ -264,6 +268,72 @@ void TestDbPack::unreadableDamageKeepsOriginal() {
     QVERIFY(!out.compacted);
     QCOMPARE(bytes(path), data);
     QCOMPARE(filesIn(dir.path()), QStringList{"quillfern.db"});
+}
+
+// A connection that had the file open while it was compacted writes on into
+// the compacted file, not into one swapped away under it.
+void TestDbPack::openConnectionKeepsWriting() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quillfern.db");
+    makeDatabase(path);
+    const qint64 sizeBefore = QFileInfo(path).size();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        exec(other, "SELECT count(*) FROM People");
+        const PackOutcome out = packDatabaseFile(path);
+        QVERIFY(out.repaired && out.compacted);
+        QVERIFY(QFileInfo(path).size() < sizeBefore / 2);
+        exec(other, "INSERT INTO People (ID, Name, Notes) VALUES (?, ?, ?)",
+             {90001, "Written after", "x"});
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    withDb(path, [](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT Name FROM People WHERE ID = 90001") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("Written after"));
+    });
+    QCOMPARE(integrity(path), "ok");
+}
+
+// A cancel after any step before the file is replaced leaves it byte for
+// byte as it was, with nothing beside it; the steps are counted to the end
+// when the job runs whole.
+void TestDbPack::cancelKeepsTheFile_data() {
+    QTest::addColumn<int>("step");
+    QTest::newRow("after the check") << 1;
+    QTest::newRow("after the copy") << 2;
+    QTest::newRow("after the indexes") << 3;
+    QTest::newRow("never") << 0;
+}
+
+void TestDbPack::cancelKeepsTheFile() {
+    QFETCH(int, step);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quillfern.db");
+    makeDatabase(path);
+    const QByteArray before = bytes(path);
+    QList<qint64> steps;
+    JobControl control;
+    control.advanced = [&](qint64 done, qint64 total) {
+        QCOMPARE(total, 4);
+        steps << done;
+    };
+    control.cancelRequested = [&] { return steps.last() == step; };
+    const PackOutcome out = packDatabaseFile(path, control);
+    QCOMPARE(filesIn(dir.path()), QStringList{"quillfern.db"});
+    if (step == 0) {
+        QVERIFY(out.repaired && out.compacted && !out.cancelled);
+        QCOMPARE(steps, (QList<qint64>{0, 1, 2, 3, 4}));
+        QVERIFY(bytes(path).size() < before.size());
+        return;
+    }
+    QVERIFY(out.cancelled);
+    QCOMPARE(packMessage(out), QString::fromLatin1(PackCancelledMessage));
+    QCOMPARE(steps.last(), step);
+    QCOMPARE(bytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestDbPack)

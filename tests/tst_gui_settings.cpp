@@ -1,7 +1,8 @@
 // The Settings window driven through its widgets: the boxes filled from the
 // settings file and written back byte for byte, the options taking effect
 // at once, the state check on close, the months box and its limit, the web
-// page, Enter, and the transfer and synchronization buttons; and the Members
+// page, Enter, the transfer and synchronization buttons, Cancel of a
+// synchronization and a compaction; and the Members
 // screen's Transfer Member button.
 
 #include "guisupport.h"
@@ -10,12 +11,17 @@
 #include "screens/people/formmembermain.h"
 #include "screens/settings/formsettings.h"
 #include "shell/mainwindow.h"
+#include "store/dbpack.h"
+#include "upkeep/synchronize.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace qf;
@@ -61,6 +67,8 @@ private slots:
     void enterMovesOn();
     void transferOutAndInThroughTheButtons();
     void synchronizeAsksWithCounts();
+    void cancelLeavesTheFileAsItWas_data();
+    void cancelLeavesTheFileAsItWas();
     void evaluationKeepsCopyAndNamesRemovals();
 };
 
@@ -262,6 +270,66 @@ void TestGuiSettings::synchronizeAsksWithCounts() {
     QCOMPARE(w.messageLine()->text(), QString("Synchronization Finished"));
     QCOMPARE(rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation"),
              QStringList{boardRows});
+    w.hide();
+}
+
+// Cancel clicked in the progress window of a synchronization or a compaction
+// takes everything back: the file is byte for byte as it was, and no safety
+// copy or half-made file is left beside it.
+void TestGuiSettings::cancelLeavesTheFileAsItWas_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("progress");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("synchronize") << "ButtonImport"
+                                 << "SyncProgress"
+                                 << QString::fromLatin1(maintenance::SyncCancelledText);
+    QTest::newRow("compact") << "ButtonPack"
+                             << "PackProgress" << QString::fromLatin1(PackCancelledMessage);
+}
+
+void TestGuiSettings::cancelLeavesTheFileAsItWas() {
+    QFETCH(QString, button);
+    QFETCH(QString, progress);
+    QFETCH(QString, said);
+    Chapter c;
+    QString error;
+    QVERIFY2(demo::buildDemoChapter(*c.dm, {30, 2, 13}, &error), qPrintable(error));
+    const QString other = c.dir.filePath("copy.db");
+    QVERIFY(QFile::copy(c.path, other));
+    sql(c, "delete from ClassParticipation");
+    sql(c, "delete from BoardMeetingParticipation");
+    const QByteArray before = digest(c.path);
+    const QStringList files = QDir(c.dir.path()).entryList(QDir::Files);
+
+    TFormSettings w(*c.dm, nullptr);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(showActive(&w, w.size()));
+    w.openFile = [&](const QString&, const QString&) { return other; };
+    w.progressDelayMs = 0;
+    c.messages.answers = {true};
+    // Cancel is clicked as soon as the progress window shows.
+    bool clicked = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = w.findChild<QProgressDialog*>(progress);
+        if (clicked || !dialog || !dialog->isVisible())
+            return;
+        auto* cancel = dialog->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        clicked = true;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    watcher.start();
+    QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton);
+    watcher.stop();
+    QVERIFY(clicked);
+    QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
+    QCOMPARE(w.messageLine()->text(), said);
+    QVERIFY(c.dm->isConnected());
+    QCOMPARE(QDir(c.dir.path()).entryList(QDir::Files), files);
+    c.dm->closeDatabase();
+    QCOMPARE(digest(c.path), before);
     w.hide();
 }
 

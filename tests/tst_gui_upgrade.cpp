@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 using namespace qf;
@@ -138,6 +140,43 @@ private slots:
         QVERIFY(!members->isEnabled());
         QCOMPARE(members->toolTip(),
                  QString("The database is of an older version and was not carried over."));
+        c.dm->closeDatabase();
+        QCOMPARE(test::digest(c.path), before);
+        QCOMPARE(files(c.dir.path()), QStringList{"chapter.db"});
+    }
+
+    // Cancel clicked in the upgrade window: the user is told that nothing
+    // changed, the old file stays open byte for byte as it was, and nothing
+    // is left beside it.
+    void cancelKeepsTheOldFile() {
+        OldChapter c;
+        {
+            OldChapterFile f(c.path, "2.1");
+            test::fillOldChapter(f, {20, 1, 2020});
+        }
+        const QByteArray before = test::digest(c.path);
+        c.open();
+        bool clicked = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* w = qobject_cast<TFormUpdate*>(top);
+                    w && w->isVisible() && w->cancelButton()->isEnabled() && !clicked) {
+                    clicked = true;
+                    QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+                }
+        });
+        watcher.start();
+        TFormMain w(*c.dm);
+        watcher.stop();
+        QVERIFY(clicked);
+        QCOMPARE(w.versionGate(), VersionGate::NeedsCarryOver);
+        QCOMPARE(c.messages.errors, QStringList());
+        QCOMPARE(c.messages.informations,
+                 QStringList{QString::fromLatin1(upgrade::UpgradeCancelledMessage)});
+        QVERIFY(c.dm->isConnected());
+        QCOMPARE(c.dm->databaseVersion(), QString("2.1"));
         c.dm->closeDatabase();
         QCOMPARE(test::digest(c.path), before);
         QCOMPARE(files(c.dir.path()), QStringList{"chapter.db"});

@@ -1,21 +1,26 @@
 // The first hour: the welcome at the first start, the new chapter dialog,
-// File, New Chapter and Open Chapter, and the help window with F1.
+// File, New Chapter and Open Chapter, and the help window with F1 on a
+// screen and in a dialog.
 
 #include "cli/cli.h"
 #include "gui.h"
 #include "screencatalogue.h"
+#include "screens/settings/formsettings.h"
 #include "shell/folderbar.h"
 #include "shell/folders.h"
-#include "shell/helpwindow.h"
+#include "shell/importdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/newchapterdialog.h"
 #include "shell/welcomedialog.h"
 #include "store/chapterdb.h"
 #include "store/settings.h"
 #include "testsupport.h"
+#include "toolkit/helpwindow.h"
 
 #include <QComboBox>
 #include <QCommandLinkButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,11 +28,23 @@
 #include <QSqlQuery>
 #include <QTextBrowser>
 #include <QtTest>
+#include <memory>
 
 using namespace qf;
 using namespace qf::gui;
 
 namespace {
+
+// The pages beside this test, as the build puts them beside quillfern.
+void copyHelpPages() {
+    const QString from = QFileInfo(qEnvironmentVariable("QF_BINARY")).absolutePath() + "/help";
+    const QString to = QCoreApplication::applicationDirPath() + "/help";
+    QDir().mkpath(to);
+    for (const QString& f : QDir(from).entryList(QDir::Files)) {
+        QFile::remove(to + "/" + f);
+        QVERIFY(QFile::copy(from + "/" + f, to + "/" + f));
+    }
+}
 
 // Types into the dialog's box as a person would: click, then keys.
 void typeInto(QWidget* dialog, const char* box, const QString& text) {
@@ -350,14 +367,7 @@ private slots:
     void f1OpensTheScreensHelp() {
         QFETCH(int, folder);
         QFETCH(QString, screen);
-        // The pages beside this test, as the build puts them beside quillfern.
-        const QString from = QFileInfo(qEnvironmentVariable("QF_BINARY")).absolutePath() + "/help";
-        const QString to = QCoreApplication::applicationDirPath() + "/help";
-        QDir().mkpath(to);
-        for (const QString& f : QDir(from).entryList(QDir::Files)) {
-            QFile::remove(to + "/" + f);
-            QVERIFY(QFile::copy(from + "/" + f, to + "/" + f));
-        }
+        copyHelpPages();
         test::Chapter ch;
         TFormMain w(*ch.dm);
         w.show();
@@ -383,6 +393,49 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(help));
             QTRY_VERIFY(help->browser()->verticalScrollBar()->value() > 0);
         }
+        QVERIFY(ch.messages.errors.isEmpty());
+    }
+
+    // F1 in a dialog, modal over the main window, opens the help at the
+    // dialog's own part of the pages, in a help window that the dialog does
+    // not block; the main window's F1 does not answer for it.
+    void f1InADialogOpensItsHelp_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("anchor");
+        QTest::newRow("welcome") << "welcome"
+                                 << "firststart";
+        QTest::newRow("import") << "import"
+                                << "import";
+        QTest::newRow("settings") << "settings"
+                                  << "settings";
+    }
+    void f1InADialogOpensItsHelp() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, anchor);
+        copyHelpPages();
+        test::Chapter ch;
+        TFormMain w(*ch.dm);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        std::unique_ptr<QWidget> d;
+        if (dialog == "welcome")
+            d = std::make_unique<WelcomeDialog>(*ch.dm, &w);
+        else if (dialog == "import")
+            d = std::make_unique<ImportDialog>(*ch.dm, &w);
+        else
+            d = std::make_unique<TFormSettings>(*ch.dm, &w);
+        d->setAttribute(Qt::WA_DeleteOnClose, false);
+        d->setWindowModality(Qt::ApplicationModal);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == d.get() ? focus : d.get(), Qt::Key_F1);
+        HelpWindow* help = helpWindowOf(d.get());
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(!w.helpWindow());
+        QCOMPARE(help->currentUrl().fileName(), QStringLiteral("help.htm"));
+        QCOMPARE(help->currentUrl().fragment(), anchor);
         QVERIFY(ch.messages.errors.isEmpty());
     }
 };

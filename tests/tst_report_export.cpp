@@ -11,6 +11,7 @@
 #include "reports/layoutcatalogue.h"
 #include "reports/pdfwriter.h"
 #include "reports/rtftext.h"
+#include "store/jobcontrol.h"
 
 #include <QDate>
 #include <QDir>
@@ -399,6 +400,8 @@ private slots:
     void secondExportReplacesFirst();
     void failedExportLeavesNoFile_data();
     void failedExportLeavesNoFile();
+    void cancelledExportKeepsTheEarlierFile_data();
+    void cancelledExportKeepsTheEarlierFile();
     void pdfDispatch();
     void fileNames_data();
     void fileNames();
@@ -844,6 +847,51 @@ void TestReportExport::secondExportReplacesFirst() {
         type == FileType::Xls ? unzipped(path, "xl/sharedStrings.xml") : readAll(path);
     QVERIFY(content.contains("Second Title"));
     QVERIFY(!content.contains("First Title"));
+}
+
+// A cancel (a PDF after any page, the other types before writing) leaves the
+// file written before as it was and nothing beside it; the progress counts
+// the PDF's pages.
+void TestReportExport::cancelledExportKeepsTheEarlierFile_data() {
+    QTest::addColumn<int>("typeIndex");
+    QTest::addColumn<int>("after"); // progress reports before the cancel
+    QTest::newRow("pdf at once") << int(FileType::Pdf) << 1;
+    QTest::newRow("pdf after a page") << int(FileType::Pdf) << 2;
+    QTest::newRow("pdf before its last page") << int(FileType::Pdf) << -1;
+    QTest::newRow("rtf") << int(FileType::Rtf) << 1;
+    QTest::newRow("html") << int(FileType::Html) << 1;
+    QTest::newRow("xls") << int(FileType::Xls) << 1;
+}
+
+void TestReportExport::cancelledExportKeepsTheEarlierFile() {
+    QFETCH(int, typeIndex);
+    QFETCH(int, after);
+    const auto type = FileType(typeIndex);
+    QTemporaryDir folder;
+    const QString path = exportFileName(folder.path(), "Long Report", type);
+    ReportData data = portraitData();
+    for (int i = 0; i < 300; ++i)
+        data.rows << portraitData().rows[i % 3];
+    QString error;
+    QVERIFY2(exportReport(portraitLayout(), portraitData(), request(type, path), &error),
+             qPrintable(error));
+    const QByteArray before = readAll(path);
+
+    QList<qint64> done;
+    qint64 total = 0;
+    JobControl control;
+    control.advanced = [&](qint64 d, qint64 t) {
+        done << d;
+        total = t;
+    };
+    control.cancelRequested = [&] { return done.size() == (after < 0 ? total : after); };
+    QVERIFY(!exportReport(portraitLayout(), data, request(type, path), &error, control));
+    QCOMPARE(error, QString::fromLatin1(ReportCancelledMessage));
+    if (type == FileType::Pdf)
+        QVERIFY2(total > 3, qPrintable(QString::number(total)));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(path).fileName()});
 }
 
 void TestReportExport::failedExportLeavesNoFile_data() {

@@ -1,7 +1,7 @@
 // Synchronization with another copy of the chapter database: the counts per
 // table, the six tables made equal (keys ignoring letter case), a refused row
-// or an unsuitable file leaving this database exactly as it was, and the
-// safety copy written first.
+// or an unsuitable file leaving this database exactly as it was, a cancel
+// taking every row back, and the safety copy written first.
 
 #include "testsupport.h"
 
@@ -101,6 +101,8 @@ private slots:
     void refusedRowChangesNothing();
     void unsuitableFileIsRefused_data();
     void unsuitableFileIsRefused();
+    void cancelLeavesTheFileAsItWas_data();
+    void cancelLeavesTheFileAsItWas();
 };
 
 void TestSync::countsThenEqualTables() {
@@ -303,6 +305,54 @@ void TestSync::unsuitableFileIsRefused() {
     QVERIFY2(error.contains(message), qPrintable(error));
     QVERIFY(plan.tables.isEmpty());
     QCOMPARE(dump(p.here.dm->database()), before);
+}
+
+// Cancel after any row: every row written is taken back, the file is byte
+// for byte as it was and the safety copy goes; the progress counts the rows
+// of the plan.
+void TestSync::cancelLeavesTheFileAsItWas_data() {
+    QTest::addColumn<int>("after"); // rows written before the cancel
+    // Two class rows to delete, then a volunteer row to change.
+    QTest::newRow("first row") << 1;
+    QTest::newRow("second row of a table") << 2;
+    QTest::newRow("last row, in a later table") << -1;
+}
+
+void TestSync::cancelLeavesTheFileAsItWas() {
+    QFETCH(int, after);
+    Pair p;
+    sql(p.other, {"delete from ClassParticipation where rowid in (select rowid from "
+                  "ClassParticipation limit 2)",
+                  "update VolunteerEventsParticipation set TravelHours = 3 where rowid = "
+                  "(select min(rowid) from VolunteerEventsParticipation)"});
+    const maintenance::SyncPlan plan = p.plan();
+    p.here.dm->closeDatabase();
+    const QByteArray before = test::digest(p.here.path);
+    QString error;
+    QVERIFY(p.here.dm->openDatabase(&error));
+
+    QList<qint64> done;
+    qint64 total = 0;
+    JobControl control;
+    control.advanced = [&](qint64 d, qint64 t) {
+        done << d;
+        total = t;
+    };
+    control.cancelRequested = [&] { return done.last() == (after < 0 ? total : after); };
+    QStringList said;
+    const maintenance::SyncResult r = maintenance::applySynchronization(
+        *p.here.dm, plan, [&](const QString& t) { said << t; }, maintenance::SyncRun::Real,
+        control);
+    QVERIFY(!r.ok);
+    QVERIFY(r.cancelled);
+    QCOMPARE(total, 3);
+    QCOMPARE(done.last(), after < 0 ? total : after);
+    QVERIFY2(p.here.messages.errors.isEmpty(), qPrintable(p.here.messages.errors.join('\n')));
+    QCOMPARE(said.last(), QString::fromLatin1(maintenance::SyncCancelledText));
+    QVERIFY(r.safetyCopy.isEmpty());
+    QCOMPARE(QDir(p.here.dir.path()).entryList({"chapter-before-sync-*"}), QStringList());
+    p.here.dm->closeDatabase();
+    QCOMPARE(test::digest(p.here.path), before);
 }
 
 QTEST_GUILESS_MAIN(TestSync)

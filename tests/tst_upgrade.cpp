@@ -583,6 +583,50 @@ private slots:
         QCOMPARE(rec.totals.value(0), sum);
     }
 
+    // Cancel at any point of the copy, in place or into a new file: the old
+    // file, the settings file and the folder stay as they were.
+    void cancelChangesNothing_data() {
+        QTest::addColumn<int>("asked"); // the question answered with a cancel
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("at the first table, in place") << 1 << true;
+        QTest::newRow("within the copy, in place") << 12 << true;
+        QTest::newRow("at the last question, into a new file") << -1 << false;
+    }
+    void cancelChangesNothing() {
+        QFETCH(int, asked);
+        QFETCH(bool, inPlace);
+        struct Canceller : UpgradeProgress {
+            int asked = 0, cancelAt = 0;
+            void tableStarted(int, const QString&, qint64, qint64) override {}
+            bool cancelRequested() override { return ++asked == cancelAt; }
+        } counter, canceller;
+        QTemporaryDir dir;
+        const QString oldPath = dir.filePath("chapter.db");
+        const QString ini = dir.filePath("Quillfern.ini");
+        test::writeFile(ini, SettingsBefore);
+        writeOld(oldPath, "1.6", sampleRows("1.6"), {{"Name", "Fen"}, {"Titles", 1}});
+        const QByteArray oldDigest = test::digest(oldPath);
+        const QByteArray iniDigest = test::digest(ini);
+        const QStringList before = filesIn(dir.path());
+        // How often a whole carry-over into a scratch file asks.
+        UpgradeRequest whole = request(oldPath, dir.filePath("scratch.db"));
+        whole.progress = &counter;
+        QVERIFY(upgradeDatabase(whole).ok);
+        QVERIFY(QFile::remove(dir.filePath("scratch.db")));
+        QVERIFY(counter.asked > 12);
+
+        canceller.cancelAt = asked < 0 ? counter.asked : asked;
+        UpgradeRequest r = request(oldPath, inPlace ? oldPath : dir.filePath("new.db"), ini);
+        r.progress = &canceller;
+        const UpgradeResult res = upgradeDatabase(r);
+        QVERIFY(!res.ok);
+        QVERIFY(res.cancelled);
+        QCOMPARE(res.error, QString::fromLatin1(UpgradeCancelledMessage));
+        QCOMPARE(test::digest(oldPath), oldDigest);
+        QCOMPARE(test::digest(ini), iniDigest);
+        QCOMPARE(filesIn(dir.path()), before);
+    }
+
     void notesAssembly_data() {
         QTest::addColumn<bool>("v16");
         QTest::addColumn<QVariantList>("sections");

@@ -8,7 +8,7 @@ build="$1"; shift
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite
           xvfb xauth xdg-utils poppler-utils sqlite3 fonts-dejavu-core clang-format
-          libxlsxwriter-dev unrtf unzip
+          libxlsxwriter-dev libsqlite3-dev unrtf unzip
           mdbtools-dev help2man dpkg-dev fakeroot file desktop-file-utils
           appstream lintian)
 missing=()

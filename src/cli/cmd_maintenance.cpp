@@ -2,12 +2,15 @@
 // reset-certification, delete-all and settings.
 
 #include "cli/cli.h"
+#include "cli/progressline.h"
 #include "store/dbpack.h"
+#include "store/jobcontrol.h"
 #include "upkeep/maintenance.h"
 #include "upkeep/settingvalues.h"
 #include "upkeep/synchronize.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace qf::cli {
 
@@ -49,8 +52,23 @@ int cmdSync(Context& ctx, const QStringList& args) {
         out() << "Dry run: nothing was changed.\n";
         return r.ok ? 0 : 1;
     }
+    // The rows written so far on a terminal's progress line; the texts of
+    // the synchronization as lines of their own.
+    ProgressLine line;
+    JobControl control;
+    if (line.active())
+        control.advanced = [&](qint64 done, qint64 total) {
+            line.show(QStringLiteral("Synchronizing: %1 of %2 rows").arg(done).arg(total),
+                      done == total);
+        };
     const maintenance::SyncResult r = maintenance::applySynchronization(
-        ctx.dm, plan, [](const QString& t) { out() << t << Qt::endl; });
+        ctx.dm, plan,
+        [&](const QString& t) {
+            line.finish();
+            out() << t << Qt::endl;
+        },
+        maintenance::SyncRun::Real, control);
+    line.finish();
     if (!r.safetyCopy.isEmpty())
         out() << "Safety copy: " << r.safetyCopy << '\n';
     return r.ok ? 0 : 1;
@@ -61,8 +79,25 @@ int cmdCompact(Context& ctx, const QStringList& args) {
         return usage(QStringLiteral("compact takes no arguments, not %1.").arg(args[0]));
     if (!ctx.open())
         return 1;
-    const QString message = ctx.dm.DatabasePack();
-    return message == packMessage({true, true}) ? 0 : 1;
+    ProgressLine line;
+    JobControl control;
+    if (line.active())
+        control.advanced = [&](qint64 done, qint64 total) {
+            static const char* const steps[] = {"checking", "copying", "rebuilding the indexes",
+                                                "replacing the file"};
+            // The outcome's message comes on a line of its own.
+            if (done >= total)
+                line.finish();
+            else
+                line.show(QStringLiteral("Compacting the database: %1 (step %2 of %3)")
+                              .arg(QLatin1String(steps[std::min<qint64>(done, 3)]))
+                              .arg(done + 1)
+                              .arg(total),
+                          true);
+        };
+    const PackOutcome outcome = maintenance::compactDatabase(ctx.dm, control);
+    line.finish();
+    return outcome.repaired && outcome.compacted ? 0 : 1;
 }
 
 // The actions that change every member or every table want --yes.

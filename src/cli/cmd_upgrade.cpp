@@ -2,54 +2,42 @@
 // to 2.2, or an Access file) into a database of the current structure.
 
 #include "cli/cli.h"
+#include "cli/progressline.h"
 #include "upgrade/carryover.h"
 #include "upgrade/olddatabase.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <cstdio>
-#include <unistd.h>
 
 namespace qf::cli {
 
 namespace {
 
-// The table being copied and the rows so far, on one rewritten line of a
-// terminal; nothing when stderr is a file or a pipe.
+// The table being copied and the rows so far, on the terminal's progress
+// line.
 class TerminalProgress : public upgrade::UpgradeProgress {
 public:
-    TerminalProgress() : m_tty(isatty(fileno(stderr)) == 1) { m_clock.start(); }
-    ~TerminalProgress() override { finish(); }
     void tableStarted(int position, const QString& caption, qint64 copied, qint64 total) override {
         m_caption = caption;
         m_position = position;
         show(copied, total, true);
     }
     void rowsCopied(qint64 copied, qint64 total) override { show(copied, total, false); }
-    void finish() {
-        if (m_tty && m_shown)
-            err() << '\r' << "\x1b[K" << Qt::flush;
-        m_shown = false;
-    }
+    void finish() { m_line.finish(); }
 
 private:
     void show(qint64 copied, qint64 total, bool force) {
-        if (!m_tty || m_caption.isEmpty() || (!force && m_clock.elapsed() < 100))
+        if (m_caption.isEmpty())
             return;
-        m_clock.restart();
-        m_shown = true;
-        err() << '\r'
-              << QStringLiteral("Updating Table: %1 (%2 of %3), %4 of %5 rows")
-                     .arg(m_caption)
-                     .arg(m_position + 1)
-                     .arg(upgrade::copyPlan().size())
-                     .arg(copied)
-                     .arg(total)
-              << "\x1b[K" << Qt::flush;
+        m_line.show(QStringLiteral("Updating Table: %1 (%2 of %3), %4 of %5 rows")
+                        .arg(m_caption)
+                        .arg(m_position + 1)
+                        .arg(upgrade::copyPlan().size())
+                        .arg(copied)
+                        .arg(total),
+                    force);
     }
-    bool m_tty;
-    bool m_shown = false;
-    QElapsedTimer m_clock;
+    ProgressLine m_line;
     QString m_caption;
     int m_position = 0;
 };

@@ -4,6 +4,7 @@
 #include "reports/export_rtf.h"
 #include "reports/export_xlsx.h"
 #include "reports/pdfwriter.h"
+#include "store/jobcontrol.h"
 
 #include <QDir>
 
@@ -11,10 +12,20 @@ namespace qf::reports {
 
 bool exportReport(const Layout& layout, const ReportData& data, const ReportRequest& request,
                   QString* error) {
-    return exportReport(DocumentParts{{layout, &data}}, request, error);
+    return exportReport(DocumentParts{{layout, &data}}, request, error, JobControl{});
+}
+
+bool exportReport(const Layout& layout, const ReportData& data, const ReportRequest& request,
+                  QString* error, const JobControl& control) {
+    return exportReport(DocumentParts{{layout, &data}}, request, error, control);
 }
 
 bool exportReport(const DocumentParts& parts, const ReportRequest& request, QString* error) {
+    return exportReport(parts, request, error, JobControl{});
+}
+
+bool exportReport(const DocumentParts& parts, const ReportRequest& request, QString* error,
+                  const JobControl& control) {
     if (request.filePath.isEmpty()) {
         if (error)
             *error = QStringLiteral("No file name was given for the report.");
@@ -25,17 +36,34 @@ bool exportReport(const DocumentParts& parts, const ReportRequest& request, QStr
             *error = QStringLiteral("No such report layout");
         return false;
     }
+    if (request.fileType == FileType::Pdf)
+        return writePdf(parts, request, request.filePath, error, control);
+    // The other types are written in one step.
+    control.advance(0, 1);
+    if (control.cancelled()) {
+        if (error)
+            *error = QString::fromLatin1(ReportCancelledMessage);
+        return false;
+    }
+    bool written = false;
     switch (request.fileType) {
     case FileType::Html:
-        return writeHtml(parts, request, request.filePath, error);
+        written = writeHtml(parts, request, request.filePath, error);
+        break;
     case FileType::Rtf:
-        return writeRtf(parts, request, request.filePath, error);
+        written = writeRtf(parts, request, request.filePath, error);
+        break;
     case FileType::Xls:
-        return writeXlsx(parts, request, request.filePath, error);
+        written = writeXlsx(parts, request, request.filePath, error);
+        break;
     case FileType::Pdf:
-        return writePdf(parts, request, request.filePath, error);
+        break;
     }
-    if (error)
+    if (written) {
+        control.advance(1, 1);
+        return true;
+    }
+    if (error && error->isEmpty())
         *error = QStringLiteral("Unknown file type.");
     return false;
 }

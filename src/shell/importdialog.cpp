@@ -3,6 +3,7 @@
 #include "store/datamodule.h"
 #include "store/messages.h"
 #include "store/table.h"
+#include "toolkit/helpwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +37,7 @@ const QString LeaveOut = QStringLiteral("(leave out)");
 ImportDialog::ImportDialog(TDataModuleQF& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Import Rows"));
+    installHelpKey(this, QStringLiteral("import"), dm.messages());
     chooseFile = [](QWidget* p) {
         return QFileDialog::getOpenFileName(
             p, QStringLiteral("Choose the file to import"), QString(),

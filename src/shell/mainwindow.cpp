@@ -53,16 +53,6 @@ void setSettingsWindowFactory(SettingsWindowFactory factory) {
     settingsFactory() = std::move(factory);
 }
 
-QString helpPagePath(const QString& name) {
-    const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& folder : {dir + "/help", dir + "/../share/quillfern/help"}) {
-        const QFileInfo fi(folder + '/' + name);
-        if (fi.isFile())
-            return QDir::cleanPath(fi.absoluteFilePath());
-    }
-    return {};
-}
-
 TFormMain::TFormMain(TDataModuleQF& dm, const QString& openError, QWidget* parent)
     : QMainWindow(parent), m_dm(dm) {
     setObjectName("FormMain");
@@ -400,20 +390,7 @@ void TFormMain::showHelpPage(const QString& name) {
 }
 
 HelpWindow* TFormMain::showHelpWindow(const QString& anchor, const QString& page) {
-    const QString path = helpPagePath(page);
-    if (path.isEmpty()) {
-        m_dm.messages()->error(QStringLiteral("The help page %1 was not found. It belongs in "
-                                              "the folder \"help\" beside the program.")
-                                   .arg(page));
-        return nullptr;
-    }
-    if (!m_help)
-        m_help = new HelpWindow(this);
-    m_help->showPage(path, anchor);
-    m_help->show();
-    m_help->raise();
-    m_help->activateWindow();
-    return m_help;
+    return showHelp(m_help, this, m_dm.messages(), anchor, page);
 }
 
 int TFormMain::reportProblem() {

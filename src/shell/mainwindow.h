@@ -4,9 +4,9 @@
 // work (temporary folder, database version check).
 
 #include "shell/aboutbox.h"
-#include "shell/helpwindow.h"
 #include "shell/versiongate.h"
 #include "toolkit/childform.h"
+#include "toolkit/helpwindow.h"
 #include "toolkit/urlopener.h"
 
 #include <QMainWindow>
@@ -29,11 +29,6 @@ class FolderBar;
 // Creates the Settings window (not modal, beside the main window).
 using SettingsWindowFactory = std::function<QWidget*(TDataModuleQF&, QWidget* mainWindow)>;
 void setSettingsWindowFactory(SettingsWindowFactory factory);
-
-// Where a help page ("help.htm", "tutorial.htm") is: in the folder "help"
-// beside the program, or in share/quillfern/help of its installation.
-// Empty when not found.
-QString helpPagePath(const QString& name);
 
 class TFormMain : public QMainWindow {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "store/messages.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "toolkit/helpwindow.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -37,6 +38,7 @@ NewChapterDialog::NewChapterDialog(TDataModuleQF& dm, const QString& suggestedFi
     : QDialog(parent), m_dm(dm) {
     setObjectName(QStringLiteral("NewChapterDialog"));
     setWindowTitle(QStringLiteral("New Chapter"));
+    installHelpKey(this, QStringLiteral("firststart"), dm.messages());
     auto line = [](const char* name, int width) {
         auto* e = new QLineEdit;
         e->setObjectName(QString::fromLatin1(name));

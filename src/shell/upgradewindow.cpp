@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qf::gui {
@@ -17,6 +18,14 @@ namespace {
 
 QString failureText(const upgrade::UpgradeResult& res) {
     return QString::fromLatin1(upgrade::UpgradeFailedMessage) + "\n\n" + res.error;
+}
+
+// A cancel is no failure: the user is told that nothing changed.
+void reportFailure(TDataModuleQF& dm, const upgrade::UpgradeResult& res) {
+    if (res.cancelled)
+        dm.messages()->information(QString::fromLatin1(upgrade::UpgradeCancelledMessage));
+    else
+        dm.messages()->error(failureText(res));
 }
 
 upgrade::UpgradeRequest requestFor(TDataModuleQF& dm, const QString& oldPath,
@@ -75,7 +84,27 @@ TFormUpdate::TFormUpdate(QWidget* parent) : QDialog(parent) {
     m_overallBar->setValue(0);
     bars->addWidget(m_overallBar, 1, 1);
     column->addLayout(bars);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_cancel->setObjectName("ButtonCancel");
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        m_cancel->setEnabled(false);
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    column->addLayout(buttons);
     setMinimumWidth(420);
+}
+
+bool TFormUpdate::cancelRequested() {
+    // Asked after every row: the window's events (a click on Cancel) are let
+    // through a few times a second.
+    if (!m_answered.isValid() || m_answered.elapsed() >= 50) {
+        m_answered.start();
+        QApplication::processEvents();
+    }
+    return m_cancelled;
 }
 
 QString TFormUpdate::tableCaption() const {
@@ -97,12 +126,17 @@ void TFormUpdate::rowsCopied(qint64 copied, qint64 total) {
 }
 
 upgrade::UpgradeResult TFormUpdate::run(upgrade::UpgradeRequest request) {
+    // Nothing else may be touched while the files are being carried over.
+    setWindowModality(Qt::ApplicationModal);
+    m_cancelled = false;
+    m_cancel->setEnabled(true);
     show();
     repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     request.progress = this;
     upgrade::UpgradeResult res = upgrade::upgradeDatabase(request);
     QApplication::restoreOverrideCursor();
+    m_cancel->setEnabled(false);
     return res;
 }
 
@@ -116,7 +150,7 @@ bool carryOverOpenDatabase(TDataModuleQF& dm) {
     }
     QString error;
     if (!res.ok) {
-        dm.messages()->error(failureText(res));
+        reportFailure(dm, res);
         // The program goes on with the old database as it was.
         if (!dm.openDatabase(&error))
             dm.messages()->error(error);
@@ -170,7 +204,7 @@ QString carryOverAccessFile(TDataModuleQF& dm, const QString& accessPath, bool f
         dm.state.UpgradeRunning = false;
     }
     if (!res.ok) {
-        dm.messages()->error(failureText(res));
+        reportFailure(dm, res);
         return accessPath;
     }
     reloadSettings(dm);

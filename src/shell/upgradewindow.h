@@ -6,9 +6,11 @@
 #include "upgrade/carryover.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace qf {
 class TDataModuleQF;
@@ -17,7 +19,9 @@ class TDataModuleQF;
 namespace qf::gui {
 
 // "Quillfern Data Structure Update": the table being copied, the warning,
-// the table progress (27 tables) and the overall progress (rows).
+// the table progress (27 tables), the overall progress (rows) and Cancel,
+// which stops the carry-over and leaves every file as it was. The window is
+// modal while the carry-over runs, and answers a few times a second.
 class TFormUpdate : public QDialog, public upgrade::UpgradeProgress {
     Q_OBJECT
 public:
@@ -29,15 +33,20 @@ public:
 
     void tableStarted(int position, const QString& caption, qint64 copied, qint64 total) override;
     void rowsCopied(qint64 copied, qint64 total) override;
+    bool cancelRequested() override;
 
     QString tableCaption() const;
     QProgressBar* tableProgress() const { return m_tableBar; }
     QProgressBar* overallProgress() const { return m_overallBar; }
+    QPushButton* cancelButton() const { return m_cancel; }
 
 private:
     QLabel* m_table;
     QProgressBar* m_tableBar;
     QProgressBar* m_overallBar;
+    QPushButton* m_cancel;
+    QElapsedTimer m_answered;
+    bool m_cancelled = false;
 };
 
 // The carry-over of the open database (an older structure) in its own

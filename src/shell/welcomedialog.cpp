@@ -9,6 +9,7 @@
 #include "store/datamodule.h"
 #include "store/messages.h"
 #include "store/settings.h"
+#include "toolkit/helpwindow.h"
 #include "upgrade/olddatabase.h"
 
 #include <QApplication>
@@ -26,9 +27,9 @@
 namespace qf::gui {
 
 WelcomeDialog::WelcomeDialog(TDataModuleQF& dm, QWidget* parent) : QDialog(parent) {
-    Q_UNUSED(dm);
     setObjectName(QStringLiteral("WelcomeDialog"));
     setWindowTitle(QStringLiteral("Welcome to Quillfern"));
+    installHelpKey(this, QStringLiteral("firststart"), dm.messages());
     auto* logo = new QLabel;
     logo->setPixmap(logoPixmap(72, devicePixelRatioF()));
     auto* title = new QLabel(QStringLiteral("<b>Welcome to the Quillfern records.</b><br>"

@@ -1,5 +1,7 @@
 #include "store/dbpack.h"
 
+#include "store/jobcontrol.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -9,6 +11,7 @@
 #include <QVariant>
 #include <filesystem>
 #include <functional>
+#include <sqlite3.h>
 
 namespace qf {
 
@@ -75,60 +78,33 @@ bool hasJournal(const QString& path) {
            QFile::exists(path + QStringLiteral("-wal"));
 }
 
-// Copies what can be read of a damaged file into a new file beside it and
-// moves the copy over the original once the copy is sound. Until then the
-// original is only read.
-bool rebuild(const QString& path) {
-    const QFileInfo fi(path);
-    QTemporaryFile tmp(fi.absoluteFilePath() + QStringLiteral(".repair-XXXXXX"));
-    if (!tmp.open())
-        return false;
-    const QString copy = tmp.fileName();
-    tmp.close(); // stays empty, which the copy statement accepts
-    // The copy takes index contents over as they are, so its indexes are
-    // rebuilt from the tables before it is checked.
-    bool ok = withConnection(path, true,
-                             [&](QSqlDatabase& db) {
-                                 return run(db, QStringLiteral("VACUUM INTO ?"), {copy});
-                             }) &&
-              withConnection(copy, false,
-                             [](QSqlDatabase& db) {
-                                 return run(db, QStringLiteral("REINDEX")) && integrityOk(db);
-                             }) &&
-              !hasJournal(path);
+// Writes the pages of the sound copy over the file, in one transaction of
+// the file's own: a program that has the file open as well waits for it
+// and then reads the new contents, and never writes on into a file that
+// was swapped away under it.
+bool copyBack(const QString& copy, const QString& file) {
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(copy).constData(), &from, SQLITE_OPEN_READONLY,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_open_v2(QFile::encodeName(file).constData(), &to, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK;
     if (ok) {
-        QFile::setPermissions(copy, QFile::permissions(path));
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
-                                std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
-        ok = !ec;
+        sqlite3_busy_timeout(to, 5000);
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        if (backup)
+            ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
     }
-    if (!ok)
-        QFile::remove(copy + QStringLiteral("-journal"));
+    sqlite3_close(from);
+    sqlite3_close(to);
     return ok;
 }
 
-bool repair(const QString& path, bool writable) {
-    bool sound = false;
-    withConnection(path, true, [&](QSqlDatabase& db) {
-        sound = integrityOk(db);
-        return true;
-    });
-    if (sound) {
-        // Nothing may be written to a read-only file; a sound one needs no
-        // repair.
-        if (!writable)
-            return true;
-        return withConnection(path, false,
-                              [](QSqlDatabase& db) { return run(db, QStringLiteral("REINDEX")); });
-    }
-    return writable && rebuild(path);
-}
-
-bool compact(const QString& path, bool writable) {
-    // Checked again right before: a read-write connection would create a
-    // missing file.
-    if (!writable || !QFileInfo(path).isFile())
+// Compacts the file in place; a read-write connection would create a
+// missing file, so it is checked again right before.
+bool compactInPlace(const QString& path) {
+    if (!QFileInfo(path).isFile())
         return false;
     return withConnection(path, false,
                           [](QSqlDatabase& db) { return run(db, QStringLiteral("VACUUM")); });
@@ -136,18 +112,96 @@ bool compact(const QString& path, bool writable) {
 
 } // namespace
 
-PackOutcome packDatabaseFile(const QString& path) {
+PackOutcome packDatabaseFile(const QString& path, const JobControl& control) {
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.isFile() || !isSqliteFile(path))
         return {false, false};
-    const bool writable = isWritableFile(fi);
+    // The file itself, not a link to it, is the one replaced.
+    const QString file = fi.canonicalFilePath();
+    const bool writable = isWritableFile(QFileInfo(file));
+    constexpr int Steps = 4;
     PackOutcome out{false, false};
-    out.repaired = repair(fi.absoluteFilePath(), writable);
-    out.compacted = compact(fi.absoluteFilePath(), writable);
+    auto stepDone = [&](int step) {
+        control.advance(step, Steps);
+        out.cancelled = control.cancelled();
+        return !out.cancelled;
+    };
+    control.advance(0, Steps);
+    bool sound = false;
+    withConnection(file, true, [&](QSqlDatabase& db) {
+        sound = integrityOk(db);
+        return true;
+    });
+    // Nothing may be written to a read-only file; a sound one needs no
+    // repair.
+    if (!writable) {
+        out.repaired = sound;
+        return out;
+    }
+    if (!stepDone(1))
+        return out;
+
+    // The work is done on a copy beside the file, compacted as it is made;
+    // the copy takes the file's place only at the end, when it passes the
+    // check. Until then the file is only read, so a cancel (or a failure)
+    // leaves it as it was.
+    QTemporaryFile tmp(file + QStringLiteral(".repair-XXXXXX"));
+    if (!tmp.open())
+        return out;
+    const QString copy = tmp.fileName();
+    tmp.close(); // stays empty, which the copy statement accepts
+    auto dropCopy = [&] { QFile::remove(copy + QStringLiteral("-journal")); };
+    bool copied = withConnection(file, true, [&](QSqlDatabase& db) {
+        return run(db, QStringLiteral("VACUUM INTO ?"), {copy});
+    });
+    if (!stepDone(2)) {
+        dropCopy();
+        return out;
+    }
+    // The copy takes index contents over as they are, so its indexes are
+    // rebuilt from the tables before it is checked.
+    copied = copied && withConnection(copy, false, [](QSqlDatabase& db) {
+                 return run(db, QStringLiteral("REINDEX")) && integrityOk(db);
+             });
+    if (!stepDone(3)) {
+        dropCopy();
+        return out;
+    }
+    if (copied && !hasJournal(file)) {
+        bool placed = copyBack(copy, file);
+        if (!placed && !sound) {
+            // A damaged file that cannot take the pages is replaced whole.
+            QFile::setPermissions(copy, QFile::permissions(file));
+            std::error_code ec;
+            std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
+                                    std::filesystem::path(QFile::encodeName(file).toStdString()),
+                                    ec);
+            placed = !ec;
+            if (placed)
+                tmp.setAutoRemove(false);
+        }
+        if (placed) {
+            dropCopy();
+            control.advance(Steps, Steps);
+            return {true, true};
+        }
+    }
+    dropCopy();
+    // No sound copy could be made: the file is compacted where it is, as far
+    // as that goes.
+    out.repaired = sound;
+    out.compacted = compactInPlace(file);
+    control.advance(Steps, Steps);
     return out;
 }
 
+PackOutcome packDatabaseFile(const QString& path) {
+    return packDatabaseFile(path, JobControl{});
+}
+
 QString packMessage(const PackOutcome& outcome) {
+    if (outcome.cancelled)
+        return QString::fromLatin1(PackCancelledMessage);
     if (outcome.repaired && outcome.compacted)
         return QStringLiteral("Compression and repair successful.");
     if (outcome.compacted)

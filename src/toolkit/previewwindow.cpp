@@ -5,6 +5,7 @@
 #include "reports/paginator.h"
 #include "reports/painter.h"
 #include "store/messages.h"
+#include "toolkit/reportexport.h"
 
 #include <QAction>
 #include <QDir>
@@ -307,11 +308,12 @@ bool PreviewWindow::saveAs(const QString& path, reports::FileType type, QString*
     request.fileType = type;
     request.filePath = path;
     QString why;
-    if (reports::exportReport(m_layout, m_data, request, &why))
+    bool cancelled = false;
+    if (exportReportWithProgress(m_layout, m_data, request, this, &why, &cancelled))
         return true;
     if (error)
         *error = why;
-    if (m_messages)
+    if (m_messages && !cancelled)
         m_messages->error(QStringLiteral("The report could not be saved as %1.\n%2")
                               .arg(QDir::toNativeSeparators(path), why));
     return false;

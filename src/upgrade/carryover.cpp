@@ -75,6 +75,12 @@ private:
         result.error = why;
         return false;
     }
+    bool cancelRequested() {
+        if (!req.progress || !req.progress->cancelRequested())
+            return false;
+        result.cancelled = true;
+        return true;
+    }
 
     const UpgradeRequest& req;
     UpgradeResult& result;
@@ -183,6 +189,8 @@ bool CarryOver::moveToMember(int memberId) {
 bool CarryOver::copyTable(int position, const PlannedTable& p) {
     if (req.progress)
         req.progress->tableStarted(position, p.caption, copiedSoFar, result.total);
+    if (cancelRequested())
+        return fail(QString::fromLatin1(UpgradeCancelledMessage));
     Table* t = dm->tableFor(p.table);
     if (t && t != &dm->TableMembers) {
         // The new table starts empty and takes rows as they come: no rows of
@@ -286,6 +294,11 @@ bool CarryOver::copyTable(int position, const PlannedTable& p) {
             ++copiedSoFar;
             if (req.progress && copied % 500 == 0)
                 req.progress->rowsCopied(copiedSoFar, result.total);
+            if (cancelRequested()) {
+                error = QString::fromLatin1(UpgradeCancelledMessage);
+                refused = true;
+                return false;
+            }
             return true;
         },
         &error);

@@ -39,7 +39,14 @@ public:
         (void)copied;
         (void)total;
     }
+    // Asked at each table and after every row copied; true stops the
+    // carry-over, which then removes the new file and leaves every file as
+    // it was.
+    virtual bool cancelRequested() { return false; }
 };
+
+inline constexpr const char* UpgradeCancelledMessage =
+    "The update was cancelled; the database is as it was.";
 
 struct UpgradeRequest {
     QString oldPath;      // the old database (SQLite or Access)
@@ -54,6 +61,7 @@ struct UpgradeResult {
     bool ok = false;
     QString error;           // why it failed: the table and row, or the file
     bool notChapter = false; // the old file is no chapter database at all
+    bool cancelled = false;  // stopped through the progress: nothing changed
     QString oldVersion;      // LocalInformation.Version of the old file
     QString safetyCopy;      // the copy of the old file kept beside it, if one was made
     qint64 total = 0;        // rows to copy

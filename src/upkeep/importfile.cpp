@@ -2,6 +2,7 @@
 
 #include "store/datamodule.h"
 #include "store/messages.h"
+#include "store/phonenumber.h"
 #include "store/table.h"
 #include "store/valuetext.h"
 
@@ -191,26 +192,6 @@ QDate usDate(const QString& text) {
     return QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
 }
 
-// A phone number typed with any punctuation, in the stored shape of the
-// program's phone boxes: "(217)555-0101", or "(   )555-0101" without the
-// area code. Empty when the digits do not make a phone number.
-QString phoneForm(const QString& text) {
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits += c;
-        else if (!QStringLiteral(" ()-./+").contains(c))
-            return {};
-    }
-    if (digits.size() == 11 && digits.startsWith(QLatin1Char('1')))
-        digits.remove(0, 1);
-    if (digits.size() == 10)
-        return QStringLiteral("(%1)%2-%3").arg(digits.left(3), digits.mid(3, 3), digits.mid(6));
-    if (digits.size() == 7)
-        return QStringLiteral("(   )%1-%2").arg(digits.left(3), digits.mid(3));
-    return {};
-}
-
 // The program's phone boxes keep 13 characters: "(217)555-0101".
 bool isPhoneBox(const FieldDef& f) {
     return f.type == FieldType::Text && f.width == 13 &&
@@ -252,7 +233,7 @@ bool readImportValue(const FieldDef& f, const QString& text, bool quoted, QVaria
         break;
     case FieldType::Text:
         if (isPhoneBox(f) && !t.isEmpty()) {
-            const QString phone = phoneForm(t);
+            const QString phone = storedPhoneNumber(t);
             if (phone.isEmpty()) {
                 *error = QStringLiteral("%1: \"%2\" is not a phone number (seven or ten digits).")
                              .arg(f.name, text);

@@ -2,6 +2,7 @@
 
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
+#include "store/jobcontrol.h"
 #include "upkeep/safetycopy.h"
 
 #include <QFile>
@@ -75,6 +76,21 @@ DeleteAllResult deleteAllData(TDataModuleQF& dm) {
                                    "kept in %1.")
                         .arg(result.safetyCopy));
     return result;
+}
+
+PackOutcome compactDatabase(TDataModuleQF& dm, const JobControl& control) {
+    const bool wasOpen = dm.isConnected();
+    const OpenMode mode = dm.isReadOnly() ? OpenMode::ReadOnly : OpenMode::ReadWrite;
+    dm.closeDatabase();
+    const PackOutcome outcome = packDatabaseFile(dm.databasePath(), control);
+    if (!outcome.cancelled)
+        dm.messages()->information(packMessage(outcome));
+    if (wasOpen) {
+        QString error;
+        if (!dm.openDatabase(&error, mode))
+            dm.messages()->error(error);
+    }
+    return outcome;
 }
 
 } // namespace qf::maintenance

@@ -1,13 +1,17 @@
 #pragma once
 // The Settings window's whole-database actions, free of widgets so that the
 // command line and tests run them too: certification reset and deleting all
-// data. Questions and outcomes go through the data module's messages.
+// data, compacting. Questions and outcomes go through the data module's
+// messages.
+
+#include "store/dbpack.h"
 
 #include <QString>
 
 namespace qf {
 class TDataModuleQF;
-}
+struct JobControl;
+} // namespace qf
 
 namespace qf::maintenance {
 
@@ -31,5 +35,11 @@ const QStringList& deleteAllTables();
 // unit of work (all of them or, when one fails, none), compacts and repairs
 // the file (which reports its outcome) and says where the safety copy is.
 DeleteAllResult deleteAllData(TDataModuleQF& dm);
+
+// Compacts and repairs the database file (packDatabaseFile): the database
+// is closed for it and opened again as it was. The outcome's message is
+// reported through the messages, except after a cancel, which leaves the
+// file as it was and needs no word but packMessage's.
+PackOutcome compactDatabase(TDataModuleQF& dm, const JobControl& control);
 
 } // namespace qf::maintenance

@@ -421,7 +421,8 @@ QStringList planSummary(const SyncPlan& plan) {
 }
 
 SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
-                                const SyncProgress& progress, SyncRun run) {
+                                const SyncProgress& progress, SyncRun run,
+                                const JobControl& control) {
     SyncResult result;
     Messages& msg = *dm.messages();
     const bool dryRun = run == SyncRun::DryRun;
@@ -471,6 +472,17 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
         return result;
     }
     say(QStringLiteral("Starting Synchronization"));
+    qint64 rowsDone = 0, rowsInAll = 0;
+    for (const SyncTablePlan& tp : plan.tables)
+        rowsInAll += tp.added() + tp.changed() + tp.deleted();
+    control.advance(0, rowsInAll);
+    // After each row written: how far, and whether to stop.
+    bool stopped = false;
+    auto rowWritten = [&] {
+        control.advance(++rowsDone, rowsInAll);
+        stopped = control.cancelled();
+        return !stopped;
+    };
     // A table is finished when the whole unit is committed, not before.
     QStringList finished;
     for (const SyncTablePlan& tp : plan.tables) {
@@ -530,6 +542,10 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
                         describeRow(*def, tp.table.keys, pick(*a, indexes(*def, tp.table.keys)));
                     break;
                 }
+                if (!rowWritten()) {
+                    ok = false;
+                    break;
+                }
             }
             for (int i = 0; ok && i < ops.changes.size(); ++i) {
                 const SyncRowChange& c = *ops.changes[i];
@@ -541,12 +557,16 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
                 }
                 if (!ok)
                     refusedRow = describeRow(*def, tp.table.keys, c.keyValues);
+                else
+                    ok = rowWritten();
             }
             for (int i = 0; ok && i < ops.deletes.size(); ++i) {
                 const SyncRowChange& d = *ops.deletes[i];
                 ok = t->locateRowid(d.rowid) && t->remove();
                 if (!ok)
                     refusedRow = describeRow(*def, tp.table.keys, d.keyValues);
+                else
+                    ok = rowWritten();
             }
         }
         if (!ok) {
@@ -558,6 +578,12 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
             if (!result.safetyCopy.isEmpty())
                 QFile::remove(result.safetyCopy);
             result.safetyCopy.clear();
+            if (stopped) {
+                // The one who cancelled needs no error for it.
+                result.cancelled = true;
+                say(QString::fromLatin1(SyncCancelledText));
+                return result;
+            }
             msg.error(dryRun ? QStringLiteral("The synchronization would be refused: the %1 row "
                                               "%2 is refused, and nothing would be synchronized.")
                                    .arg(tp.table.table, refusedRow)

@@ -13,6 +13,8 @@
 // writes a safety copy and then makes every change in one unit of work: a
 // refused row leaves this database exactly as it was.
 
+#include "store/jobcontrol.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -74,7 +76,8 @@ QStringList planSummary(const SyncPlan& plan);
 
 struct SyncResult {
     bool ok = false;
-    QString safetyCopy; // the copy written before the changes (kept when they were made)
+    bool cancelled = false; // stopped through the job control: nothing was changed
+    QString safetyCopy;     // the copy written before the changes (kept when they were made)
 };
 
 // A real run keeps the changes; a dry run makes every one of them, with the
@@ -90,7 +93,15 @@ enum class SyncRun { Real, DryRun };
 // writes nothing, no safety copy either. A dry run writes no safety copy,
 // shows only "Starting Synchronization" and reports the refusal the real run
 // would meet; ok when the real run would succeed.
+//
+// control hears of every row written (done of all the plan's rows) and is
+// asked after each whether to stop: a cancel rolls the unit back, removes
+// the safety copy and shows SyncCancelledText; the file is as it was.
 SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
-                                const SyncProgress& progress = {}, SyncRun run = SyncRun::Real);
+                                const SyncProgress& progress = {}, SyncRun run = SyncRun::Real,
+                                const JobControl& control = {});
+
+inline constexpr const char* SyncCancelledText =
+    "The synchronization was cancelled; this database is as it was before.";
 
 } // namespace qf::maintenance

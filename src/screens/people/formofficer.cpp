@@ -4,6 +4,7 @@
 #include "reports/officersreport.h"
 #include "toolkit/behaviours.h"
 #include "toolkit/datagrid.h"
+#include "toolkit/reportexport.h"
 #include "toolkit/reportpreview.h"
 #include "toolkit/utilities.h"
 #include "toolkit/widgets/navigator.h"
@@ -257,8 +258,11 @@ void TFormOfficer::ButtonEmailClick() {
     built.request.filePath = exportFileName(d.state.TempFolder, QStringLiteral("Officers Report"),
                                             built.request.fileType);
     QString error;
-    if (!exportReport(officersLayout(built.request), built.data, built.request, &error)) {
-        messages()->error(error);
+    bool cancelled = false;
+    if (!exportReportWithProgress(officersLayout(built.request), built.data, built.request, this,
+                                  &error, &cancelled)) {
+        if (!cancelled)
+            messages()->error(error);
         return;
     }
     sendMail(messages(), QStringLiteral("Quillfern Officers records"),

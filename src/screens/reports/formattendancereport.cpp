@@ -5,6 +5,7 @@
 #include "reports/namesaddresses.h"
 #include "store/datamodule.h"
 #include "toolkit/formparts.h"
+#include "toolkit/reportexport.h"
 #include "toolkit/reportpreview.h"
 #include "toolkit/utilities.h"
 
@@ -227,8 +228,11 @@ void TFormAttendanceReport::ButtonEmailReportClick() {
     request.printedOn = d.state.today();
     const QString layout = attendanceReportLayout(c, &request);
     QString error;
-    if (!exportReport(layoutFor(layout, request), built.data, request, &error)) {
-        messages()->error(error);
+    bool cancelled = false;
+    if (!exportReportWithProgress(layoutFor(layout, request), built.data, request, this, &error,
+                                  &cancelled)) {
+        if (!cancelled)
+            messages()->error(error);
         return;
     }
     sendMail(messages(), attendanceReportSubject(c.activity), attendanceReportBody(c.activity),

@@ -8,6 +8,7 @@
 #include "toolkit/findrow.h"
 #include "toolkit/formparts.h"
 #include "toolkit/personfields.h"
+#include "toolkit/reportexport.h"
 #include "toolkit/reportpreview.h"
 #include "toolkit/utilities.h"
 #include "toolkit/widgets/datebox.h"
@@ -296,8 +297,11 @@ void TFormMemberReport::ButtonEmailClick() {
     built.request.filePath = exportFileName(d.state.TempFolder, item + QStringLiteral(" Report"),
                                             built.request.fileType);
     QString error;
-    if (!exportReport(layoutFor(built.layout, built.request), built.data, built.request, &error)) {
-        messages()->error(error);
+    bool cancelled = false;
+    if (!exportReportWithProgress(layoutFor(built.layout, built.request), built.data, built.request,
+                                  this, &error, &cancelled)) {
+        if (!cancelled)
+            messages()->error(error);
         return;
     }
     sendMail(messages(), QStringLiteral("Quillfern ") + item + QStringLiteral(" records"),

@@ -5,6 +5,7 @@
 #include "store/datamodule.h"
 #include "toolkit/behaviours.h"
 #include "toolkit/formparts.h"
+#include "toolkit/reportexport.h"
 #include "toolkit/reportpreview.h"
 #include "toolkit/utilities.h"
 
@@ -338,9 +339,12 @@ void TFormPeopleReport::ButtonEmailReportClick() {
     request.printedOn = d.state.today();
     const QString layout = peopleReportLayout(c, &request);
     QString error;
+    bool cancelled = false;
     // Nothing is mailed when no file was written.
-    if (!exportReport(layoutFor(layout, request), built.data, request, &error)) {
-        messages()->error(error);
+    if (!exportReportWithProgress(layoutFor(layout, request), built.data, request, this, &error,
+                                  &cancelled)) {
+        if (!cancelled)
+            messages()->error(error);
         return;
     }
     sendMail(messages(), peopleReportSubject(group), peopleReportBody(group), request.filePath,

@@ -3,6 +3,8 @@
 #include "status/evaluation.h"
 #include "store/datamodule.h"
 #include "toolkit/enteradvance.h"
+#include "toolkit/helpwindow.h"
+#include "toolkit/jobprogress.h"
 #include "toolkit/urlopener.h"
 #include "upkeep/maintenance.h"
 #include "upkeep/safetycopy.h"
@@ -55,6 +57,7 @@ TFormSettings::TFormSettings(TDataModuleQF& dm, QWidget* mainWindow)
     setWindowTitle(QStringLiteral("Settings"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    installHelpKey(this, QStringLiteral("settings"), dm.messages());
     openFile = [this](const QString& title, const QString& suggested) {
         return QFileDialog::getOpenFileName(this, title, suggested);
     };
@@ -392,7 +395,16 @@ void TFormSettings::ButtonOkayClick() {
 
 void TFormSettings::ButtonPackClick() {
     showProgress(QString());
-    m_dm.DatabasePack();
+    PackOutcome outcome{false, false};
+    {
+        // The file is worked on as a copy until the end: Cancel leaves it as
+        // it was.
+        JobProgress progress(QStringLiteral("Compacting and repairing the database..."),
+                             QStringLiteral("PackProgress"), this, progressDelayMs);
+        outcome = maintenance::compactDatabase(m_dm, progress.control());
+    }
+    if (outcome.cancelled)
+        showProgress(packMessage(outcome));
     if (m_dm.isConnected())
         m_dm.TableLocal.open();
 }
@@ -438,8 +450,15 @@ void TFormSettings::ButtonImportClick() {
             .arg(other, maintenance::planSummary(plan).join(u'\n'));
     if (!m_dm.messages()->confirm(question, ConfirmButtons::OkCancel))
         return;
-    const maintenance::SyncResult r = maintenance::applySynchronization(
-        m_dm, plan, [this](const QString& t) { showProgress(t); });
+    maintenance::SyncResult r;
+    {
+        // Cancel takes back every row written; the file is as it was.
+        JobProgress progress(QStringLiteral("Synchronizing with %1...").arg(other),
+                             QStringLiteral("SyncProgress"), this, progressDelayMs);
+        r = maintenance::applySynchronization(
+            m_dm, plan, [this](const QString& t) { showProgress(t); }, maintenance::SyncRun::Real,
+            progress.control());
+    }
     if (r.ok)
         m_dm.messages()->information(
             QStringLiteral("Synchronization Finished. The database as it was before is kept in %1.")
@@ -453,7 +472,7 @@ void TFormSettings::ButtonStatusClick() {
                              QStringLiteral("Cancel"), 0, 0, this);
     progress.setObjectName(QStringLiteral("StatusProgress"));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(800);
+    progress.setMinimumDuration(progressDelayMs);
     QElapsedTimer shown;
     shown.start();
     const status::EvaluationResult r = status::evaluateMemberStatus(

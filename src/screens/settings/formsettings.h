@@ -31,6 +31,9 @@ public:
     // Picks an existing file: the dialog's title and the suggested name (or
     // path). Empty when cancelled. A file dialog unless replaced (tests).
     std::function<QString(const QString& title, const QString& suggested)> openFile;
+    // How long a compact, sync or evaluation runs before its progress
+    // window (with Cancel) shows.
+    int progressDelayMs = 800;
 
     QLineEdit* editName() const { return m_name; }
     QLineEdit* editAbbrev() const { return m_abbrev; }

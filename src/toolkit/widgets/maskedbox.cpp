@@ -1,5 +1,7 @@
 #include "toolkit/widgets/maskedbox.h"
 
+#include "store/phonenumber.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,15 +37,7 @@ QString MaskedBox::normalize(Pattern p, const QString& text) {
         // Five digits, then up to four more.
         return d.left(5).leftJustified(5, ' ') + '-' + d.mid(5, 4).leftJustified(4, ' ');
     }
-    // Phone: keep a text that already has the stored shape; otherwise the
-    // last seven digits are the number and any three before them the area
-    // code.
-    if (text.size() == 13 && text[0] == '(' && text[4] == ')' && text[8] == '-')
-        return text;
-    const QString number = d.right(7).rightJustified(7, ' ');
-    const QString area =
-        d.size() > 7 ? d.left(d.size() - 7).right(3).rightJustified(3, ' ') : QStringLiteral("   ");
-    return '(' + area + ')' + number.left(3) + '-' + number.mid(3);
+    return storedPhoneNumber(text, PhoneReading::Lenient);
 }
 
 QVariant MaskedBox::storedValue() const {
@@ -110,18 +104,25 @@ void MaskedBox::paste() {
     const QString pasted = QGuiApplication::clipboard()->text().trimmed();
     if (pasted.isEmpty())
         return;
-    const QString d = digitsOf(pasted);
-    bool fits = true;
-    for (QChar c : pasted)
-        if (!c.isDigit() && !QStringLiteral("()- .").contains(c))
-            fits = false;
-    const qsizetype n = d.size();
-    fits = fits && (m_pattern == Pattern::Zip ? (n == 5 || n == 9) : (n == 7 || n == 10));
-    if (!fits) {
+    // A phone number is read as the import reads one; a ZIP code by its
+    // five or nine digits.
+    QString stored;
+    if (m_pattern == Pattern::Phone) {
+        stored = storedPhoneNumber(pasted);
+    } else {
+        const QString d = digitsOf(pasted);
+        bool fits = d.size() == 5 || d.size() == 9;
+        for (QChar c : pasted)
+            if (!c.isDigit() && !QStringLiteral("()- .").contains(c))
+                fits = false;
+        if (fits)
+            stored = normalize(m_pattern, d);
+    }
+    if (stored.isEmpty()) {
         refuse(pasted);
         return;
     }
-    setStoredValue(normalize(m_pattern, d));
+    setStoredValue(stored);
     emit valueEdited(storedValue());
 }
 
