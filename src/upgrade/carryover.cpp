@@ -327,6 +327,17 @@ bool CarryOver::run() {
     dm->state.fixedToday = req.today;
     if (!dm->openDatabase(&error))
         return fail(error);
+    {
+        // The new file is written in one transaction, its rows in the old
+        // file's order, not in the order of the new indexes: a page cache
+        // that holds the whole file (taken as it grows, up to 512 MB) keeps
+        // index pages from being written out and read back again while
+        // the file outgrows the usual cache.
+        QSqlQuery cache(dm->database());
+        if (!cache.exec(QStringLiteral("PRAGMA cache_size = -524288")))
+            return fail(QStringLiteral("The new database cannot be written: %1")
+                            .arg(engineMessage(cache.lastError())));
+    }
     dm->state.UpgradeRunning = true;
     if (!dm->beginTransaction(UnitKind::AllOrNothing))
         return fail(
