@@ -67,14 +67,68 @@ bool MemberGroup::sameCell(const StoredCell& a, const StoredCell& b,
     }
 }
 
+bool MemberGroup::sameRow(int row, const MemberGroup& other, int otherRow) const {
+    for (size_t c = 1; c < m_width; ++c)
+        if (!sameCell(cell(row, int(c)), other.cell(otherRow, int(c)), other))
+            return false;
+    return true;
+}
+
 bool MemberGroup::sameRows(const MemberGroup& other) const {
     if (rowCount() != other.rowCount() || m_width != other.m_width)
         return false;
     for (int r = 0; r < rowCount(); ++r)
-        for (size_t c = 1; c < m_width; ++c)
-            if (!sameCell(cell(r, int(c)), other.cell(r, int(c)), other))
-                return false;
+        if (!sameRow(r, other, r))
+            return false;
     return true;
+}
+
+quint64 MemberGroup::rowHash(int row) const {
+    quint64 h = 14695981039346656037ull;
+    auto mix = [&h](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            h ^= static_cast<const unsigned char*>(p)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (size_t c = 1; c < m_width; ++c) {
+        const StoredCell& x = cell(row, int(c));
+        mix(&x.type, sizeof x.type);
+        switch (x.type) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            mix(&x.integer, sizeof x.integer);
+            break;
+        case SQLITE_FLOAT:
+            mix(&x.real, sizeof x.real);
+            break;
+        default:
+            mix(m_bytes.data() + x.at, x.size);
+        }
+    }
+    return h;
+}
+
+void MemberGroup::pairSameRows(const MemberGroup& a, const MemberGroup& b, std::vector<bool>* aKept,
+                               std::vector<bool>* bKept) {
+    aKept->assign(size_t(a.rowCount()), true);
+    bKept->assign(size_t(b.rowCount()), true);
+    if (a.m_width != b.m_width)
+        return;
+    std::vector<quint64> aHash(aKept->size());
+    for (int r = 0; r < a.rowCount(); ++r)
+        aHash[r] = a.rowHash(r);
+    for (int rb = 0; rb < b.rowCount(); ++rb) {
+        const quint64 h = b.rowHash(rb);
+        for (int ra = 0; ra < a.rowCount(); ++ra) {
+            if ((*aKept)[ra] && aHash[ra] == h && a.sameRow(ra, b, rb)) {
+                (*aKept)[ra] = false;
+                (*bKept)[rb] = false;
+                break;
+            }
+        }
+    }
 }
 
 bool MemberGroup::keysSurelyDistinct(const TableDef& def, const QList<int>& keyColumns) const {
@@ -144,10 +198,12 @@ QVariant MemberGroup::value(const StoredCell& c) const {
     }
 }
 
-QList<StoredRow> MemberGroup::values(const TableDef& def) const {
+QList<StoredRow> MemberGroup::values(const TableDef& def, const std::vector<bool>* kept) const {
     QList<StoredRow> rows;
     rows.reserve(rowCount());
     for (int r = 0; r < rowCount(); ++r) {
+        if (kept && !(*kept)[r])
+            continue;
         StoredRow row;
         row.rowid = cell(r, 0).integer;
         row.values.reserve(def.fields.size());

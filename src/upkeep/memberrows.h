@@ -49,13 +49,21 @@ public:
     // text of plain letters within its column's width or a date in its
     // stored form. False also when that cannot be told this cheaply.
     bool keysSurelyDistinct(const TableDef& def, const QList<int>& keyColumns) const;
-    // The rows as values, as the program reads them.
-    QList<StoredRow> values(const TableDef& def) const;
+    // Pairs the rows of a and b that are the same as stored (the row ids
+    // aside), each row with one row at most: a row kept is true in aKept or
+    // bKept when it found no twin.
+    static void pairSameRows(const MemberGroup& a, const MemberGroup& b, std::vector<bool>* aKept,
+                             std::vector<bool>* bKept);
+    // The rows as values, as the program reads them; only those kept when
+    // kept is given.
+    QList<StoredRow> values(const TableDef& def, const std::vector<bool>* kept = nullptr) const;
 
 private:
     friend class MemberRowReader;
     const StoredCell& cell(int row, int column) const { return m_cells[row * m_width + column]; }
     bool sameCell(const StoredCell& a, const StoredCell& b, const MemberGroup& other) const;
+    bool sameRow(int row, const MemberGroup& other, int otherRow) const;
+    quint64 rowHash(int row) const;
     QVariant value(const StoredCell& c) const;
 
     size_t m_width = 0; // the row id and the columns

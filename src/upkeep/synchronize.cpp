@@ -204,11 +204,14 @@ public:
     ChangedRowsOnly(const ChangedRowsOnly&) = delete;
     ChangedRowsOnly& operator=(const ChangedRowsOnly&) = delete;
 
-    bool open(const QList<qint64>& rowids) {
+    // Holds the stored rows with these row ids, read again.
+    bool show(const QList<qint64>& rowids) {
         m_t.close();
-        m_narrowed = true;
-        m_t.setMasterLink(nullptr, {}, {});
-        m_t.setOrder({});
+        if (!m_narrowed) {
+            m_narrowed = true;
+            m_t.setMasterLink(nullptr, {}, {});
+            m_t.setOrder({});
+        }
         QStringList ids;
         ids.reserve(rowids.size());
         for (qint64 id : rowids)
@@ -325,6 +328,7 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
         bool hereRead = here.start(&why);
         bool thereRead = hereRead && there.start(&why);
         MemberGroup hereRows, thereRows;
+        std::vector<bool> hereKept, thereKept;
         while (hereRead && thereRead && !(here.atEnd() && there.atEnd())) {
             const int c = here.atEnd() ? 1 : there.atEnd() ? -1 : here.compareMember(there);
             hereRows.clear();
@@ -335,9 +339,19 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
                 thereRead = there.take(&thereRows, &why);
             if (!hereRead || !thereRead)
                 break;
-            if (hereRows.sameRows(thereRows) && hereRows.keysSurelyDistinct(*def, keyIdx))
+            const bool hereDistinct = hereRows.keysSurelyDistinct(*def, keyIdx);
+            if (hereDistinct && hereRows.sameRows(thereRows))
                 continue;
-            planTable(*def, wanted, hereRows.values(*def), thereRows.values(*def), &t);
+            if (hereDistinct && thereRows.keysSurelyDistinct(*def, keyIdx)) {
+                // With no key twice on either side, a row the same in both
+                // files is the other's only match by key and needs nothing:
+                // leaving such pairs out changes nothing the others need.
+                MemberGroup::pairSameRows(hereRows, thereRows, &hereKept, &thereKept);
+                planTable(*def, wanted, hereRows.values(*def, &hereKept),
+                          thereRows.values(*def, &thereKept), &t);
+            } else {
+                planTable(*def, wanted, hereRows.values(*def), thereRows.values(*def), &t);
+            }
         }
         if (!hereRead || !thereRead) {
             *error =
@@ -414,18 +428,15 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
     for (const SyncTablePlan& tp : plan.tables) {
         const TableDef* def = schemaTable(tp.table.table);
         Table* t = dm.tableFor(tp.table.table);
-        QList<qint64> touched;
-        for (const SyncRowChange& c : tp.changes)
-            touched << c.rowid;
-        for (const SyncRowChange& d : tp.deletes)
-            touched << d.rowid;
         ChangedRowsOnly rows(*t);
-        if (!rows.open(touched)) {
+        auto readFailed = [&] {
             dm.rollback();
             rows.restore();
             putBack();
             return result;
-        }
+        };
+        if (!rows.show({}))
+            return readFailed();
         // The participation rows hang off the members' current row: the
         // changes are made member by member.
         struct Ops {
@@ -446,8 +457,25 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
         for (const SyncRowChange& d : tp.deletes)
             byMember[d.keyValues[0].toInt()].deletes << &d;
         bool ok = refusedRow.isEmpty();
+        // The rows to change or delete are read a few hundred at a time, the
+        // members' in turn: removing a row from the object's rows moves
+        // those behind it, so it holds no more than these.
+        auto shownUpTo = byMember.cbegin();
         for (auto it = byMember.cbegin(); ok && it != byMember.cend(); ++it) {
             const Ops& ops = it.value();
+            if (it == shownUpTo && (!ops.changes.isEmpty() || !ops.deletes.isEmpty())) {
+                QList<qint64> shown;
+                for (; shownUpTo != byMember.cend() && shown.size() < 256; ++shownUpTo) {
+                    for (const SyncRowChange* c : shownUpTo->changes)
+                        shown << c->rowid;
+                    for (const SyncRowChange* d : shownUpTo->deletes)
+                        shown << d->rowid;
+                }
+                if (!rows.show(shown))
+                    return readFailed();
+            } else if (it == shownUpTo) {
+                ++shownUpTo;
+            }
             auto firstRow = [&] {
                 return !ops.adds.isEmpty() ? pick(*ops.adds.first(), indexes(*def, tp.table.keys))
                        : !ops.changes.isEmpty() ? ops.changes.first()->keyValues
