@@ -103,6 +103,8 @@ private slots:
     void unsuitableFileIsRefused();
     void openTablesShowTheirMemberAfterwards_data();
     void openTablesShowTheirMemberAfterwards();
+    void rowsStoredOtherwiseButReadTheSame_data();
+    void rowsStoredOtherwiseButReadTheSame();
 };
 
 void TestSync::countsThenEqualTables() {
@@ -361,6 +363,44 @@ void TestSync::openTablesShowTheirMemberAfterwards() {
         for (const Row& row : hours.rows())
             QCOMPARE(row.values[memberColumn].toString(), id);
     }
+}
+
+void TestSync::rowsStoredOtherwiseButReadTheSame_data() {
+    QTest::addColumn<QStringList>("both");  // run on both files first
+    QTest::addColumn<QStringList>("other"); // then on the other file
+    const QString first = "where rowid = (select min(rowid) from VolunteerEventsParticipation)";
+    QTest::newRow("date with a time of day")
+        << QStringList()
+        << QStringList{"update VolunteerEventsParticipation set EventDate = EventDate || "
+                       "' 00:00:00' " +
+                       first};
+    QTest::newRow("key of other letters in other case")
+        << QStringList{"update VolunteerEventsParticipation set Event = 'été ' || Event " + first}
+        << QStringList{"update VolunteerEventsParticipation set Event = 'ÉTÉ ' || substr(Event, "
+                       "5) " +
+                       first};
+    QTest::newRow("a row twice in both")
+        << QStringList{"insert into VolunteerEventsParticipation select * from "
+                       "VolunteerEventsParticipation " +
+                       first}
+        << QStringList();
+    QTest::newRow("a row twice here, once there")
+        << QStringList{"insert into VolunteerEventsParticipation select * from "
+                       "VolunteerEventsParticipation " +
+                       first}
+        << QStringList{"delete from VolunteerEventsParticipation where rowid = (select "
+                       "max(rowid) from VolunteerEventsParticipation)"};
+}
+
+// The other file holds a member's rows in another stored form that reads as
+// the same values (or keys equal ignoring letter case): nothing to do.
+void TestSync::rowsStoredOtherwiseButReadTheSame() {
+    QFETCH(QStringList, both);
+    QFETCH(QStringList, other);
+    Pair p;
+    sql(p.here.path, both);
+    sql(p.other, both + other);
+    QVERIFY2(p.plan().isEmpty(), qPrintable(maintenance::planSummary(p.plan()).join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestSync)

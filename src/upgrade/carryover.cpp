@@ -4,6 +4,7 @@
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
 #include "store/inifile.h"
+#include "store/largecache.h"
 #include "store/leftovers.h"
 #include "store/schema.h"
 #include "upgrade/olddatabase.h"
@@ -18,6 +19,7 @@
 #include <QSqlQuery>
 
 #include <cstdio>
+#include <optional>
 
 namespace qf::upgrade {
 
@@ -327,17 +329,9 @@ bool CarryOver::run() {
     dm->state.fixedToday = req.today;
     if (!dm->openDatabase(&error))
         return fail(error);
-    {
-        // The new file is written in one transaction, its rows in the old
-        // file's order, not in the order of the new indexes: a page cache
-        // that holds the whole file (taken as it grows, up to 512 MB) keeps
-        // index pages from being written out and read back again while
-        // the file outgrows the usual cache.
-        QSqlQuery cache(dm->database());
-        if (!cache.exec(QStringLiteral("PRAGMA cache_size = -524288")))
-            return fail(QStringLiteral("The new database cannot be written: %1")
-                            .arg(engineMessage(cache.lastError())));
-    }
+    // The new file is written in one transaction, its rows in the old
+    // file's order, not in the order of the new indexes.
+    std::optional<LargePageCache> cache(std::in_place, dm->database(), 512);
     dm->state.UpgradeRunning = true;
     if (!dm->beginTransaction(UnitKind::AllOrNothing))
         return fail(
@@ -364,6 +358,7 @@ bool CarryOver::run() {
             return fail(QStringLiteral("The new database cannot be written: %1")
                             .arg(engineMessage(mark.lastError())));
     }
+    cache.reset();
     dm->closeDatabase();
     dm.reset();
     old.reset();
