@@ -4,7 +4,6 @@
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
 #include "store/inifile.h"
-#include "store/largecache.h"
 #include "store/leftovers.h"
 #include "store/schema.h"
 #include "upgrade/olddatabase.h"
@@ -19,7 +18,6 @@
 #include <QSqlQuery>
 
 #include <cstdio>
-#include <optional>
 
 namespace qf::upgrade {
 
@@ -329,9 +327,6 @@ bool CarryOver::run() {
     dm->state.fixedToday = req.today;
     if (!dm->openDatabase(&error))
         return fail(error);
-    // The new file is written in one transaction, its rows in the old
-    // file's order, not in the order of the new indexes.
-    std::optional<LargePageCache> cache(std::in_place, dm->database(), 512);
     dm->state.UpgradeRunning = true;
     if (!dm->beginTransaction(UnitKind::AllOrNothing))
         return fail(
@@ -358,7 +353,6 @@ bool CarryOver::run() {
             return fail(QStringLiteral("The new database cannot be written: %1")
                             .arg(engineMessage(mark.lastError())));
     }
-    cache.reset();
     dm->closeDatabase();
     dm.reset();
     old.reset();
