@@ -83,51 +83,27 @@ bool MemberGroup::sameRows(const MemberGroup& other) const {
     return true;
 }
 
-quint64 MemberGroup::rowHash(int row) const {
-    quint64 h = 14695981039346656037ull;
-    auto mix = [&h](const void* p, size_t n) {
-        for (size_t i = 0; i < n; ++i) {
-            h ^= static_cast<const unsigned char*>(p)[i];
-            h *= 1099511628211ull;
-        }
-    };
-    for (size_t c = 1; c < m_width; ++c) {
-        const StoredCell& x = cell(row, int(c));
-        mix(&x.type, sizeof x.type);
-        switch (x.type) {
-        case SQLITE_NULL:
-            break;
-        case SQLITE_INTEGER:
-            mix(&x.integer, sizeof x.integer);
-            break;
-        case SQLITE_FLOAT:
-            mix(&x.real, sizeof x.real);
-            break;
-        default:
-            mix(m_bytes.data() + x.at, x.size);
-        }
-    }
-    return h;
-}
-
 void MemberGroup::pairSameRows(const MemberGroup& a, const MemberGroup& b, std::vector<bool>* aKept,
                                std::vector<bool>* bKept) {
     aKept->assign(size_t(a.rowCount()), true);
     bKept->assign(size_t(b.rowCount()), true);
     if (a.m_width != b.m_width)
         return;
-    std::vector<quint64> aHash(aKept->size());
-    for (int r = 0; r < a.rowCount(); ++r)
-        aHash[r] = a.rowHash(r);
+    // Both files mostly hold a member's rows in the same order: each row's
+    // twin is looked for first behind the last twin found, then anywhere.
+    int next = 0;
     for (int rb = 0; rb < b.rowCount(); ++rb) {
-        const quint64 h = b.rowHash(rb);
-        for (int ra = 0; ra < a.rowCount(); ++ra) {
-            if ((*aKept)[ra] && aHash[ra] == h && a.sameRow(ra, b, rb)) {
-                (*aKept)[ra] = false;
-                (*bKept)[rb] = false;
-                break;
-            }
-        }
+        int found = -1;
+        if (next < a.rowCount() && (*aKept)[next] && a.sameRow(next, b, rb))
+            found = next;
+        for (int ra = 0; found < 0 && ra < a.rowCount(); ++ra)
+            if ((*aKept)[ra] && a.sameRow(ra, b, rb))
+                found = ra;
+        if (found < 0)
+            continue;
+        (*aKept)[found] = false;
+        (*bKept)[rb] = false;
+        next = found + 1;
     }
 }
 
@@ -200,7 +176,8 @@ QVariant MemberGroup::value(const StoredCell& c) const {
 
 QList<StoredRow> MemberGroup::values(const TableDef& def, const std::vector<bool>* kept) const {
     QList<StoredRow> rows;
-    rows.reserve(rowCount());
+    if (!kept)
+        rows.reserve(rowCount());
     for (int r = 0; r < rowCount(); ++r) {
         if (kept && !(*kept)[r])
             continue;

@@ -63,7 +63,6 @@ private:
     const StoredCell& cell(int row, int column) const { return m_cells[row * m_width + column]; }
     bool sameCell(const StoredCell& a, const StoredCell& b, const MemberGroup& other) const;
     bool sameRow(int row, const MemberGroup& other, int otherRow) const;
-    quint64 rowHash(int row) const;
     QVariant value(const StoredCell& c) const;
 
     size_t m_width = 0; // the row id and the columns
