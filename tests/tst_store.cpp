@@ -766,6 +766,17 @@ void TestStore::locateAfterWrites() {
             QCOMPARE(m.recNo(), first);
         QVERIFY(!m.locate("LastName", name.toLower())); // letter case counts here
     }
+    // By row id, in name order and in stored order (row ids ascending),
+    // every row is found where it is, and a row id not stored is not.
+    for (const QStringList& order : {m.order(), QStringList()}) {
+        m.setOrder(order);
+        for (int r = 0; r < m.recordCount(); ++r) {
+            QVERIFY(m.locateRowid(m.rows()[r].rowid));
+            QCOMPARE(m.recNo(), r);
+        }
+        QVERIFY(!m.locateRowid(100000));
+        QVERIFY(!m.locateRowid(-5));
+    }
 }
 
 void TestStore::unitKinds_data() {

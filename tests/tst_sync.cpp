@@ -103,6 +103,10 @@ private slots:
     void unsuitableFileIsRefused();
     void cancelLeavesTheFileAsItWas_data();
     void cancelLeavesTheFileAsItWas();
+    void openTablesShowTheirMemberAfterwards_data();
+    void openTablesShowTheirMemberAfterwards();
+    void rowsStoredOtherwiseButReadTheSame_data();
+    void rowsStoredOtherwiseButReadTheSame();
 };
 
 void TestSync::countsThenEqualTables() {
@@ -353,6 +357,100 @@ void TestSync::cancelLeavesTheFileAsItWas() {
     QCOMPARE(QDir(p.here.dir.path()).entryList({"chapter-before-sync-*"}), QStringList());
     p.here.dm->closeDatabase();
     QCOMPARE(test::digest(p.here.path), before);
+}
+
+void TestSync::openTablesShowTheirMemberAfterwards_data() {
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("real run") << false << false;
+    QTest::newRow("dry run") << true << false;
+    QTest::newRow("refused row") << false << true;
+}
+
+// A screen shows a member's volunteer rows while the synchronization runs:
+// afterwards the table object shows the rows of whichever member is
+// current again, in its order, whether the changes were kept, taken back
+// or refused.
+void TestSync::openTablesShowTheirMemberAfterwards() {
+    QFETCH(bool, dryRun);
+    QFETCH(bool, refused);
+    Pair p;
+    QStringList statements{
+        "delete from VolunteerEventsParticipation where rowid % 3 = 0",
+        "update VolunteerEventsParticipation set EventHours = EventHours + 1 where rowid % 3 = 1"};
+    if (refused)
+        statements << "insert into VolunteerEvents (Event, EventStart) values ('Owl count "
+                      "1/5/2026', '2026-01-05')"
+                   << "insert into VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                      "EventHours) select max(MemberID), 'Owl count 1/5/2026', '2026-01-05', 2 "
+                      "from Members";
+    sql(p.other, statements);
+    const QSqlDatabase db = p.here.dm->database();
+    const QStringList ids = rowsOf(db, "select MemberID from VolunteerEventsParticipation group "
+                                       "by MemberID having count(*) > 1 order by MemberID");
+    QVERIFY(ids.size() >= 3);
+    Table& members = p.here.dm->TableMembers;
+    Table& hours = p.here.dm->TableVolunteerEventsParticipation;
+    QVERIFY(members.open());
+    QVERIFY(hours.open());
+    QVERIFY(members.locate("MemberID", ids[1].toInt()));
+    const QStringList order = hours.order();
+    QVERIFY(!order.isEmpty());
+    const maintenance::SyncResult r = maintenance::applySynchronization(
+        *p.here.dm, p.plan(), {},
+        dryRun ? maintenance::SyncRun::DryRun : maintenance::SyncRun::Real);
+    QCOMPARE(r.ok, !refused);
+    QCOMPARE(members.value("MemberID").toString(), ids[1]);
+    QVERIFY(hours.isOpen());
+    QCOMPARE(hours.order(), order);
+    const int memberColumn = hours.fieldIndex("MemberID");
+    for (const QString& id : {ids[0], ids[1], ids.last()}) {
+        QVERIFY(members.locate("MemberID", id.toInt()));
+        QCOMPARE(
+            QString::number(hours.recordCount()),
+            rowsOf(db, "select count(*) from VolunteerEventsParticipation where MemberID = " + id)
+                .value(0));
+        for (const Row& row : hours.rows())
+            QCOMPARE(row.values[memberColumn].toString(), id);
+    }
+}
+
+void TestSync::rowsStoredOtherwiseButReadTheSame_data() {
+    QTest::addColumn<QStringList>("both");  // run on both files first
+    QTest::addColumn<QStringList>("other"); // then on the other file
+    const QString first = "where rowid = (select min(rowid) from VolunteerEventsParticipation)";
+    QTest::newRow("date with a time of day")
+        << QStringList()
+        << QStringList{"update VolunteerEventsParticipation set EventDate = EventDate || "
+                       "' 00:00:00' " +
+                       first};
+    QTest::newRow("key of other letters in other case")
+        << QStringList{"update VolunteerEventsParticipation set Event = 'été ' || Event " + first}
+        << QStringList{"update VolunteerEventsParticipation set Event = 'ÉTÉ ' || substr(Event, "
+                       "5) " +
+                       first};
+    QTest::newRow("a row twice in both")
+        << QStringList{"insert into VolunteerEventsParticipation select * from "
+                       "VolunteerEventsParticipation " +
+                       first}
+        << QStringList();
+    QTest::newRow("a row twice here, once there")
+        << QStringList{"insert into VolunteerEventsParticipation select * from "
+                       "VolunteerEventsParticipation " +
+                       first}
+        << QStringList{"delete from VolunteerEventsParticipation where rowid = (select "
+                       "max(rowid) from VolunteerEventsParticipation)"};
+}
+
+// The other file holds a member's rows in another stored form that reads as
+// the same values (or keys equal ignoring letter case): nothing to do.
+void TestSync::rowsStoredOtherwiseButReadTheSame() {
+    QFETCH(QStringList, both);
+    QFETCH(QStringList, other);
+    Pair p;
+    sql(p.here.path, both);
+    sql(p.other, both + other);
+    QVERIFY2(p.plan().isEmpty(), qPrintable(maintenance::planSummary(p.plan()).join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestSync)

@@ -5,6 +5,7 @@
 #include "rules/participationutil.h"
 #include "rules/rulelookup.h"
 #include "rules/ruleutil.h"
+#include "store/chapterdb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,14 +40,25 @@ void refuseRepeat(TDataModuleQF& dm, const Dataset& ds, const QStringList& colum
         conditions << QStringLiteral("\"%1\" = ?").arg(c);
         binds << toSqlValue(ds.fieldDef(c), v);
     }
-    QString error;
-    const QVariant found = scalar(dm.database(),
-                                  QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1")
-                                      .arg(table->tableName(), conditions.join(" AND ")),
-                                  binds, &error);
-    if (!error.isEmpty())
-        refuse(dm, error);
-    if (found.isNull())
+    // Prepared once per connection: every participation row written asks.
+    QSqlError prepareError;
+    QSqlQuery* q = dm.statements.prepared(dm.database(),
+                                          QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1")
+                                              .arg(table->tableName(), conditions.join(" AND ")),
+                                          &prepareError);
+    if (!q)
+        refuse(dm, engineMessage(prepareError));
+    for (const QVariant& b : binds)
+        q->addBindValue(b);
+    if (!q->exec())
+        refuse(dm, engineMessage(q->lastError()));
+    const bool found = q->next();
+    const QSqlError readError = q->lastError();
+    q->finish();
+    // A read that fails is no answer: the row is not taken as new.
+    if (!found && readError.isValid())
+        refuse(dm, engineMessage(readError));
+    if (!found)
         return;
     QString member = memberValue(dm, ds, "WholeName").toString();
     if (member.isEmpty())

@@ -523,6 +523,19 @@ void Dataset::rowWritten(int position, const Row* old) {
 bool Dataset::locateRowid(qint64 rowid) {
     if (!isOpen() || !checkBrowseMode())
         return false;
+    // Rows in stored order (no order of their own, rows added last) are in
+    // ascending row ids: a halving search finds the row. In any other order
+    // it may miss, and the search in turn below finds it.
+    for (qsizetype lo = 0, hi = m_rows.size(); lo < hi;) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        const qint64 at = m_rows[mid].rowid;
+        if (at == rowid)
+            return moveTo(int(mid));
+        if (at < rowid)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
     for (int r = 0; r < m_rows.size(); ++r)
         if (m_rows[r].rowid == rowid)
             return moveTo(r);

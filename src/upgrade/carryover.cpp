@@ -198,6 +198,10 @@ bool CarryOver::copyTable(int position, const PlannedTable& p) {
         // The data module is the carry-over's own, so nothing else sees it.
         t->setMasterLink(nullptr, {}, {});
         t->setOrder({});
+        // Nor does it keep the rows it has written: nothing reads them
+        // again, and an object holding them all would grow to the whole
+        // table, each row written costing more as it grew.
+        t->setWhere(QStringLiteral("0"));
     }
     if (!t || (!t->isOpen() && !t->open()))
         return fail(QStringLiteral("The new table %1 cannot be opened: %2")
@@ -292,6 +296,12 @@ bool CarryOver::copyTable(int position, const PlannedTable& p) {
             }
             ++copied;
             ++copiedSoFar;
+            if (t != &dm->TableMembers && copied % 1024 == 0) {
+                t->close();
+                if (!t->open())
+                    return refuseRow(messages.errors.value(0, QStringLiteral("the table could "
+                                                                             "not be read.")));
+            }
             if (req.progress && copied % 500 == 0)
                 req.progress->rowsCopied(copiedSoFar, result.total);
             if (cancelRequested()) {

@@ -3,11 +3,11 @@
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
 #include "store/leftovers.h"
+#include "store/pagecopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 #include <cerrno>
 #include <cstdio>
@@ -37,20 +37,14 @@ QString writeSafetyCopy(TDataModuleQF& dm, const QString& before, QString* error
         QFile::remove(tmp);
         QFile::remove(tmp + QStringLiteral("-journal"));
     };
-    QSqlQuery q(dm.database());
-    if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
-        *error =
-            QStringLiteral("No safety copy could be written: %1").arg(engineMessage(q.lastError()));
-        return {};
-    }
-    q.addBindValue(tmp);
-    if (!q.exec()) {
-        *error = QStringLiteral("No safety copy could be written to %1: %2")
-                     .arg(path, engineMessage(q.lastError()));
+    // The engine's snapshot copied page by page: the tables and indexes are
+    // not built again, as a vacuum into the copy would.
+    QString why;
+    if (!copyDatabasePages(dm.database(), tmp, &why)) {
+        *error = QStringLiteral("No safety copy could be written to %1: %2").arg(path, why);
         discard();
         return {};
     }
-    q.finish();
     if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
         *error = QStringLiteral("No safety copy could be written to %1: %2")
                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));

@@ -3,7 +3,9 @@
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/enginehandle.h"
 #include "store/schema.h"
+#include "upkeep/memberrows.h"
 #include "upkeep/safetycopy.h"
 
 #include <QFile>
@@ -11,124 +13,11 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace qf::maintenance {
 
 namespace {
-
-QString quoted(const QString& name) {
-    return u'"' + name + u'"';
-}
-
-struct StoredRow {
-    qint64 rowid = -1;
-    QVariantList values; // the table's columns, in memory form
-};
-
-// Orders two stored values as the engine's ORDER BY does: nothing first,
-// then numbers by value, then text, then anything else.
-int storedOrder(const QVariant& a, const QVariant& b) {
-    auto rank = [](const QVariant& v) {
-        if (v.isNull())
-            return 0;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Bool:
-            return 1;
-        case QMetaType::QString:
-            return 2;
-        default:
-            return 3;
-        }
-    };
-    const int ra = rank(a), rb = rank(b);
-    if (ra != rb)
-        return ra < rb ? -1 : 1;
-    auto order = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (ra) {
-    case 0:
-        return 0;
-    case 1:
-        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double)
-            return order(a.toLongLong(), b.toLongLong());
-        return order(a.toDouble(), b.toDouble());
-    case 2:
-        return order(a.toString(), b.toString());
-    default:
-        return order(a.toByteArray(), b.toByteArray());
-    }
-}
-
-// One file's rows of a table in member order, handed out a member at a
-// time: the rows of one member are all that is held.
-class MemberRows {
-public:
-    MemberRows(const QSqlDatabase& db, const TableDef& def) : m_def(def), m_q(db) {
-        m_memberColumn = def.indexOf("MemberID") + 1;
-        QStringList cols;
-        for (const FieldDef& f : def.fields)
-            cols << quoted(f.name);
-        m_q.setForwardOnly(true);
-        // The member's index gives this order without sorting.
-        m_sql = QStringLiteral("select rowid, %1 from %2 order by \"MemberID\", rowid")
-                    .arg(cols.join(QStringLiteral(", ")), quoted(def.name));
-    }
-    bool start(QString* error) {
-        if (!m_q.exec(m_sql)) {
-            *error = engineMessage(m_q.lastError());
-            return false;
-        }
-        return step(error);
-    }
-    bool atEnd() const { return !m_ahead; }
-    const QVariant& member() const { return m_member; }
-    // The rows of the member at hand, in stored order, and on to the next.
-    bool take(QList<StoredRow>* rows, QString* error) {
-        rows->clear();
-        const QVariant member = m_member;
-        while (m_ahead && storedOrder(m_member, member) == 0) {
-            StoredRow r;
-            r.rowid = m_q.value(0).toLongLong();
-            r.values.reserve(m_def.fields.size());
-            for (int i = 0; i < m_def.fields.size(); ++i)
-                r.values << fromSqlValue(m_def.fields[i], m_q.value(i + 1));
-            rows->append(std::move(r));
-            if (!step(error))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    bool step(QString* error) {
-        m_ahead = m_q.next();
-        if (m_ahead) {
-            m_member = m_q.value(m_memberColumn);
-            return true;
-        }
-        // A damaged page ends the walk like the last row does: only the
-        // error tells them apart.
-        if (m_q.lastError().isValid()) {
-            *error = engineMessage(m_q.lastError());
-            return false;
-        }
-        return true;
-    }
-
-    const TableDef& m_def;
-    QSqlQuery m_q;
-    QString m_sql;
-    int m_memberColumn = 1;
-    bool m_ahead = false;
-    QVariant m_member;
-};
 
 // The values of the updated columns as the record rules store them: a
 // recommendation is "Y", "N" or nothing (an empty text is nothing), hours
@@ -301,6 +190,59 @@ QString sentence(const QString& text) {
     return t.endsWith(u'.') ? t : t + u'.';
 }
 
+// While a table's changes are made, its object holds only the stored rows
+// they touch (and the rows it adds), in stored order and apart from the
+// members' current row: moving from member to member then reads and sorts
+// none of their other rows. Afterwards the object is a detail of the
+// members' table again (the participation objects carry no restriction of
+// their own), in its order, and opened again when it was open.
+class ChangedRowsOnly {
+public:
+    explicit ChangedRowsOnly(Table& t)
+        : m_t(t), m_wasOpen(t.isOpen()), m_master(t.master()), m_order(t.order()) {}
+    ~ChangedRowsOnly() { restore(); }
+    ChangedRowsOnly(const ChangedRowsOnly&) = delete;
+    ChangedRowsOnly& operator=(const ChangedRowsOnly&) = delete;
+
+    // Holds the stored rows with these row ids, read again.
+    bool show(const QList<qint64>& rowids) {
+        m_t.close();
+        if (!m_narrowed) {
+            m_narrowed = true;
+            m_t.setMasterLink(nullptr, {}, {});
+            m_t.setOrder({});
+        }
+        QStringList ids;
+        ids.reserve(rowids.size());
+        for (qint64 id : rowids)
+            ids << QString::number(id);
+        // The row ids bound as one list that the engine reads as a table.
+        m_t.setWhere(QStringLiteral("t.rowid IN (SELECT value FROM json_each(?))"),
+                     {QString(u'[' + ids.join(u',') + u']')});
+        return m_t.open();
+    }
+    void restore() {
+        if (!m_narrowed)
+            return;
+        m_narrowed = false;
+        if (m_t.isEditing())
+            m_t.cancel();
+        m_t.close();
+        m_t.clearWhere();
+        m_t.setMasterLink(m_master, QStringLiteral("MemberID"), QStringLiteral("MemberID"));
+        m_t.setOrder(m_order);
+        if (m_wasOpen)
+            m_t.open();
+    }
+
+private:
+    Table& m_t;
+    const bool m_wasOpen;
+    Dataset* const m_master;
+    const QStringList m_order;
+    bool m_narrowed = false;
+};
+
 } // namespace
 
 const QList<SyncTable>& syncTables() {
@@ -377,23 +319,39 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
         SyncTablePlan t;
         t.table = wanted;
         // Both files' rows side by side in member order: a member's rows
-        // are compared while the next member's are still unread.
-        MemberRows here(dm.database(), *def), there(dm.synchDatabase(), *def);
+        // are compared while the next member's are still unread. Rows the
+        // same as stored in both files, with no key twice, need nothing;
+        // only the others are made into values and compared key by key.
+        const QList<int> keyIdx = indexes(*def, wanted.keys);
+        MemberRowReader here(engineHandle(dm.database()), *def),
+            there(engineHandle(dm.synchDatabase()), *def);
         bool hereRead = here.start(&why);
         bool thereRead = hereRead && there.start(&why);
-        QList<StoredRow> hereRows, thereRows;
+        MemberGroup hereRows, thereRows;
+        std::vector<bool> hereKept, thereKept;
         while (hereRead && thereRead && !(here.atEnd() && there.atEnd())) {
-            const int c = here.atEnd()    ? 1
-                          : there.atEnd() ? -1
-                                          : storedOrder(here.member(), there.member());
+            const int c = here.atEnd() ? 1 : there.atEnd() ? -1 : here.compareMember(there);
             hereRows.clear();
             thereRows.clear();
             if (c <= 0)
                 hereRead = here.take(&hereRows, &why);
             if (c >= 0 && hereRead)
                 thereRead = there.take(&thereRows, &why);
-            if (hereRead && thereRead)
-                planTable(*def, wanted, hereRows, thereRows, &t);
+            if (!hereRead || !thereRead)
+                break;
+            const bool hereDistinct = hereRows.keysSurelyDistinct(*def, keyIdx);
+            if (hereDistinct && hereRows.sameRows(thereRows))
+                continue;
+            if (hereDistinct && thereRows.keysSurelyDistinct(*def, keyIdx)) {
+                // With no key twice on either side, a row the same in both
+                // files is the other's only match by key and needs nothing:
+                // leaving such pairs out changes nothing the others need.
+                MemberGroup::pairSameRows(hereRows, thereRows, &hereKept, &thereKept);
+                planTable(*def, wanted, hereRows.values(*def, &hereKept),
+                          thereRows.values(*def, &thereKept), &t);
+            } else {
+                planTable(*def, wanted, hereRows.values(*def), thereRows.values(*def), &t);
+            }
         }
         if (!hereRead || !thereRead) {
             *error =
@@ -453,13 +411,7 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
     }
     const QVariant memberBefore = members.recNo() >= 0 ? members.value("MemberID") : QVariant();
     const int personBefore = dm.state.CurrentPersonID;
-    QList<Table*> opened;
     auto putBack = [&] {
-        for (Table* t : opened) {
-            if (t->isEditing())
-                t->cancel();
-            t->close();
-        }
         if (members.isEditing())
             members.cancel();
         members.refresh();
@@ -488,14 +440,15 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
     for (const SyncTablePlan& tp : plan.tables) {
         const TableDef* def = schemaTable(tp.table.table);
         Table* t = dm.tableFor(tp.table.table);
-        if (!t->isOpen()) {
-            if (!t->open()) {
-                dm.rollback();
-                putBack();
-                return result;
-            }
-            opened << t;
-        }
+        ChangedRowsOnly rows(*t);
+        auto readFailed = [&] {
+            dm.rollback();
+            rows.restore();
+            putBack();
+            return result;
+        };
+        if (!rows.show({}))
+            return readFailed();
         // The participation rows hang off the members' current row: the
         // changes are made member by member.
         struct Ops {
@@ -516,8 +469,25 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
         for (const SyncRowChange& d : tp.deletes)
             byMember[d.keyValues[0].toInt()].deletes << &d;
         bool ok = refusedRow.isEmpty();
+        // The rows to change or delete are read a few hundred at a time, the
+        // members' in turn: removing a row from the object's rows moves
+        // those behind it, so it holds no more than these.
+        auto shownUpTo = byMember.cbegin();
         for (auto it = byMember.cbegin(); ok && it != byMember.cend(); ++it) {
             const Ops& ops = it.value();
+            if (it == shownUpTo && (!ops.changes.isEmpty() || !ops.deletes.isEmpty())) {
+                QList<qint64> shown;
+                for (; shownUpTo != byMember.cend() && shown.size() < 256; ++shownUpTo) {
+                    for (const SyncRowChange* c : shownUpTo->changes)
+                        shown << c->rowid;
+                    for (const SyncRowChange* d : shownUpTo->deletes)
+                        shown << d->rowid;
+                }
+                if (!rows.show(shown))
+                    return readFailed();
+            } else if (it == shownUpTo) {
+                ++shownUpTo;
+            }
             auto firstRow = [&] {
                 return !ops.adds.isEmpty() ? pick(*ops.adds.first(), indexes(*def, tp.table.keys))
                        : !ops.changes.isEmpty() ? ops.changes.first()->keyValues
@@ -573,6 +543,7 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
             if (t->isEditing())
                 t->cancel();
             dm.rollback();
+            rows.restore();
             putBack();
             // Nothing changed: the copy of the unchanged file is not needed.
             if (!result.safetyCopy.isEmpty())
@@ -592,10 +563,7 @@ SyncResult applySynchronization(TDataModuleQF& dm, const SyncPlan& plan,
                                    .arg(tp.table.table, refusedRow));
             return result;
         }
-        if (opened.contains(t)) {
-            t->close();
-            opened.removeAll(t);
-        }
+        rows.restore();
         finished << tp.table.finishedText;
     }
     if (dryRun) {
