@@ -1,10 +1,12 @@
 // The Members screen driven through its widgets: positioning on the
 // current person, the find box, field clearing, Enter in the notes box, the
-// interests grid and Reset Interests, the delete question.
+// interests grid and Reset Interests, the delete question, the "Why?"
+// window.
 
 #include "guisupport.h"
 
 #include "screens/people/formmembermain.h"
+#include "screens/people/formmemberwhy.h"
 #include "toolkit/boxmessages.h"
 #include "toolkit/datagrid.h"
 #include "toolkit/utilities.h"
@@ -64,6 +66,7 @@ private slots:
     void deleteDefaultsToNo();
     void navigatorRemembersMember();
     void mailToOnDoubleClick();
+    void whyExplainsTheShownMember();
 };
 
 namespace {
@@ -94,6 +97,42 @@ void TestGuiMembers::mailToOnDoubleClick() {
     QCOMPARE(capture.sent.size(), 1);
     QVERIFY(c.messages.errors.isEmpty());
     setMailSender(previous);
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiMembers::whyExplainsTheShownMember() {
+    Chapter c;
+    seed(c);
+    sql(c, "INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) "
+           "VALUES (1, 'Fall 2006', '2006-09-01', 40)");
+    sql(c, "INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) "
+           "VALUES (3, 'Transfer', 'Classes', '2006-10-01', 40), "
+           "(3, 'Transfer', 'Volunteer', '2026-03-02', 12.5)");
+    sql(c, "UPDATE Members SET GraduationDate = '2006-12-01' WHERE MemberID = 3");
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QVERIFY(form.whyButton()->isVisible());
+    QTest::mouseClick(form.whyButton(), Qt::LeftButton);
+    StandingWhyWindow* why = form.whyWindow();
+    QVERIFY(why && why->isVisible());
+    const QString ann = why->text();
+    for (const char* line :
+         {"Ann Lee (member 3), as of 12/12/2026", "Graduated: yes",
+          "Class hours: 0.00 attended + 40.00 carried over = 40.00 of the course's 40.00",
+          "This year's window: 1/1/2026 to 12/31/2026, a calendar year",
+          "Volunteer hours: 12.50 of 40.00",
+          "Still needed by 12/31/2026: 27.50 volunteer and 8.00 training hours.",
+          "3/2/2026    volunteer    12.50  Transfer (Volunteer)", "Milestone level: None"})
+        QVERIFY2(ann.contains(QLatin1String(line)), qPrintable(ann));
+    // Another member shown: the window follows on the next click.
+    QTest::mouseClick(form.memberNavigator()->button(NavButton::First), Qt::LeftButton);
+    QTest::mouseClick(form.whyButton(), Qt::LeftButton);
+    QCOMPARE(form.whyWindow(), why);
+    QVERIFY2(why->text().startsWith("Bob Adams (member 5)"), qPrintable(why->text()));
+    QVERIFY2(why->text().contains("Cannot be decided: the member has no course."),
+             qPrintable(why->text()));
+    QVERIFY(c.messages.errors.isEmpty());
     QVERIFY(form.closeForm());
 }
 

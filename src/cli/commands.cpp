@@ -5,6 +5,7 @@ namespace qf::cli {
 void registerDatabaseCommands();    // init, query
 void registerRowCommands();         // add, import, export, edit, delete
 void registerStatusCommands();      // evaluate, demo
+void registerExplainCommands();     // explain
 void registerReportCommands();      // report
 void registerStateReportCommands(); // state-report
 void registerAttendanceCommands();  // attendance
@@ -16,6 +17,7 @@ void registerAll() {
     registerDatabaseCommands();
     registerRowCommands();
     registerStatusCommands();
+    registerExplainCommands();
     registerReportCommands();
     registerStateReportCommands();
     registerAttendanceCommands();

@@ -247,8 +247,9 @@ QString explanationText(const Explanation& e, const Options& options) {
     for (const ExplainedRow& r : e.rows) {
         const QString line =
             QStringLiteral("    %1  %2 %3  %4")
-                .arg(shortDate(r.row.date).leftJustified(10), QLatin1String(typeName(r.row.type)),
-                     hoursText(Hours::fromDouble(r.row.hours)), r.row.what);
+                .arg(shortDate(r.row.date).leftJustified(10),
+                     QString::fromLatin1(typeName(r.row.type)).leftJustified(9),
+                     hoursText(Hours::fromDouble(r.row.hours)).rightJustified(8), r.row.what);
         if (r.counts)
             counted << line;
         // Rows of long ago are left out; those near the window are shown.

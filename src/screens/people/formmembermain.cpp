@@ -104,6 +104,12 @@ void TFormMemberMain::build() {
     m_transfer->setToolTip(QStringLiteral("Write this member's transfer files (TransferMember.txt "
                                           "and TransferHours.xml) for another chapter."));
     connect(m_transfer, &QPushButton::clicked, this, &TFormMemberMain::ButtonTransferClick);
+    m_why = new QPushButton(QStringLiteral("Why?"), this);
+    m_why->setObjectName("ButtonWhy");
+    m_why->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    m_why->setToolTip(QStringLiteral("Explain this member's standing: the certification window, "
+                                     "the hours that count and those still missing"));
+    connect(m_why, &QPushButton::clicked, this, &TFormMemberMain::ButtonWhyClick);
 
     // Layout: person fields in two columns with the check boxes under them;
     // notes and status in the middle; interests on the right; find box,
@@ -184,6 +190,7 @@ void TFormMemberMain::build() {
         status->addWidget(value, i, 1);
         m_binding->bindDisplay(value, displays[i].second);
     }
+    status->addWidget(m_why, int(displays.size()), 1, Qt::AlignLeft);
     status->setColumnStretch(1, 1);
     middle->addLayout(status);
 

@@ -21,6 +21,7 @@ class DateBox;
 class DbNavigator;
 class FieldBinding;
 class FindBox;
+class StandingWhyWindow;
 
 class TFormMemberMain : public TPersonForm {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
     // Writes the shown member's two transfer files into a folder the user
     // picks and marks the member as having left (formmembertransfer.cpp).
     void ButtonTransferClick();
+    // Opens (or refreshes) the window explaining the shown member's
+    // standing (formmemberwhy.cpp).
+    void ButtonWhyClick();
     // Picks the folder for the transfer files; empty when cancelled. A
     // folder dialog unless replaced (tests).
     std::function<QString()> chooseTransferFolder;
@@ -51,6 +55,8 @@ public:
     DbNavigator* interestsNavigator() const { return m_interestsNav; }
     QPushButton* resetInterestsButton() const { return m_reset; }
     QPushButton* transferButton() const { return m_transfer; }
+    QPushButton* whyButton() const { return m_why; }
+    StandingWhyWindow* whyWindow() const { return m_whyWindow; }
 
 protected:
     void showActions() override;
@@ -63,7 +69,8 @@ private:
     QCheckBox *m_waiver = nullptr, *m_background = nullptr, *m_left = nullptr, *m_paid = nullptr;
     DataGrid* m_interests = nullptr;
     DbNavigator *m_memberNav = nullptr, *m_interestsNav = nullptr;
-    QPushButton *m_reset = nullptr, *m_transfer = nullptr;
+    QPushButton *m_reset = nullptr, *m_transfer = nullptr, *m_why = nullptr;
+    StandingWhyWindow* m_whyWindow = nullptr;
 };
 
 } // namespace qf::gui
