@@ -6,6 +6,7 @@ void registerDatabaseCommands();    // init, query
 void registerRowCommands();         // add, import, export, edit, delete
 void registerStatusCommands();      // evaluate, demo
 void registerExplainCommands();     // explain
+void registerForecastCommands();    // forecast
 void registerReportCommands();      // report
 void registerStateReportCommands(); // state-report
 void registerAttendanceCommands();  // attendance
@@ -18,6 +19,7 @@ void registerAll() {
     registerRowCommands();
     registerStatusCommands();
     registerExplainCommands();
+    registerForecastCommands();
     registerReportCommands();
     registerStateReportCommands();
     registerAttendanceCommands();

@@ -1,7 +1,6 @@
 #include "status/explanation.h"
 
 #include "store/dates.h"
-#include "store/table.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -21,11 +20,6 @@ QJsonValue isoOrNull(const QDate& d) {
 
 double number(Hours h) {
     return h.roundedToHundredths().toDouble();
-}
-
-Hours missing(Hours have, double need) {
-    const Hours n = Hours::fromDouble(need);
-    return have >= n ? Hours() : n - have;
 }
 
 const char* typeName(ActivityType t) {
@@ -85,25 +79,9 @@ QString windowReason(const WindowWalk& w, const Options& options) {
 }
 
 std::optional<Explanation> explainMember(TDataModuleQF& dm, int memberId, QString* error) {
-    // The member's row alone, read apart from the table object the screens
-    // keep positioned.
-    struct Capture : Messages {
-        QString text;
-        void error(const QString& t) override { text = t; }
-        void information(const QString&) override {}
-        bool confirm(const QString&, ConfirmButtons) override { return false; }
-    } capture;
-    Table members(QStringLiteral("ExplainMembers"), QStringLiteral("Members"), dm.connectionName());
-    members.setMessages(&capture);
-    members.setWhere(QStringLiteral("MemberID = ?"), {memberId});
-    if (!members.open()) {
-        *error =
-            capture.text.isEmpty() ? QStringLiteral("The members cannot be read.") : capture.text;
-        return std::nullopt;
-    }
     MemberFacts facts;
     try {
-        facts.load(dm, members, {memberId, true});
+        facts.loadApart(dm, {memberId, true});
     } catch (const EngineError& e) {
         *error = e.message;
         return std::nullopt;
@@ -159,8 +137,8 @@ std::optional<Explanation> explainMember(TDataModuleQF& dm, int memberId, QStrin
     // The walk ends with the window of the current year.
     e.hasCurrentWindow = !e.windows.empty();
     if (const WindowWalk* w = e.currentWindow(); w && !e.certified) {
-        e.volunteerNeeded = missing(w->volunteer, CertVolunteerHours);
-        e.trainingNeeded = missing(w->training, CertTrainingHours);
+        e.volunteerNeeded = hoursMissing(w->volunteer, CertVolunteerHours);
+        e.trainingNeeded = hoursMissing(w->training, CertTrainingHours);
     } else if (!w) {
         e.volunteerNeeded = Hours::fromDouble(CertVolunteerHours);
         e.trainingNeeded = Hours::fromDouble(CertTrainingHours);

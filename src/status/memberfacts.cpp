@@ -320,6 +320,24 @@ void MemberFacts::readTransfers(const QSqlDatabase& db) {
     }
 }
 
+void MemberFacts::loadApart(TDataModuleQF& dm, const FactsScope& scope) {
+    struct Capture : Messages {
+        QString text;
+        void error(const QString& t) override { text = t; }
+        void information(const QString&) override {}
+        bool confirm(const QString&, ConfirmButtons) override { return false; }
+    } capture;
+    Table table(QStringLiteral("FactsMembers"), QStringLiteral("Members"), dm.connectionName());
+    table.setMessages(&capture);
+    if (scope.memberId)
+        table.setWhere(QStringLiteral("MemberID = ?"), {*scope.memberId});
+    table.setOrder({QStringLiteral("MemberID")});
+    if (!table.open())
+        throw EngineError{capture.text.isEmpty() ? QStringLiteral("The members cannot be read.")
+                                                 : capture.text};
+    load(dm, table, scope);
+}
+
 void MemberFacts::load(TDataModuleQF& dm, const Table& membersTable, const FactsScope& scope) {
     m_scope = scope;
     const QSqlDatabase db = dm.database();

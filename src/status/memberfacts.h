@@ -71,6 +71,9 @@ public:
     // evaluation's is in MemberID order) within the scope. Throws
     // EngineError when a statement fails.
     void load(TDataModuleQF& dm, const Table& membersTable, const FactsScope& scope = {});
+    // The same with the members read apart from the data module's members
+    // table (which screens keep positioned), in MemberID order.
+    void loadApart(TDataModuleQF& dm, const FactsScope& scope = {});
 
     // The class hours the course requires; nothing (with the reason) when
     // the member has no course or the course is unknown.

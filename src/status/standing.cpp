@@ -18,6 +18,11 @@ QDate lastActiveDate(const QDate& graduated, const QDate& lastActivity) {
     return graduated;
 }
 
+Hours hoursMissing(Hours have, double need) {
+    const Hours n = Hours::fromDouble(need);
+    return have >= n ? Hours() : n - have;
+}
+
 bool graduates(Hours attended, Hours transferred, Hours required) {
     return attended + transferred >= required;
 }
