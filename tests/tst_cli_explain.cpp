@@ -1,11 +1,15 @@
 // quillfern explain: on an evaluated sample chapter, the explanation of every
 // member agrees with the standing the evaluation wrote; the text and the
-// object for scripts; wrong arguments.
+// object for scripts; wrong arguments. quillfern forecast on the same
+// chapter, in every format.
 
 #include "testsupport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -94,6 +98,43 @@ private slots:
             QVERIFY2(r.out.contains(QLatin1String(heading)), qPrintable(r.out));
     }
 
+    void forecastInEveryFormat_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("pdf") << "pdf";
+        QTest::newRow("html") << "html";
+        QTest::newRow("rtf") << "rtf";
+        QTest::newRow("xlsx") << "xlsx";
+    }
+    void forecastInEveryFormat() {
+        QFETCH(QString, format);
+        const QString file = dir.filePath("forecast." + format);
+        const auto r = runProgram({"--db", sample, "--today", Today, "forecast", "--within-days",
+                                   "60", "--format", format, "--out", file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QRegularExpression counted("^Members at risk: (\\d+) of 300$",
+                                         QRegularExpression::MultilineOption);
+        const auto m = counted.match(r.out);
+        QVERIFY2(m.hasMatch(), qPrintable(r.out));
+        QVERIFY(m.captured(1).toInt() > 0);
+        QVERIFY(QFileInfo(file).size() > 0);
+        QString text;
+        if (format == "pdf") {
+            QString error;
+            text = qf::test::poppler("pdftotext", {"-layout", file, "-"}, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        } else if (format == "html") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            text = QString::fromUtf8(f.readAll());
+        } else {
+            return;
+        }
+        QVERIFY2(text.contains("Certification Forecast"), qPrintable(text.left(2000)));
+        QVERIFY2(text.contains(QStringLiteral("looking 60 days ahead: %1 of 300 members at risk")
+                                   .arg(m.captured(1))),
+                 qPrintable(text.left(2000)));
+    }
+
     void wrongArguments_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -103,6 +144,11 @@ private slots:
                                       << "--member wants a member number, not \"x1\".";
         QTest::newRow("unknown option") << QStringList{"explain", "--member", "1", "--xml"} << 2
                                         << "unknown explain option --xml.";
+        QTest::newRow("forecast without a file") << QStringList{"forecast", "--within-days", "30"}
+                                                 << 2 << "forecast: --out FILE is needed.";
+        QTest::newRow("forecast, days not a number")
+            << QStringList{"forecast", "--within-days", "soon", "--out", "x.pdf"} << 2
+            << "--within-days wants a number of days from 0 to 3660, not \"soon\".";
         QTest::newRow("no such member") << QStringList{"explain", "--member", "99999"} << 1
                                         << "There is no member number 99999.";
     }
