@@ -13,6 +13,7 @@
 #include "rules/recordrules.h"
 #include "status/evaluation.h"
 #include "status/explanation.h"
+#include "status/forecast.h"
 #include "store/chapterdb.h"
 
 #include <QCoreApplication>
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     // Every evaluation starts from the same unevaluated copy, so each one
     // writes every member, as the first evaluation of a chapter does.
     const QString work = dir.filePath("work.db");
-    std::vector<double> first, again, floors, firstCpu, againCpu, floorsCpu, explained;
+    std::vector<double> first, again, floors, firstCpu, againCpu, floorsCpu, explained, forecasts;
     status::EvaluationResult last;
     for (int r = 0; r < runs; ++r) {
         QFile::remove(work);
@@ -226,6 +227,14 @@ int main(int argc, char** argv) {
                 qFatal("%s", qPrintable(error));
             explained.push_back(t.nsecsElapsed() / 1e6);
         }
+        // The forecast of every member, looking 90 days ahead.
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            if (!status::forecastMembers(dm, 90, &error))
+                qFatal("%s", qPrintable(error));
+            forecasts.push_back(t.nsecsElapsed() / 1e6);
+        }
         volunteerRows = count(db, "VolunteerEventsParticipation");
         classRows = count(db, "ClassParticipation");
         trainingRows = count(db, "AdvancedTrainingParticipation");
@@ -265,6 +274,10 @@ int main(int argc, char** argv) {
                      .arg(median(explained), 0, 'f', 2)
                      .arg(*std::max_element(explained.begin(), explained.end()), 0, 'f', 2)
                      .arg(explained.size());
+    if (!forecasts.empty())
+        out() << QStringLiteral("forecast of every member: %1 ms (median of %2)\n")
+                     .arg(median(forecasts), 0, 'f', 1)
+                     .arg(forecasts.size());
     QStringList levels;
     for (const auto& [level, n] : last.levels)
         levels << QStringLiteral("%1 %2").arg(level).arg(n);

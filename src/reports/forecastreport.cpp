@@ -15,17 +15,17 @@ Layout forecastLayout(const ReportRequest&) {
     l.dataSet = QStringLiteral("ClientDataSetTemp");
     l.page.landscape = true;
     l.header = HeaderKind::TitleAndDates;
-    l.fields = {detail::column(0.00, "Member", "MemberID", Align::Right),
-                detail::column(0.80, "Name", "Name"),
-                detail::column(3.00, "Window Ends", "WindowEnd"),
-                detail::column(4.10, "Volunteer Hours Needed", "VolunteerNeeded", Align::Right,
-                               Format::Fixed2),
-                detail::column(6.00, "Training Hours Needed", "TrainingNeeded", Align::Right,
-                               Format::Fixed2),
-                detail::column(7.80, "At Risk", "Risk", Align::Left, Format::Plain, true)};
-    l.fields[0].width = 0.6;
-    l.fields[3].width = 1.7;
-    l.fields[4].width = 1.6;
+    l.fields = {
+        detail::column(0.00, "Member", "MemberID", Align::Right),
+        detail::column(0.85, "Name", "Name"),
+        detail::column(2.90, "Window Ends", "WindowEnd"),
+        detail::column(4.10, "Volunteer Needed", "VolunteerNeeded", Align::Right, Format::Fixed2),
+        detail::column(5.80, "Training Needed", "TrainingNeeded", Align::Right, Format::Fixed2),
+        detail::column(7.50, "At Risk", "Risk", Align::Left, Format::Plain, true)};
+    l.fields[0].width = 0.75;
+    l.fields[2].width = 1.2;
+    l.fields[3].width = 1.6;
+    l.fields[4].width = 1.5;
     return l;
 }
 

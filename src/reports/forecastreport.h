@@ -13,8 +13,8 @@ namespace qf::reports {
 
 inline constexpr const char* ForecastLayoutName = "TFormQRForecast";
 
-// Letter, landscape: "Member", "Name", "Window Ends", "Volunteer Hours
-// Needed", "Training Hours Needed", "At Risk".
+// Letter, landscape: "Member", "Name", "Window Ends", "Volunteer Needed",
+// "Training Needed" (hours), "At Risk".
 Layout forecastLayout(const ReportRequest& request);
 
 struct ForecastReport {
