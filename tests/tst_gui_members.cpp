@@ -9,6 +9,7 @@
 #include "screens/people/formmemberwhy.h"
 #include "toolkit/boxmessages.h"
 #include "toolkit/datagrid.h"
+#include "toolkit/reportpreview.h"
 #include "toolkit/utilities.h"
 #include "toolkit/widgets/datebox.h"
 #include "toolkit/widgets/findbox.h"
@@ -67,6 +68,7 @@ private slots:
     void navigatorRemembersMember();
     void mailToOnDoubleClick();
     void whyExplainsTheShownMember();
+    void forecastPreviewsMembersAtRisk();
 };
 
 namespace {
@@ -132,6 +134,49 @@ void TestGuiMembers::whyExplainsTheShownMember() {
     QVERIFY2(why->text().startsWith("Bob Adams (member 5)"), qPrintable(why->text()));
     QVERIFY2(why->text().contains("Cannot be decided: the member has no course."),
              qPrintable(why->text()));
+    QVERIFY(c.messages.errors.isEmpty());
+    QVERIFY(form.closeForm());
+}
+
+namespace {
+struct RecordingPreviewer : ReportPreviewer {
+    QStringList titles;
+    QList<reports::ReportData> data;
+    void preview(const reports::Layout&, const reports::ReportData& d,
+                 const reports::ReportRequest& request, QWidget*, Messages*) override {
+        titles << request.titleText + " | " + request.datesLine;
+        data << d;
+    }
+};
+} // namespace
+
+void TestGuiMembers::forecastPreviewsMembersAtRisk() {
+    Chapter c;
+    seed(c);
+    // Ann certified in 2025 and has 10 of this year's 40 volunteer hours.
+    sql(c, "INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) "
+           "VALUES (1, 'Fall 2006', '2006-09-01', 40)");
+    sql(c, "INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) "
+           "VALUES (3, 'Transfer', 'Classes', '2006-10-01', 40), "
+           "(3, 'Transfer', 'Volunteer', '2025-03-01', 40), "
+           "(3, 'Transfer', 'Training', '2025-04-01', 8), "
+           "(3, 'Transfer', 'Volunteer', '2026-02-01', 10)");
+    sql(c, "UPDATE Members SET GraduationDate = '2006-12-01' WHERE MemberID = 3");
+    RecordingPreviewer recorder;
+    ReportPreviewer* previous = setReportPreviewer(&recorder);
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QTest::mouseClick(form.forecastButton(), Qt::LeftButton);
+    setReportPreviewer(previous);
+    QCOMPARE(recorder.titles,
+             QStringList{"Certification Forecast | As of 12/12/2026, looking 90 days ahead: 1 of "
+                         "3 members at risk"});
+    const reports::ReportData& d = recorder.data[0];
+    QCOMPARE(d.rows.size(), 1);
+    QCOMPARE(d.value(0, "Name").toString(), QString("Ann Lee"));
+    QCOMPARE(d.value(0, "VolunteerNeeded").toDouble(), 30.0);
+    QCOMPARE(d.value(0, "TrainingNeeded").toDouble(), 8.0);
+    QCOMPARE(d.value(0, "Risk").toString(), QString("certified last year, short this year"));
     QVERIFY(c.messages.errors.isEmpty());
     QVERIFY(form.closeForm());
 }

@@ -110,6 +110,13 @@ void TFormMemberMain::build() {
     m_why->setToolTip(QStringLiteral("Explain this member's standing: the certification window, "
                                      "the hours that count and those still missing"));
     connect(m_why, &QPushButton::clicked, this, &TFormMemberMain::ButtonWhyClick);
+    m_forecast = new QPushButton(QStringLiteral("Forecast"), this);
+    m_forecast->setObjectName("ButtonForecast");
+    m_forecast->setFocusPolicy(Qt::ClickFocus);
+    m_forecast->setToolTip(QStringLiteral("Preview the members at risk within 90 days: certified "
+                                          "last year but short this year, the first "
+                                          "certification due, or becoming inactive"));
+    connect(m_forecast, &QPushButton::clicked, this, &TFormMemberMain::ButtonForecastClick);
 
     // Layout: person fields in two columns with the check boxes under them;
     // notes and status in the middle; interests on the right; find box,
@@ -190,7 +197,11 @@ void TFormMemberMain::build() {
         status->addWidget(value, i, 1);
         m_binding->bindDisplay(value, displays[i].second);
     }
-    status->addWidget(m_why, int(displays.size()), 1, Qt::AlignLeft);
+    auto* standingButtons = new QHBoxLayout;
+    standingButtons->addWidget(m_why);
+    standingButtons->addWidget(m_forecast);
+    standingButtons->addStretch(1);
+    status->addLayout(standingButtons, int(displays.size()), 1);
     status->setColumnStretch(1, 1);
     middle->addLayout(status);
 

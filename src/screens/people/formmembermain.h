@@ -39,6 +39,9 @@ public:
     // Opens (or refreshes) the window explaining the shown member's
     // standing (formmemberwhy.cpp).
     void ButtonWhyClick();
+    // Previews the forecast report: the members at risk within 90 days
+    // (formmemberwhy.cpp).
+    void ButtonForecastClick();
     // Picks the folder for the transfer files; empty when cancelled. A
     // folder dialog unless replaced (tests).
     std::function<QString()> chooseTransferFolder;
@@ -56,6 +59,7 @@ public:
     QPushButton* resetInterestsButton() const { return m_reset; }
     QPushButton* transferButton() const { return m_transfer; }
     QPushButton* whyButton() const { return m_why; }
+    QPushButton* forecastButton() const { return m_forecast; }
     StandingWhyWindow* whyWindow() const { return m_whyWindow; }
 
 protected:
@@ -69,7 +73,7 @@ private:
     QCheckBox *m_waiver = nullptr, *m_background = nullptr, *m_left = nullptr, *m_paid = nullptr;
     DataGrid* m_interests = nullptr;
     DbNavigator *m_memberNav = nullptr, *m_interestsNav = nullptr;
-    QPushButton *m_reset = nullptr, *m_transfer = nullptr, *m_why = nullptr;
+    QPushButton *m_reset = nullptr, *m_transfer = nullptr, *m_why = nullptr, *m_forecast = nullptr;
     StandingWhyWindow* m_whyWindow = nullptr;
 };
 

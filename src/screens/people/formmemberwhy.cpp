@@ -1,11 +1,14 @@
 // The Members screen's "Why?" button: the shown member's standing explained
-// in a window of its own beside the screen.
+// in a window of its own beside the screen; and its "Forecast" button, the
+// preview of the members at risk.
 
 #include "screens/people/formmemberwhy.h"
 
+#include "reports/forecastreport.h"
 #include "screens/people/formmembermain.h"
 #include "status/explanation.h"
 #include "store/datamodule.h"
+#include "toolkit/reportpreview.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -64,6 +67,28 @@ void TFormMemberMain::ButtonWhyClick() {
         m_whyWindow = new StandingWhyWindow(this);
     m_whyWindow->showText(QStringLiteral("Why? %1").arg(e->name),
                           status::explanationText(*e, d.state.options));
+}
+
+void TFormMemberMain::ButtonForecastClick() {
+    TDataModuleQF& d = dm();
+    // The forecast reads the stored rows: a member being edited is written
+    // first.
+    if (d.TableMembers.isOpen() && d.TableMembers.isEditing() && !d.TableMembers.post())
+        return;
+    QString error;
+    const std::optional<status::Forecast> f = status::forecastMembers(d, 90, &error);
+    if (!f) {
+        messages()->error(error);
+        return;
+    }
+    reports::ForecastReport built = reports::buildForecastReport(d, *f);
+    if (!built.ok) {
+        messages()->error(built.error);
+        return;
+    }
+    built.request.destination = reports::Destination::Preview;
+    reportPreviewer()->preview(reports::forecastLayout(built.request), built.data, built.request,
+                               this, messages());
 }
 
 } // namespace qf::gui
