@@ -18,10 +18,12 @@ ForecastRow forecastOne(const MemberFacts& facts, const MemberRecord& m, const O
     ForecastRow r;
     r.memberId = m.id;
     r.name = m.name;
+    r.email = m.email;
     const QDate horizon = today.addDays(withinDays);
 
     const ActivityStanding a = activityOf(m, today);
     r.active = a.active;
+    r.lastActive = a.lastActive;
     r.inactiveFrom = a.inactiveFrom;
 
     const GraduationStanding g = graduationOf(facts, m);
@@ -46,14 +48,19 @@ ForecastRow forecastOne(const MemberFacts& facts, const MemberRecord& m, const O
     }
     const bool short_ = !r.volunteerNeeded.isZero() || !r.trainingNeeded.isZero();
 
-    if (r.graduated && windows.size() >= 2 && windows[windows.size() - 2].certified.isValid() &&
-        !r.certified && short_)
-        r.risks << QStringLiteral("certified last year, short this year");
+    r.shortAfterCertifying = r.graduated && windows.size() >= 2 &&
+                             windows[windows.size() - 2].certified.isValid() && !r.certified &&
+                             short_;
     const bool everCertified = std::any_of(
         windows.begin(), windows.end(), [](const WindowWalk& w) { return w.certified.isValid(); });
-    if (!everCertified && short_ && r.limit.isValid() && r.limit >= today && r.limit <= horizon)
+    r.firstCertificationDue =
+        !everCertified && short_ && r.limit.isValid() && r.limit >= today && r.limit <= horizon;
+    r.becomingInactive = r.active && r.inactiveFrom <= horizon;
+    if (r.shortAfterCertifying)
+        r.risks << QStringLiteral("certified last year, short this year");
+    if (r.firstCertificationDue)
         r.risks << QStringLiteral("first certification due by %1").arg(shortDate(r.limit));
-    if (r.active && r.inactiveFrom <= horizon)
+    if (r.becomingInactive)
         r.risks << QStringLiteral("inactive from %1").arg(shortDate(r.inactiveFrom));
     return r;
 }

@@ -16,12 +16,18 @@ namespace qf::status {
 struct ForecastRow {
     int memberId = 0;
     QString name;
+    QString email;
     bool active = false, graduated = false, certified = false;
     QDate windowStart, windowEnd; // this year's window; null when none applies
     Hours volunteerNeeded, trainingNeeded;
-    QDate limit;        // the limit date of the first certification
+    QDate limit; // the limit date of the first certification
+    QDate lastActive;
     QDate inactiveFrom; // the first day without being active
-    QStringList risks;  // empty: not at risk
+    // The risks: certified last year but short this year; the first
+    // certification due within the days with hours missing; becoming
+    // inactive within the days.
+    bool shortAfterCertifying = false, firstCertificationDue = false, becomingInactive = false;
+    QStringList risks; // the same in words; empty: not at risk
 };
 
 struct Forecast {

@@ -105,7 +105,7 @@ void MemberFacts::readMembers(const Table& t) {
               last = col("LastName"), course = col("Course"), joined = col("DateJoined"),
               grad = col("GraduationDate"), lastActive = col("LastActive"), active = col("Active"),
               graduated = col("Graduated"), certified = col("Certified"),
-              level = col("MilestoneLevel");
+              level = col("MilestoneLevel"), email = col("Email");
     const int defaults[] = {col("Race"),           col("Gender"),       col("Education"),
                             col("MilestoneLevel"), col("Active"),       col("Graduated"),
                             col("Certified"),      col("CurrentWaiver")};
@@ -125,6 +125,8 @@ void MemberFacts::readMembers(const Table& t) {
         if (m.name.isEmpty())
             m.name = (v[first].toString() + " " + v[last].toString()).trimmed();
         m.course = v[course];
+        if (email >= 0)
+            m.email = v[email].toString().trimmed();
         m.dateJoined = v[joined].toDate();
         m.graduationDate = v[grad].toDate();
         m.stored = {v[lastActive], v[active], v[graduated], v[grad], v[certified], v[level], false};

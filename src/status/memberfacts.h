@@ -41,6 +41,7 @@ struct MemberRecord {
     int id = 0;
     int row = 0; // index in TableMembers
     QString name;
+    QString email;
     QVariant course;
     QDate dateJoined, graduationDate;
 

@@ -117,6 +117,12 @@ void TFormMemberMain::build() {
                                           "last year but short this year, the first "
                                           "certification due, or becoming inactive"));
     connect(m_forecast, &QPushButton::clicked, this, &TFormMemberMain::ButtonForecastClick);
+    m_reminders = new QPushButton(QStringLiteral("Reminders"), this);
+    m_reminders->setObjectName("ButtonReminders");
+    m_reminders->setFocusPolicy(Qt::ClickFocus);
+    m_reminders->setToolTip(QStringLiteral("Prepare a message to each member at risk within 90 "
+                                           "days, with the member's own figures"));
+    connect(m_reminders, &QPushButton::clicked, this, &TFormMemberMain::ButtonRemindersClick);
 
     // Layout: person fields in two columns with the check boxes under them;
     // notes and status in the middle; interests on the right; find box,
@@ -200,6 +206,7 @@ void TFormMemberMain::build() {
     auto* standingButtons = new QHBoxLayout;
     standingButtons->addWidget(m_why);
     standingButtons->addWidget(m_forecast);
+    standingButtons->addWidget(m_reminders);
     standingButtons->addStretch(1);
     status->addLayout(standingButtons, int(displays.size()), 1);
     status->setColumnStretch(1, 1);

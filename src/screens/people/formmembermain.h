@@ -22,6 +22,7 @@ class DbNavigator;
 class FieldBinding;
 class FindBox;
 class StandingWhyWindow;
+class ReminderWindow;
 
 class TFormMemberMain : public TPersonForm {
     Q_OBJECT
@@ -42,6 +43,9 @@ public:
     // Previews the forecast report: the members at risk within 90 days
     // (formmemberwhy.cpp).
     void ButtonForecastClick();
+    // Opens the window of reminders to the members at risk within 90 days
+    // (formmemberreminders.cpp).
+    void ButtonRemindersClick();
     // Picks the folder for the transfer files; empty when cancelled. A
     // folder dialog unless replaced (tests).
     std::function<QString()> chooseTransferFolder;
@@ -60,6 +64,8 @@ public:
     QPushButton* transferButton() const { return m_transfer; }
     QPushButton* whyButton() const { return m_why; }
     QPushButton* forecastButton() const { return m_forecast; }
+    QPushButton* remindersButton() const { return m_reminders; }
+    ReminderWindow* reminderWindow() const { return m_reminderWindow; }
     StandingWhyWindow* whyWindow() const { return m_whyWindow; }
 
 protected:
@@ -73,7 +79,9 @@ private:
     QCheckBox *m_waiver = nullptr, *m_background = nullptr, *m_left = nullptr, *m_paid = nullptr;
     DataGrid* m_interests = nullptr;
     DbNavigator *m_memberNav = nullptr, *m_interestsNav = nullptr;
-    QPushButton *m_reset = nullptr, *m_transfer = nullptr, *m_why = nullptr, *m_forecast = nullptr;
+    QPushButton *m_reset = nullptr, *m_transfer = nullptr, *m_why = nullptr, *m_forecast = nullptr,
+                *m_reminders = nullptr;
+    ReminderWindow* m_reminderWindow = nullptr;
     StandingWhyWindow* m_whyWindow = nullptr;
 };
 
