@@ -46,15 +46,15 @@ ForecastRow forecastOne(const MemberFacts& facts, const MemberRecord& m, const O
             r.trainingNeeded = hoursMissing(w.training, CertTrainingHours);
         }
     }
-    const bool short_ = !r.volunteerNeeded.isZero() || !r.trainingNeeded.isZero();
+    const bool isShort = !r.volunteerNeeded.isZero() || !r.trainingNeeded.isZero();
 
     r.shortAfterCertifying = r.graduated && windows.size() >= 2 &&
                              windows[windows.size() - 2].certified.isValid() && !r.certified &&
-                             short_;
+                             isShort;
     const bool everCertified = std::any_of(
         windows.begin(), windows.end(), [](const WindowWalk& w) { return w.certified.isValid(); });
     r.firstCertificationDue =
-        !everCertified && short_ && r.limit.isValid() && r.limit >= today && r.limit <= horizon;
+        !everCertified && isShort && r.limit.isValid() && r.limit >= today && r.limit <= horizon;
     r.becomingInactive = r.active && r.inactiveFrom <= horizon;
     if (r.shortAfterCertifying)
         r.risks << QStringLiteral("certified last year, short this year");
