@@ -173,6 +173,8 @@ private slots:
         QCOMPARE(json["windowEnd"].toString(), isoDate(w->window.end));
         QCOMPARE(json["volunteerHoursNeeded"].toDouble(), e.volunteerNeeded.toDouble());
         QCOMPARE(json["certified"].toBool(), w->certified.isValid());
+        // Right after the evaluation, the stored standing is current.
+        QCOMPARE(e.changes, QStringList{});
         c.f.explanationAgrees(1);
     }
 
@@ -301,6 +303,25 @@ private slots:
               "Active: yes\n  Last activity: 3/1/2009 (advanced training)\n"})
             QVERIFY2(text.contains(QLatin1String(line)),
                      qPrintable(QLatin1String(line) + "\n---\n" + text));
+    }
+
+    void storedStandingOutOfDate() {
+        // Hours entered after the last evaluation: the explanation says
+        // what an evaluation now would change.
+        Case c("2024-01-10", "2024-02-01", "2026-12-12", -1,
+               {"vol 2026-03-01 40", "vol 2026-05-01 200"});
+        QCOMPARE(c.e->changes, QStringList{});
+        c.f.activities(1, {"train 2026-06-01 8", "vol 2026-07-01 10"});
+        QString error;
+        const std::optional<Explanation> e = explainMember(*c.f.dm, 1, &error);
+        QVERIFY(e);
+        QCOMPARE(e->changes,
+                 (QStringList{"Certified: no -> yes", "Milestone level: None -> Bronze"}));
+        QVERIFY(explanationText(*e, c.f.dm->state.options)
+                    .contains("an update now would change:\n  Certified: no -> yes; Milestone "
+                              "level: None -> Bronze\n"));
+        QVERIFY(c.f.evaluate().ok());
+        QCOMPARE(explainMember(*c.f.dm, 1, &error)->changes, QStringList{});
     }
 
     void unknownMember() {

@@ -150,6 +150,22 @@ std::optional<Explanation> explainMember(TDataModuleQF& dm, int memberId, QStrin
     e.nextLevel = nextMilestoneLevel(e.milestone.level);
     if (!e.nextLevel.isEmpty())
         e.toNextLevel = milestoneThreshold(e.nextLevel) - e.volunteerTotal;
+
+    // The standing stored by the last evaluation, against the one now.
+    const auto yesNo = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
+    const auto compare = [&](const char* what, const QVariant& stored, bool now) {
+        if (!stored.isNull() && stored.toBool() != now)
+            e.changes << QStringLiteral("%1: %2 -> %3")
+                             .arg(QLatin1String(what), yesNo(stored.toBool()), yesNo(now));
+    };
+    compare("Active", m.stored.active, e.activity.active);
+    compare("Graduated", m.stored.graduated, e.graduated);
+    compare("Certified", m.stored.certified, e.certified);
+    const QString storedLevel = m.stored.milestoneLevel.toString();
+    if (!storedLevel.isEmpty() && storedLevel != QLatin1String("0") &&
+        storedLevel != e.milestone.level)
+        e.changes
+            << QStringLiteral("Milestone level: %1 -> %2").arg(storedLevel, e.milestone.level);
     return e;
 }
 
@@ -161,6 +177,10 @@ QString explanationText(const Explanation& e, const Options& options) {
              .arg(e.memberId)
              .arg(shortDate(e.today))
       << QString();
+    if (!e.changes.isEmpty())
+        t << QStringLiteral("The standing stored by the last status update is out of date; an "
+                            "update now would change:")
+          << QStringLiteral("  ") + e.changes.join(QStringLiteral("; ")) << QString();
 
     t << QStringLiteral("Active: %1").arg(yes(e.activity.active));
     if (e.activity.lastActive.isValid()) {
@@ -319,6 +339,7 @@ QJsonObject explanationJson(const Explanation& e, const Options& options) {
     }
     o["rows"] = rows;
     o["milestoneLevel"] = e.milestone.level;
+    o["changesOnUpdate"] = QJsonArray::fromStringList(e.changes);
     o["volunteerHoursTotal"] = number(e.volunteerTotal);
     o["nextMilestoneLevel"] =
         e.nextLevel.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(e.nextLevel);

@@ -47,6 +47,10 @@ struct Explanation {
     // that do not count; by date.
     std::vector<ExplainedRow> rows;
 
+    // What the last evaluation stored and an evaluation now would change
+    // ("Certified: no -> yes"); empty when the stored standing is current.
+    QStringList changes;
+
     MilestoneOutcome milestone;
     Hours volunteerTotal;
     QString nextLevel; // empty at the highest level
