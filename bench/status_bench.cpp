@@ -12,6 +12,8 @@
 #include "demo/demo.h"
 #include "rules/recordrules.h"
 #include "status/evaluation.h"
+#include "status/explanation.h"
+#include "status/forecast.h"
 #include "store/chapterdb.h"
 
 #include <QCoreApplication>
@@ -179,7 +181,8 @@ int main(int argc, char** argv) {
     // Every evaluation starts from the same unevaluated copy, so each one
     // writes every member, as the first evaluation of a chapter does.
     const QString work = dir.filePath("work.db");
-    std::vector<double> first, again, floors, firstCpu, againCpu, floorsCpu;
+    std::vector<double> first, again, floors, firstCpu, againCpu, floorsCpu, explained,
+        explainedCpu, forecasts, forecastsCpu;
     status::EvaluationResult last;
     for (int r = 0; r < runs; ++r) {
         QFile::remove(work);
@@ -209,6 +212,34 @@ int main(int argc, char** argv) {
             floorsCpu.push_back(c.cpu);
         }
         members = count(db, "Members");
+        // One member explained at a time, as the Members screen and
+        // quillfern explain do, for members spread over the chapter.
+        dm.state.fixedToday = today;
+        QSqlQuery ids(db);
+        ids.exec("SELECT MemberID FROM Members ORDER BY MemberID");
+        std::vector<int> all;
+        while (ids.next())
+            all.push_back(ids.value(0).toInt());
+        const size_t step = std::max<size_t>(1, all.size() / 50);
+        for (size_t i = 0; i < all.size(); i += step) {
+            QElapsedTimer t;
+            t.start();
+            const double cpu = cpuMs();
+            if (!status::explainMember(dm, all[i], &error))
+                qFatal("%s", qPrintable(error));
+            explained.push_back(t.nsecsElapsed() / 1e6);
+            explainedCpu.push_back(cpuMs() - cpu);
+        }
+        // The forecast of every member, looking 90 days ahead.
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            const double cpu = cpuMs();
+            if (!status::forecastMembers(dm, 90, &error))
+                qFatal("%s", qPrintable(error));
+            forecasts.push_back(t.nsecsElapsed() / 1e6);
+            forecastsCpu.push_back(cpuMs() - cpu);
+        }
         volunteerRows = count(db, "VolunteerEventsParticipation");
         classRows = count(db, "ClassParticipation");
         trainingRows = count(db, "AdvancedTrainingParticipation");
@@ -242,6 +273,19 @@ int main(int argc, char** argv) {
                  .arg(fc, 0, 'f', 1)
                  .arg(ec / fc, 0, 'f', 2)
                  .arg(ac / fc, 0, 'f', 2);
+    if (!explained.empty())
+        out() << QStringLiteral("explanation of one member: median %1 ms, slowest %2 ms (%3 "
+                                "members); processor time median %4 ms\n")
+                     .arg(median(explained), 0, 'f', 2)
+                     .arg(*std::max_element(explained.begin(), explained.end()), 0, 'f', 2)
+                     .arg(explained.size())
+                     .arg(median(explainedCpu), 0, 'f', 2);
+    if (!forecasts.empty())
+        out() << QStringLiteral("forecast of every member: %1 ms (median of %2); processor "
+                                "time %3 ms\n")
+                     .arg(median(forecasts), 0, 'f', 1)
+                     .arg(forecasts.size())
+                     .arg(median(forecastsCpu), 0, 'f', 1);
     QStringList levels;
     for (const auto& [level, n] : last.levels)
         levels << QStringLiteral("%1 %2").arg(level).arg(n);

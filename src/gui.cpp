@@ -140,7 +140,7 @@ int runWindow(const cli::GlobalOptions& opts, const WelcomeHooks& hooks) {
 
 bool wantsFonts(const QStringList& args) {
     const int i = commandIndex(args);
-    return i >= 0 && (args[i] == "report" || args[i] == "icons");
+    return i >= 0 && (args[i] == "report" || args[i] == "forecast" || args[i] == "icons");
 }
 
 bool wantsWindow(const QStringList& args) {

@@ -4,6 +4,8 @@
 #include "cli/cli.h"
 #include "reports/layoutcatalogue.h"
 #include "reports/memberreports.h"
+#include "screens/people/formmembermain.h"
+#include "screens/people/formmemberwhy.h"
 #include "shell/aboutbox.h"
 #include "shell/folders.h"
 #include "shell/importdialog.h"
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -186,6 +189,15 @@ int takeScreenshots(cli::Context& ctx, const QString& dir) {
                 settle();
             }
             save(w.grab(), screenSlug(item) + QStringLiteral(".png"));
+            // The Members screen's Why? window beside it.
+            if (auto* members = qobject_cast<TFormMemberMain*>(w.openScreen())) {
+                members->whyButton()->click();
+                settle();
+                if (StandingWhyWindow* why = members->whyWindow()) {
+                    save(framed(why, why->windowTitle()), QStringLiteral("members-why.png"));
+                    why->hide();
+                }
+            }
         }
         w.CloseOpenForm();
         w.setActiveFolder(PeopleFolder);

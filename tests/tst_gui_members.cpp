@@ -1,12 +1,16 @@
 // The Members screen driven through its widgets: positioning on the
 // current person, the find box, field clearing, Enter in the notes box, the
-// interests grid and Reset Interests, the delete question.
+// interests grid and Reset Interests, the delete question, the "Why?"
+// window.
 
 #include "guisupport.h"
 
 #include "screens/people/formmembermain.h"
+#include "screens/people/formmemberreminders.h"
+#include "screens/people/formmemberwhy.h"
 #include "toolkit/boxmessages.h"
 #include "toolkit/datagrid.h"
+#include "toolkit/reportpreview.h"
 #include "toolkit/utilities.h"
 #include "toolkit/widgets/datebox.h"
 #include "toolkit/widgets/findbox.h"
@@ -17,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -64,6 +69,9 @@ private slots:
     void deleteDefaultsToNo();
     void navigatorRemembersMember();
     void mailToOnDoubleClick();
+    void whyExplainsTheShownMember();
+    void forecastPreviewsMembersAtRisk();
+    void remindersOneMessageEach();
 };
 
 namespace {
@@ -94,6 +102,147 @@ void TestGuiMembers::mailToOnDoubleClick() {
     QCOMPARE(capture.sent.size(), 1);
     QVERIFY(c.messages.errors.isEmpty());
     setMailSender(previous);
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiMembers::whyExplainsTheShownMember() {
+    Chapter c;
+    seed(c);
+    sql(c, "INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) "
+           "VALUES (1, 'Fall 2006', '2006-09-01', 40)");
+    sql(c, "INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) "
+           "VALUES (3, 'Transfer', 'Classes', '2006-10-01', 40), "
+           "(3, 'Transfer', 'Volunteer', '2026-03-02', 12.5)");
+    sql(c, "UPDATE Members SET GraduationDate = '2006-12-01' WHERE MemberID = 3");
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QVERIFY(form.whyButton()->isVisible());
+    QTest::mouseClick(form.whyButton(), Qt::LeftButton);
+    StandingWhyWindow* why = form.whyWindow();
+    QVERIFY(why && why->isVisible());
+    const QString ann = why->text();
+    for (const char* line :
+         {"Ann Lee (member 3), as of 12/12/2026", "Graduated: yes",
+          "Class hours: 0.00 attended + 40.00 carried over = 40.00 of the course's 40.00",
+          "This year's window: 1/1/2026 to 12/31/2026, a calendar year",
+          "Volunteer hours: 12.50 of 40.00",
+          "Still needed by 12/31/2026: 27.50 volunteer and 8.00 training hours.",
+          "3/2/2026    volunteer    12.50  Transfer (Volunteer)", "Milestone level: None"})
+        QVERIFY2(ann.contains(QLatin1String(line)), qPrintable(ann));
+    // Another member shown: the window follows on the next click.
+    QTest::mouseClick(form.memberNavigator()->button(NavButton::First), Qt::LeftButton);
+    QTest::mouseClick(form.whyButton(), Qt::LeftButton);
+    QCOMPARE(form.whyWindow(), why);
+    QVERIFY2(why->text().startsWith("Bob Adams (member 5)"), qPrintable(why->text()));
+    QVERIFY2(why->text().contains("Cannot be decided: the member has no course."),
+             qPrintable(why->text()));
+    QVERIFY(c.messages.errors.isEmpty());
+    QVERIFY(form.closeForm());
+}
+
+namespace {
+struct RecordingPreviewer : ReportPreviewer {
+    QStringList titles;
+    QList<reports::ReportData> data;
+    void preview(const reports::Layout&, const reports::ReportData& d,
+                 const reports::ReportRequest& request, QWidget*, Messages*) override {
+        titles << request.titleText + " | " + request.datesLine;
+        data << d;
+    }
+};
+} // namespace
+
+void TestGuiMembers::forecastPreviewsMembersAtRisk() {
+    Chapter c;
+    seed(c);
+    // Ann certified in 2025 and has 10 of this year's 40 volunteer hours.
+    sql(c, "INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) "
+           "VALUES (1, 'Fall 2006', '2006-09-01', 40)");
+    sql(c, "INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) "
+           "VALUES (3, 'Transfer', 'Classes', '2006-10-01', 40), "
+           "(3, 'Transfer', 'Volunteer', '2025-03-01', 40), "
+           "(3, 'Transfer', 'Training', '2025-04-01', 8), "
+           "(3, 'Transfer', 'Volunteer', '2026-02-01', 10)");
+    sql(c, "UPDATE Members SET GraduationDate = '2006-12-01' WHERE MemberID = 3");
+    RecordingPreviewer recorder;
+    ReportPreviewer* previous = setReportPreviewer(&recorder);
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QTest::mouseClick(form.forecastButton(), Qt::LeftButton);
+    setReportPreviewer(previous);
+    QCOMPARE(recorder.titles,
+             QStringList{"Certification Forecast | As of 12/12/2026, looking 90 days ahead: 1 of "
+                         "3 members at risk"});
+    const reports::ReportData& d = recorder.data[0];
+    QCOMPARE(d.rows.size(), 1);
+    QCOMPARE(d.value(0, "Name").toString(), QString("Ann Lee"));
+    QCOMPARE(d.value(0, "VolunteerNeeded").toDouble(), 30.0);
+    QCOMPARE(d.value(0, "TrainingNeeded").toDouble(), 8.0);
+    QCOMPARE(d.value(0, "Risk").toString(), QString("certified last year, short this year"));
+    QVERIFY(c.messages.errors.isEmpty());
+    QVERIFY(form.closeForm());
+}
+
+void TestGuiMembers::remindersOneMessageEach() {
+    Chapter c;
+    seed(c);
+    // Ann (with an address) certified in 2025 and is short this year; Bob
+    // (with one) and Cy (without) stop being active on 12/21/2026.
+    sql(c, "INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) "
+           "VALUES (1, 'Fall 2006', '2006-09-01', 40)");
+    sql(c, "INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) "
+           "VALUES (3, 'Transfer', 'Classes', '2006-10-01', 40), "
+           "(3, 'Transfer', 'Volunteer', '2025-03-01', 40), "
+           "(3, 'Transfer', 'Training', '2025-04-01', 8), "
+           "(3, 'Transfer', 'Volunteer', '2026-02-01', 12.5)");
+    sql(c,
+        "UPDATE Members SET GraduationDate = '2006-12-01', LastActive = NULL WHERE MemberID = 3");
+    sql(c, "UPDATE Members SET Email = 'bob@example.org' WHERE MemberID = 5");
+    sql(c, "INSERT INTO VolunteerEvents (Event, EventName, EventStart) "
+           "VALUES ('Fair 12/20/2025', 'Fair', '2025-12-20')");
+    sql(c, "INSERT INTO VolunteerEventsParticipation (MemberID, Event, EventDate, EventHours, "
+           "TravelHours) VALUES (5, 'Fair 12/20/2025', '2025-12-20', 3, 0), "
+           "(9, 'Fair 12/20/2025', '2025-12-20', 3, 0)");
+    CapturedMail capture;
+    MailSender* previous = setMailSender(&capture);
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QTest::mouseClick(form.remindersButton(), Qt::LeftButton);
+    ReminderWindow* w = form.reminderWindow();
+    QVERIFY(w && w->isVisible());
+    // Previewed first: nothing is sent until Send All.
+    QCOMPARE(w->list()->count(), 2);
+    QCOMPARE(w->list()->item(0)->text(), QString("Ann Lee <ann@example.org>"));
+    QCOMPARE(w->list()->item(1)->text(), QString("Bob Adams <bob@example.org>"));
+    QVERIFY2(w->preview()->toPlainText().contains(
+                 "To certify again this year, in the window from 1/1/2026 to 12/31/2026, you "
+                 "still need 27.50 volunteer hours and 8.00 training hours."),
+             qPrintable(w->preview()->toPlainText()));
+    QCOMPARE(w->withoutAddress()->text(),
+             QString("At risk, without an e-mail address: Cy Young (9)"));
+    QVERIFY(capture.sent.isEmpty());
+    QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {},
+                      w->list()->visualItemRect(w->list()->item(1)).center());
+    QVERIFY2(w->preview()->toPlainText().contains(
+                 "Without another activity before 12/21/2026 you will no longer be counted as an "
+                 "active member."),
+             qPrintable(w->preview()->toPlainText()));
+    QTest::mouseClick(w->sendButton(), Qt::LeftButton);
+    setMailSender(previous);
+    QCOMPARE(capture.sent.size(), 2);
+    const QStringList ann = capture.sent[0].split('|');
+    QCOMPARE(ann[0], QString("Quillfern: a reminder about your standing"));
+    QVERIFY(ann[1].startsWith("Dear Ann Lee,"));
+    QVERIFY(ann[1].contains("27.50 volunteer hours and 8.00 training hours"));
+    QVERIFY(!ann[1].contains("active member"));
+    QCOMPARE(ann.mid(2), (QStringList{"", "ann@example.org", "Ann Lee"}));
+    const QStringList bob = capture.sent[1].split('|');
+    QVERIFY(bob[1].startsWith("Dear Bob Adams,"));
+    QVERIFY(bob[1].contains("Your last activity with the chapter was on 12/20/2025."));
+    QCOMPARE(bob.mid(2), (QStringList{"", "bob@example.org", "Bob Adams"}));
+    QCOMPARE(c.messages.informations.size(), 1);
+    QVERIFY(c.messages.errors.isEmpty());
     QVERIFY(form.closeForm());
 }
 

@@ -2,6 +2,7 @@
 // and milestone levels, the whole run as one unit, and the arithmetic behind
 // them.
 
+#include "statusfixture.h"
 #include "testsupport.h"
 
 #include "demo/demo.h"
@@ -19,154 +20,13 @@
 using namespace qf;
 using namespace qf::status;
 using qf::test::rowsOf;
+using qf::test::StatusFixture;
 
 namespace {
 
 QDate d(const char* iso) {
     return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
 }
-
-// A chapter with rows written straight into the tables: the evaluation reads
-// whatever is stored, and the fixtures must not depend on the entry rules.
-struct Fixture : qf::test::Chapter {
-    int serial = 0;
-
-    QSqlDatabase db() const { return dm->database(); }
-    void exec(const QString& sql, const QVariantList& binds = {}) {
-        QSqlQuery q(db());
-        q.prepare(sql);
-        for (const QVariant& b : binds)
-            q.addBindValue(b);
-        if (!q.exec())
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    }
-    void course(const QString& name, const QVariant& hours) {
-        exec("INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) VALUES "
-             "((SELECT coalesce(max(CourseID), 0) + 1 FROM Courses), ?, '2000-01-01', ?)",
-             {name, hours});
-    }
-    // A member with names as the member rules leave them.
-    void member(int id, const QString& first, const QString& last, const QVariantMap& cols = {}) {
-        QStringList names{"MemberID",      "FirstName",     "LastName",  "WholeName",
-                          "ReverseName",   "PrefixName",    "Race",      "Gender",
-                          "Education",     "Active",        "Graduated", "Certified",
-                          "CurrentWaiver", "MilestoneLevel"};
-        QVariantList values{id,
-                            first,
-                            last,
-                            first + " " + last,
-                            last + ", " + first,
-                            first + " " + last,
-                            "Unknown",
-                            "Unknown",
-                            "Unknown",
-                            0,
-                            0,
-                            0,
-                            0,
-                            "0"};
-        for (auto it = cols.begin(); it != cols.end(); ++it) {
-            const int i = names.indexOf(it.key());
-            if (i >= 0) {
-                values[i] = it.value();
-            } else {
-                names << it.key();
-                values << it.value();
-            }
-        }
-        exec(QStringLiteral("INSERT INTO Members (%1) VALUES (%2)")
-                 .arg(names.join(", "), QStringList(names.size(), "?").join(", ")),
-             values);
-    }
-    // One participation row in a compact form:
-    //   "vol DATE HOURS [TRAVEL]"   volunteer hours at an event of its own
-    //   "train DATE HOURS|-"        an advanced training ("-": no hours)
-    //   "class DATE HOURS"          a class of course "Basic"
-    //   "trip DATE", "monthly DATE", "board DATE"
-    //   "xfer KIND DATE HOURS"      hours carried over
-    void activity(int id, const QString& plan) {
-        const QStringList p = plan.split(' ');
-        const QString kind = p[0];
-        const QString date = p.value(kind == "xfer" ? 2 : 1);
-        const QString key = QStringLiteral("A%1 %2").arg(++serial).arg(date);
-        if (kind == "vol") {
-            exec("INSERT INTO VolunteerEvents (Event, EventName, EventStart) VALUES (?, ?, ?)",
-                 {key, "A", date});
-            exec("INSERT INTO VolunteerEventsParticipation (MemberID, Event, EventDate, "
-                 "EventHours, TravelHours) VALUES (?, ?, ?, ?, ?)",
-                 {id, key, date, p[2].toDouble(), p.size() > 3 ? p[3].toDouble() : 0.0});
-        } else if (kind == "train") {
-            exec("INSERT INTO AdvancedTraining (Training, TrainingName, TrainingDate, "
-                 "TrainingHours) VALUES (?, 'A', ?, ?)",
-                 {key, date,
-                  p[2] == "-" ? QVariant(QMetaType::fromType<double>()) : p[2].toDouble()});
-            exec("INSERT INTO AdvancedTrainingParticipation (MemberID, Training) VALUES (?, ?)",
-                 {id, key});
-        } else if (kind == "class") {
-            if (qf::scalar(db(), "SELECT count(*) FROM Courses WHERE Course = 'Basic'").toInt() ==
-                0)
-                course("Basic", 40);
-            exec("INSERT INTO Classes (Course, Class, ClassName, ClassDate, ClassHours) VALUES "
-                 "('Basic', ?, 'A', ?, ?)",
-                 {key, date, p[2].toDouble()});
-            exec("INSERT INTO ClassParticipation (MemberID, Class) VALUES (?, ?)", {id, key});
-        } else if (kind == "trip") {
-            exec("INSERT INTO FieldTrips (Trip, TripName, TripDate, TripHours) VALUES (?, 'A', ?, "
-                 "3)",
-                 {key, date});
-            exec("INSERT INTO FieldTripParticipation (MemberID, Trip) VALUES (?, ?)", {id, key});
-        } else if (kind == "monthly" || kind == "board") {
-            const QString table = kind == "monthly" ? "MonthlyMeetings" : "BoardMeetings";
-            exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Meeting) VALUES (?)").arg(table),
-                 {date});
-            exec(QStringLiteral("INSERT INTO %1Participation (MemberID, Meeting) VALUES (?, ?)")
-                     .arg(table.chopped(1)),
-                 {id, date});
-        } else if (kind == "xfer") {
-            exec("INSERT INTO Transfer (MemberID, Type, Event, Date, Hours) VALUES "
-                 "(?, 'Transfer', ?, ?, ?)",
-                 {id, p[1], date, p[3].toDouble()});
-        } else {
-            qFatal("unknown activity %s", qPrintable(plan));
-        }
-    }
-    void activities(int id, const QStringList& specs) {
-        for (const QString& s : specs)
-            activity(id, s);
-    }
-    QString memberColumn(int id, const QString& column) const {
-        const QStringList r = rowsOf(
-            db(), QStringLiteral("SELECT %1 FROM Members WHERE MemberID = ?").arg(column), {id});
-        return r.value(0);
-    }
-    QStringList certifications(int id) const {
-        return rowsOf(db(),
-                      "SELECT Year, CertificationDate FROM MemberCertifications WHERE MemberID = ? "
-                      "ORDER BY CertificationDate, Year",
-                      {id});
-    }
-    QStringList milestoneRows(int id) const {
-        return rowsOf(
-            db(),
-            "SELECT MileStoneLevel, MilestoneDate FROM MemberMilestones WHERE MemberID = ? "
-            "ORDER BY rowid",
-            {id});
-    }
-    // Everything the evaluation writes, for before/after comparisons.
-    QStringList snapshot() const {
-        return rowsOf(db(), "SELECT MemberID, LastActive, Active, Graduated, GraduationDate, "
-                            "Certified, MilestoneLevel, DateMilestoneReached FROM Members "
-                            "ORDER BY MemberID") +
-               rowsOf(db(), "SELECT * FROM MemberCertifications ORDER BY rowid") +
-               rowsOf(db(), "SELECT * FROM MemberMilestones ORDER BY rowid");
-    }
-    EvaluationResult evaluate(QStringList* progress = nullptr) {
-        return evaluateMemberStatus(*dm, [&](const QString& t) {
-            if (progress)
-                *progress << t;
-        });
-    }
-};
 
 // The passes as a chapter has always run them: statements per member, with
 // the union and the sums left to the database, results written straight
@@ -504,16 +364,20 @@ private slots:
         QFETCH(bool, meetingsCount);
         QFETCH(QString, lastActive);
         QFETCH(bool, active);
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(1, "Ann", "Lee",
                  {{"Course", "Basic"},
                   {"GraduationDate", graduation.isEmpty() ? QVariant() : QVariant(graduation)}});
         f.activities(1, rows);
+        // Graduated, so that the graduation date is still there when the
+        // explanation reads the member after the run.
+        f.activities(1, {"xfer Classes 2020-01-01 40"});
         f.dm->state.options.MeetingsAffectActivity = meetingsCount;
         QVERIFY(f.evaluate().ok());
         QCOMPARE(f.memberColumn(1, "LastActive"), lastActive);
         QCOMPARE(f.memberColumn(1, "Active"), QString(active ? "1" : "0"));
+        f.explanationAgrees(1);
     }
 
     // ---- pass 2: graduation -----------------------------------------------
@@ -549,7 +413,7 @@ private slots:
     void graduation() {
         QFETCH(QStringList, rows);
         QFETCH(bool, graduated);
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(1, "Ann", "Lee",
                  {{"Course", "Basic"},
@@ -567,10 +431,11 @@ private slots:
             QCOMPARE(f.memberColumn(1, "Certified"), QString("0"));
             QVERIFY(f.certifications(1).isEmpty());
         }
+        f.explanationAgrees(1);
     }
 
     void makeUpAddsNothing() {
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(1, "Ann", "Lee", {{"Course", "Basic"}, {"DateJoined", "2025-01-01"}});
         f.activities(1, {"class 2026-01-10 20", "class 2026-01-17 16"});
@@ -724,7 +589,7 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(QStringList, certifications);
         QFETCH(bool, certified);
-        Fixture f;
+        StatusFixture f;
         f.dm->state.fixedToday = QDate::fromString(today, Qt::ISODate);
         f.dm->state.options.InitialCertRequired = initialMonths >= 0;
         f.dm->state.options.InitialCertMonths = qMax(initialMonths, 0);
@@ -738,6 +603,7 @@ private slots:
         QCOMPARE(f.certifications(1), certifications);
         QCOMPARE(f.memberColumn(1, "Certified"), QString(certified ? "1" : "0"));
         QCOMPARE(r.certified, certified ? 1 : 0);
+        f.explanationAgrees(1);
     }
 
     void certificationNeedsBothDates_data() {
@@ -749,7 +615,7 @@ private slots:
     void certificationNeedsBothDates() {
         QFETCH(QVariant, joined);
         QFETCH(QVariant, graduated);
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(1, "Ann", "Lee",
                  {{"Course", "Basic"},
@@ -762,6 +628,7 @@ private slots:
         // Left empty by the passes and stored as false by the member defaults.
         QCOMPARE(f.memberColumn(1, "Certified"), QString("0"));
         QCOMPARE(f.memberColumn(1, "Graduated"), QString("1"));
+        f.explanationAgrees(1);
     }
 
     // ---- pass 4: milestone levels -----------------------------------------
@@ -833,7 +700,7 @@ private slots:
         QFETCH(QStringList, crossings);
         QFETCH(QString, level);
         QFETCH(QString, reached);
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(
             1, "Ann", "Lee",
@@ -848,12 +715,13 @@ private slots:
         QCOMPARE(f.memberColumn(1, "DateMilestoneReached"), reached);
         for (const auto& [name, count] : r.levels)
             QCOMPARE(count, name == level ? 1 : 0);
+        f.explanationAgrees(1);
     }
 
     // ---- the run as a whole -----------------------------------------------
 
     void noMembers() {
-        Fixture f;
+        StatusFixture f;
         QStringList progress;
         const EvaluationResult r = f.evaluate(&progress);
         QCOMPARE(r.outcome, EvaluationResult::Outcome::NoMembers);
@@ -862,7 +730,7 @@ private slots:
     }
 
     void progressTexts() {
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(7, "Ann", "Lee", {{"Course", "Basic"}});
         f.member(3, "Bob", "Day", {{"Course", "Basic"}});
@@ -881,7 +749,7 @@ private slots:
     }
 
     void leavesTablesAsFound() {
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(1, "Ann", "Lee", {{"Course", "Basic"}});
         f.dm->state.CurrentPersonID = 42;
@@ -921,7 +789,7 @@ private slots:
         QFETCH(int, certified);
         QFETCH(bool, copy);
         QFETCH(QString, report);
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         QVariantMap cols{
             {"Course", "Basic"}, {"DateJoined", "2025-01-01"}, {"Certified", certified}};
@@ -956,7 +824,7 @@ private slots:
     }
 
     void safetyCopyRefusedChangesNothing() {
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(1, "Ann", "Lee",
                  {{"Course", "Basic"}, {"GraduationDate", "2026-02-01"}, {"Graduated", 1}});
@@ -983,7 +851,7 @@ private slots:
     void courseProblemsSkipGraduation() {
         QFETCH(QVariant, course);
         QFETCH(QString, reason);
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         // Member 1 has the problem: graduated and certified, kept as they were.
         f.member(1, "Ann", "Lee",
@@ -1021,10 +889,12 @@ private slots:
         // The next member is evaluated in full.
         QCOMPARE(f.memberColumn(2, "Graduated"), QString("0"));
         QCOMPARE(f.memberColumn(2, "Certified"), QString("0"));
+        f.explanationAgrees(1);
+        f.explanationAgrees(2);
     }
 
     void courseFoundIgnoringCase() {
-        Fixture f;
+        StatusFixture f;
         f.course("Spring Class", 40);
         f.member(1, "Ann", "Lee", {{"Course", "spring class"}});
         f.activities(1, {"xfer Classes 2020-01-01 40"});
@@ -1035,7 +905,7 @@ private slots:
     }
 
     void refusedWriteUndoesEverything() {
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(1, "Ann", "Lee", {{"Course", "Basic"}, {"MilestoneLevel", "Gold"}});
         f.member(2, "Bob", "Day", {{"Course", "Basic"}});
@@ -1067,7 +937,7 @@ private slots:
     }
 
     void secondRunWritesNothing() {
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(
             1, "Ann", "Lee",
@@ -1089,7 +959,7 @@ private slots:
     }
 
     void summaryCounts() {
-        Fixture f;
+        StatusFixture f;
         f.course("Basic", 40);
         f.member(
             1, "Ann", "Lee",
@@ -1132,7 +1002,7 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(bool, meetings);
         QFETCH(int, initialMonths);
-        Fixture f;
+        StatusFixture f;
         f.dm->state.fixedToday = today;
         QString error;
         QVERIFY2(demo::buildDemoChapter(*f.dm, {90, 5, seed}, &error), qPrintable(error));
@@ -1181,6 +1051,9 @@ private slots:
         QCOMPARE(rowsOf(f.db(), miles), rowsOf(other.database(), miles));
         QVERIFY(r.certificationRows > 0);
         QVERIFY(r.milestoneRows > 0);
+        // The explanation of every member agrees with the evaluation.
+        for (const QString& id : rowsOf(f.db(), "SELECT MemberID FROM Members"))
+            f.explanationAgrees(id.toInt());
     }
 };
 

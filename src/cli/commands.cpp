@@ -5,6 +5,8 @@ namespace qf::cli {
 void registerDatabaseCommands();    // init, query
 void registerRowCommands();         // add, import, export, edit, delete
 void registerStatusCommands();      // evaluate, demo
+void registerExplainCommands();     // explain
+void registerForecastCommands();    // forecast
 void registerReportCommands();      // report
 void registerStateReportCommands(); // state-report
 void registerAttendanceCommands();  // attendance
@@ -16,6 +18,8 @@ void registerAll() {
     registerDatabaseCommands();
     registerRowCommands();
     registerStatusCommands();
+    registerExplainCommands();
+    registerForecastCommands();
     registerReportCommands();
     registerStateReportCommands();
     registerAttendanceCommands();

@@ -1,6 +1,7 @@
 #include "status/evaluation.h"
 
 #include "status/memberfacts.h"
+#include "status/memberstanding.h"
 #include "status/standing.h"
 #include "store/dates.h"
 #include "store/hours.h"
@@ -45,6 +46,7 @@ struct Outcome {
     bool skipped = false; // graduation and certification left as they were
     bool graduated = false;
     QDate graduationDate; // after the graduation pass
+    GraduationStanding graduation;
     bool certified = false;
     QString level;
     QDate lastVolunteerDay;
@@ -162,11 +164,9 @@ void Evaluation::activityPass() {
     for (size_t i = 0; i < m_facts.members.size(); ++i) {
         const MemberRecord& m = m_facts.members[i];
         say(0, m.id);
-        QDate last = m.graduationDate;
-        if (m.lastActivity.isValid() && (!last.isValid() || m.lastActivity > last))
-            last = m.lastActivity;
-        m_out[i].lastActive = last;
-        m_out[i].active = isActive(last, today);
+        const ActivityStanding a = activityOf(m, today);
+        m_out[i].lastActive = a.lastActive;
+        m_out[i].active = a.active;
     }
 }
 
@@ -175,18 +175,14 @@ void Evaluation::graduationPass() {
         const MemberRecord& m = m_facts.members[i];
         Outcome& o = m_out[i];
         say(1, m.id);
-        QString why;
-        const std::optional<double> required = m_facts.requiredHours(m.course, &why);
-        if (!required) {
+        const GraduationStanding& g = o.graduation = graduationOf(m_facts, m);
+        if (!g.decided) {
             o.skipped = true;
-            m_result.skipped.append({m.id, memberName(m), why});
+            m_result.skipped.append({m.id, memberName(m), g.why});
             continue;
         }
-        // Compared as exact decimals: 2.3 + 29.9 + 7.8 hours are 40.
-        const Hours hours =
-            Hours::fromDouble(m.classHours) + Hours::fromDouble(m.transferClassHours);
-        o.graduated = hours >= Hours::fromDouble(*required);
-        o.graduationDate = o.graduated ? m.graduationDate : QDate();
+        o.graduated = g.graduated;
+        o.graduationDate = g.graduationDate;
     }
 }
 
@@ -209,8 +205,7 @@ void Evaluation::certificationPass() {
         say(2, m.id);
         if (o.skipped)
             continue;
-        const CertificationOutcome c =
-            certify(m.dateJoined, o.graduationDate, m_dm.state.options, year, m.activities);
+        const CertificationOutcome c = certificationOf(m, o.graduation, m_dm.state.options, year);
         for (const Certification& cert : c.certifications)
             rows.add({m.id, cert.date.year(), isoDate(cert.date)});
         o.certified = c.certified;
@@ -344,7 +339,7 @@ EvaluationResult Evaluation::run() {
         m_result.outcome = EvaluationResult::Outcome::NoMembers;
         return m_result;
     }
-    m_facts.load(m_dm);
+    m_facts.load(m_dm, members);
     m_out.assign(m_facts.members.size(), Outcome{});
     activityPass();
     graduationPass();

@@ -12,10 +12,13 @@ namespace {
 
 constexpr int SlotOffset = 32768;
 
-QSqlQuery run(const QSqlDatabase& db, const QString& sql) {
+QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {}) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(sql))
+    bool ok = q.prepare(sql);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    if (!ok || !q.exec())
         throw EngineError{q.lastError().databaseText().isEmpty() ? q.lastError().text()
                                                                  : q.lastError().databaseText()};
     return q;
@@ -36,9 +39,11 @@ int digit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
 }
 
-void later(QDate& current, const QDate& candidate) {
-    if (candidate.isValid() && (!current.isValid() || candidate > current))
-        current = candidate;
+void later(MemberRecord& m, const QDate& candidate, const char* kind) {
+    if (candidate.isValid() && (!m.lastActivity.isValid() || candidate > m.lastActivity)) {
+        m.lastActivity = candidate;
+        m.lastActivityKind = kind;
+    }
 }
 
 // Hours as a number; an empty value counts nothing.
@@ -100,7 +105,7 @@ void MemberFacts::readMembers(const Table& t) {
               last = col("LastName"), course = col("Course"), joined = col("DateJoined"),
               grad = col("GraduationDate"), lastActive = col("LastActive"), active = col("Active"),
               graduated = col("Graduated"), certified = col("Certified"),
-              level = col("MilestoneLevel");
+              level = col("MilestoneLevel"), email = col("Email");
     const int defaults[] = {col("Race"),           col("Gender"),       col("Education"),
                             col("MilestoneLevel"), col("Active"),       col("Graduated"),
                             col("Certified"),      col("CurrentWaiver")};
@@ -120,6 +125,8 @@ void MemberFacts::readMembers(const Table& t) {
         if (m.name.isEmpty())
             m.name = (v[first].toString() + " " + v[last].toString()).trimmed();
         m.course = v[course];
+        if (email >= 0)
+            m.email = v[email].toString().trimmed();
         m.dateJoined = v[joined].toDate();
         m.graduationDate = v[grad].toDate();
         m.stored = {v[lastActive], v[active], v[graduated], v[grad], v[certified], v[level], false};
@@ -164,111 +171,201 @@ std::optional<double> MemberFacts::requiredHours(const QVariant& course, QString
     return hours.toDouble();
 }
 
+QString MemberFacts::only(const char* column, bool where) const {
+    if (!m_scope.memberId)
+        return {};
+    return QStringLiteral(" %1 %2 = ?")
+        .arg(where ? QLatin1String("WHERE") : QLatin1String("AND"), QLatin1String(column));
+}
+
+QVariantList MemberFacts::binds() const {
+    return m_scope.memberId ? QVariantList{*m_scope.memberId} : QVariantList{};
+}
+
+int MemberFacts::addRow(MemberRecord& m, SourceRow row) {
+    m.rows.push_back(std::move(row));
+    return int(m.rows.size()) - 1;
+}
+
 void MemberFacts::readVolunteerHours(const QSqlDatabase& db) {
-    QSqlQuery q = run(db, "SELECT MemberID, CAST(EventDate AS BLOB), EventHours, TravelHours "
-                          "FROM VolunteerEventsParticipation");
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT MemberID, CAST(EventDate AS BLOB), EventHours, "
+                                     "TravelHours%1 FROM VolunteerEventsParticipation")
+                              .arg(m_scope.keepRows ? ", Event" : "") +
+                          only("MemberID"),
+                      binds());
+    std::vector<std::vector<int>> sources(members.size());
     while (more(q)) {
-        const MemberRecord* m = member(q.value(0).toInt());
+        MemberRecord* m = member(q.value(0).toInt());
         if (!m || q.value(0).isNull())
             continue;
-        m_volunteerRows[m - members.data()].push_back(
-            {storedDateOfBytes(q.value(1)), hoursOf(q.value(2)) + hoursOf(q.value(3))});
+        const size_t i = m - members.data();
+        const DayHours day{storedDateOfBytes(q.value(1)),
+                           hoursOf(q.value(2)) + hoursOf(q.value(3))};
+        m_volunteerRows[i].push_back(day);
+        if (m_scope.keepRows)
+            sources[i].push_back(addRow(*m, {"Volunteer event " + q.value(4).toString(), day.date,
+                                             ActivityType::Volunteer, day.hours,
+                                             day.date.isValid() ? QString() : "it has no date"}));
     }
     for (size_t i = 0; i < members.size(); ++i) {
         std::vector<DayHours>& rows = m_volunteerRows[i];
         MemberRecord& m = members[i];
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const DayHours& a, const DayHours& b) { return a.date < b.date; });
-        for (const DayHours& r : rows) {
+        std::vector<size_t> order(rows.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            order[k] = k;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return rows[a].date < rows[b].date; });
+        for (size_t k : order) {
+            const DayHours& r = rows[k];
             if (!m.volunteerDays.empty() && m.volunteerDays.back().date == r.date)
                 m.volunteerDays.back().hours += r.hours;
             else
                 m.volunteerDays.push_back(r);
             if (r.date.isValid())
-                m.activities.push_back({r.date, ActivityType::Volunteer, r.hours});
+                m.activities.push_back({r.date, ActivityType::Volunteer, r.hours,
+                                        m_scope.keepRows ? sources[i][k] : -1});
         }
-        if (!rows.empty())
-            later(m.lastActivity, rows.back().date);
+        if (!m.volunteerDays.empty())
+            later(m, m.volunteerDays.back().date, "volunteer event");
         rows = {};
     }
 }
 
 void MemberFacts::readTrainings(const QSqlDatabase& db) {
-    QSqlQuery q = run(db, "SELECT p.MemberID, CAST(a.TrainingDate AS BLOB), a.TrainingHours "
-                          "FROM AdvancedTrainingParticipation p "
-                          "JOIN AdvancedTraining a ON a.Training = p.Training");
+    // Kept rows name trainings that do not exist too.
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT p.MemberID, CAST(a.TrainingDate AS BLOB), "
+                                     "a.TrainingHours, p.Training, a.Training IS NULL "
+                                     "FROM AdvancedTrainingParticipation p "
+                                     "%1 JOIN AdvancedTraining a ON a.Training = p.Training")
+                              .arg(m_scope.keepRows ? "LEFT" : "") +
+                          only("p.MemberID"),
+                      binds());
     while (more(q)) {
         MemberRecord* m = member(q.value(0).toInt());
         if (!m || q.value(0).isNull())
             continue;
         const QDate d = storedDateOfBytes(q.value(1));
-        later(m->lastActivity, d);
+        int source = -1;
+        if (m_scope.keepRows) {
+            const bool unknown = q.value(4).toBool();
+            source = addRow(*m, {"Advanced training " + q.value(3).toString(), d,
+                                 ActivityType::Training, hoursOf(q.value(2)),
+                                 unknown       ? QStringLiteral("no such advanced training")
+                                 : d.isValid() ? QString()
+                                               : QStringLiteral("it has no date")});
+            if (unknown)
+                continue;
+        }
+        later(*m, d, "advanced training");
         if (d.isValid())
-            m->activities.push_back({d, ActivityType::Training, hoursOf(q.value(2))});
+            m->activities.push_back({d, ActivityType::Training, hoursOf(q.value(2)), source});
     }
 }
 
 // A statement giving MemberID and a latest date per member.
-void MemberFacts::readLatest(const QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q = run(db, sql);
+void MemberFacts::readLatest(const QSqlDatabase& db, const QString& sql, const char* kind) {
+    QSqlQuery q = run(db, sql, binds());
     while (more(q))
         if (MemberRecord* m = q.value(0).isNull() ? nullptr : member(q.value(0).toInt()))
-            later(m->lastActivity, storedDate(q.value(1)));
+            later(*m, storedDate(q.value(1)), kind);
 }
 
 void MemberFacts::readClasses(const QSqlDatabase& db) {
-    QSqlQuery q = run(db, "SELECT p.MemberID, max(c.ClassDate), sum(c.ClassHours) "
-                          "FROM ClassParticipation p JOIN Classes c ON c.Class = p.Class "
-                          "GROUP BY p.MemberID");
+    QSqlQuery q = run(db,
+                      "SELECT p.MemberID, max(c.ClassDate), sum(c.ClassHours) "
+                      "FROM ClassParticipation p JOIN Classes c ON c.Class = p.Class" +
+                          only("p.MemberID") + " GROUP BY p.MemberID",
+                      binds());
     while (more(q)) {
         MemberRecord* m = q.value(0).isNull() ? nullptr : member(q.value(0).toInt());
         if (!m)
             continue;
-        later(m->lastActivity, storedDate(q.value(1)));
+        later(*m, storedDate(q.value(1)), "class");
         m->classHours = hoursOf(q.value(2));
     }
 }
 
 void MemberFacts::readTransfers(const QSqlDatabase& db) {
-    QSqlQuery q = run(db, "SELECT MemberID, Event, Date, Hours FROM Transfer "
-                          "WHERE Event IN ('Classes', 'Training', 'Volunteer') ORDER BY rowid");
+    // Kept rows take in the transfers of every kind.
+    QSqlQuery q =
+        run(db,
+            QStringLiteral("SELECT MemberID, Event, Date, Hours FROM Transfer WHERE %1")
+                    .arg(m_scope.keepRows ? "1" : "Event IN ('Classes', 'Training', 'Volunteer')") +
+                only("MemberID", false) + " ORDER BY rowid",
+            binds());
     while (more(q)) {
         MemberRecord* m = q.value(0).isNull() ? nullptr : member(q.value(0).toInt());
         if (!m)
             continue;
         const QString kind = q.value(1).toString();
         const double hours = hoursOf(q.value(3));
+        const QDate d = storedDate(q.value(2));
+        const bool counts = kind == QLatin1String("Training") || kind == QLatin1String("Volunteer");
+        const ActivityType type =
+            kind == QLatin1String("Training") ? ActivityType::Training : ActivityType::Volunteer;
+        int source = -1;
+        if (m_scope.keepRows)
+            source = addRow(*m, {"Transfer (" + kind + ")", d, type, hours,
+                                 kind == QLatin1String("Classes")
+                                     ? QStringLiteral("class hours count toward graduation only")
+                                 : !counts     ? QStringLiteral("a transfer of another kind")
+                                 : d.isValid() ? QString()
+                                               : QStringLiteral("it has no date")});
         if (kind == QLatin1String("Classes")) {
             m->transferClassHours += hours;
             continue;
         }
-        const QDate d = storedDate(q.value(2));
-        if (d.isValid())
-            m->activities.push_back({d,
-                                     kind == QLatin1String("Training") ? ActivityType::Training
-                                                                       : ActivityType::Volunteer,
-                                     hours});
+        if (counts && d.isValid())
+            m->activities.push_back({d, type, hours, source});
     }
 }
 
-void MemberFacts::load(TDataModuleQF& dm) {
+void MemberFacts::loadApart(TDataModuleQF& dm, const FactsScope& scope) {
+    struct Capture : Messages {
+        QString text;
+        void error(const QString& t) override { text = t; }
+        void information(const QString&) override {}
+        bool confirm(const QString&, ConfirmButtons) override { return false; }
+    } capture;
+    Table table(QStringLiteral("FactsMembers"), QStringLiteral("Members"), dm.connectionName());
+    table.setMessages(&capture);
+    if (scope.memberId)
+        table.setWhere(QStringLiteral("MemberID = ?"), {*scope.memberId});
+    table.setOrder({QStringLiteral("MemberID")});
+    if (!table.open())
+        throw EngineError{capture.text.isEmpty() ? QStringLiteral("The members cannot be read.")
+                                                 : capture.text};
+    load(dm, table, scope);
+}
+
+void MemberFacts::load(TDataModuleQF& dm, const Table& membersTable, const FactsScope& scope) {
+    m_scope = scope;
     const QSqlDatabase db = dm.database();
-    readMembers(dm.TableMembers);
+    readMembers(membersTable);
     readCourses(db);
     readVolunteerHours(db);
     readTrainings(db);
     readClasses(db);
-    readLatest(db, "SELECT p.MemberID, max(f.TripDate) FROM FieldTripParticipation p "
-                   "JOIN FieldTrips f ON f.Trip = p.Trip GROUP BY p.MemberID");
+    readLatest(db,
+               "SELECT p.MemberID, max(f.TripDate) FROM FieldTripParticipation p "
+               "JOIN FieldTrips f ON f.Trip = p.Trip" +
+                   only("p.MemberID") + " GROUP BY p.MemberID",
+               "field trip");
     if (dm.state.options.MeetingsAffectActivity) {
-        readLatest(db, "SELECT MemberID, max(Meeting) FROM BoardMeetingParticipation "
-                       "GROUP BY MemberID");
-        readLatest(db, "SELECT MemberID, max(Meeting) FROM MonthlyMeetingParticipation "
-                       "GROUP BY MemberID");
+        readLatest(db,
+                   "SELECT MemberID, max(Meeting) FROM BoardMeetingParticipation" +
+                       only("MemberID") + " GROUP BY MemberID",
+                   "board meeting");
+        readLatest(db,
+                   "SELECT MemberID, max(Meeting) FROM MonthlyMeetingParticipation" +
+                       only("MemberID") + " GROUP BY MemberID",
+                   "monthly meeting");
     }
     readTransfers(db);
     for (MemberRecord& m : members)
-        distinctByDate(m.activities);
+        distinctByDate(m.activities, m_scope.keepRows ? &m.duplicates : nullptr);
 }
 
 } // namespace qf::status

@@ -19,31 +19,62 @@ struct StoredStanding {
     bool needsDefaults = false;
 };
 
+// A participation or transfer row as read, kept when the facts are read
+// for an explanation.
+struct SourceRow {
+    QString what; // "Volunteer event Food drive 3/4/2026", "Transfer (Training)", ...
+    QDate date;
+    ActivityType type = ActivityType::Volunteer;
+    double hours = 0;
+    // Why the row is no certification row (no date, another kind of
+    // transfer, an unknown training); empty when it is one.
+    QString excluded;
+};
+
+// What to read: every member, or one; with or without the rows themselves.
+struct FactsScope {
+    std::optional<int> memberId;
+    bool keepRows = false;
+};
+
 struct MemberRecord {
     int id = 0;
     int row = 0; // index in TableMembers
     QString name;
+    QString email;
     QVariant course;
     QDate dateJoined, graduationDate;
 
     // The latest date of the member's volunteer days, field trips, classes,
     // advanced trainings and (with MeetingsAffectActivity) meetings.
     QDate lastActivity;
-    double classHours = 0;         // classes attended
-    double transferClassHours = 0; // "Classes" hours carried over
+    const char* lastActivityKind = nullptr; // "volunteer event", "class", ...
+    double classHours = 0;                  // classes attended
+    double transferClassHours = 0;          // "Classes" hours carried over
     // Volunteer and training rows of the certification windows, by date,
     // identical rows once.
     std::vector<Activity> activities;
     // Volunteer hours per day, by date.
     std::vector<DayHours> volunteerDays;
 
+    // Only with FactsScope::keepRows: every row read (Activity::source
+    // indexes it) and the certification rows left out as identical to one
+    // kept.
+    std::vector<SourceRow> rows;
+    std::vector<Activity> duplicates;
+
     StoredStanding stored;
 };
 
 class MemberFacts {
 public:
-    // Reads everything. Throws EngineError when a statement fails.
-    void load(TDataModuleQF& dm);
+    // Reads everything of the members in the members table (open; the
+    // evaluation's is in MemberID order) within the scope. Throws
+    // EngineError when a statement fails.
+    void load(TDataModuleQF& dm, const Table& membersTable, const FactsScope& scope = {});
+    // The same with the members read apart from the data module's members
+    // table (which screens keep positioned), in MemberID order.
+    void loadApart(TDataModuleQF& dm, const FactsScope& scope = {});
 
     // The class hours the course requires; nothing (with the reason) when
     // the member has no course or the course is unknown.
@@ -57,10 +88,16 @@ private:
     void readCourses(const QSqlDatabase& db);
     void readVolunteerHours(const QSqlDatabase& db);
     void readTrainings(const QSqlDatabase& db);
-    void readLatest(const QSqlDatabase& db, const QString& sql);
+    void readLatest(const QSqlDatabase& db, const QString& sql, const char* kind);
     void readClasses(const QSqlDatabase& db);
     void readTransfers(const QSqlDatabase& db);
 
+    // " WHERE <column> = ?" (or AND) with the member of the scope; empty for all.
+    QString only(const char* column, bool where = true) const;
+    QVariantList binds() const;
+    static int addRow(MemberRecord& m, SourceRow row);
+
+    FactsScope m_scope;
     std::vector<int> m_slot; // MemberID + 32768 -> index in members, -1 for none
     QHash<QString, QVariant> m_courses, m_coursesFolded;
     // Raw volunteer rows before they are summed per day.

@@ -104,6 +104,25 @@ void TFormMemberMain::build() {
     m_transfer->setToolTip(QStringLiteral("Write this member's transfer files (TransferMember.txt "
                                           "and TransferHours.xml) for another chapter."));
     connect(m_transfer, &QPushButton::clicked, this, &TFormMemberMain::ButtonTransferClick);
+    m_why = new QPushButton(QStringLiteral("Why?"), this);
+    m_why->setObjectName("ButtonWhy");
+    m_why->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    m_why->setToolTip(QStringLiteral("Explain this member's standing: the certification window, "
+                                     "the hours that count and those still missing"));
+    connect(m_why, &QPushButton::clicked, this, &TFormMemberMain::ButtonWhyClick);
+    m_forecast = new QPushButton(QStringLiteral("Forecast"), this);
+    m_forecast->setObjectName("ButtonForecast");
+    m_forecast->setFocusPolicy(Qt::ClickFocus);
+    m_forecast->setToolTip(QStringLiteral("Preview the members at risk within 90 days: certified "
+                                          "last year but short this year, the first "
+                                          "certification due, or becoming inactive"));
+    connect(m_forecast, &QPushButton::clicked, this, &TFormMemberMain::ButtonForecastClick);
+    m_reminders = new QPushButton(QStringLiteral("Reminders"), this);
+    m_reminders->setObjectName("ButtonReminders");
+    m_reminders->setFocusPolicy(Qt::ClickFocus);
+    m_reminders->setToolTip(QStringLiteral("Prepare a message to each member at risk within 90 "
+                                           "days, with the member's own figures"));
+    connect(m_reminders, &QPushButton::clicked, this, &TFormMemberMain::ButtonRemindersClick);
 
     // Layout: person fields in two columns with the check boxes under them;
     // notes and status in the middle; interests on the right; find box,
@@ -184,6 +203,12 @@ void TFormMemberMain::build() {
         status->addWidget(value, i, 1);
         m_binding->bindDisplay(value, displays[i].second);
     }
+    auto* standingButtons = new QHBoxLayout;
+    standingButtons->addWidget(m_why);
+    standingButtons->addWidget(m_forecast);
+    standingButtons->addWidget(m_reminders);
+    standingButtons->addStretch(1);
+    status->addLayout(standingButtons, int(displays.size()), 1);
     status->setColumnStretch(1, 1);
     middle->addLayout(status);
 

@@ -21,6 +21,8 @@ class DateBox;
 class DbNavigator;
 class FieldBinding;
 class FindBox;
+class StandingWhyWindow;
+class ReminderWindow;
 
 class TFormMemberMain : public TPersonForm {
     Q_OBJECT
@@ -35,6 +37,15 @@ public:
     // Writes the shown member's two transfer files into a folder the user
     // picks and marks the member as having left (formmembertransfer.cpp).
     void ButtonTransferClick();
+    // Opens (or refreshes) the window explaining the shown member's
+    // standing (formmemberwhy.cpp).
+    void ButtonWhyClick();
+    // Previews the forecast report: the members at risk within 90 days
+    // (formmemberwhy.cpp).
+    void ButtonForecastClick();
+    // Opens the window of reminders to the members at risk within 90 days
+    // (formmemberreminders.cpp).
+    void ButtonRemindersClick();
     // Picks the folder for the transfer files; empty when cancelled. A
     // folder dialog unless replaced (tests).
     std::function<QString()> chooseTransferFolder;
@@ -51,6 +62,11 @@ public:
     DbNavigator* interestsNavigator() const { return m_interestsNav; }
     QPushButton* resetInterestsButton() const { return m_reset; }
     QPushButton* transferButton() const { return m_transfer; }
+    QPushButton* whyButton() const { return m_why; }
+    QPushButton* forecastButton() const { return m_forecast; }
+    QPushButton* remindersButton() const { return m_reminders; }
+    ReminderWindow* reminderWindow() const { return m_reminderWindow; }
+    StandingWhyWindow* whyWindow() const { return m_whyWindow; }
 
 protected:
     void showActions() override;
@@ -63,7 +79,10 @@ private:
     QCheckBox *m_waiver = nullptr, *m_background = nullptr, *m_left = nullptr, *m_paid = nullptr;
     DataGrid* m_interests = nullptr;
     DbNavigator *m_memberNav = nullptr, *m_interestsNav = nullptr;
-    QPushButton *m_reset = nullptr, *m_transfer = nullptr;
+    QPushButton *m_reset = nullptr, *m_transfer = nullptr, *m_why = nullptr, *m_forecast = nullptr,
+                *m_reminders = nullptr;
+    ReminderWindow* m_reminderWindow = nullptr;
+    StandingWhyWindow* m_whyWindow = nullptr;
 };
 
 } // namespace qf::gui
