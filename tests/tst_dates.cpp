@@ -83,6 +83,10 @@ private slots:
                                    << "$1,234.50";
         QTest::newRow("millions") << 1234567.125 << "1,234,567.13"
                                   << "$1,234,567.13";
+        // Beyond the range kept exactly: shown as it is, not cut to the
+        // range's edge.
+        QTest::newRow("trillions") << 9999999999999.0 << "9,999,999,999,999.00"
+                                   << "$9,999,999,999,999.00";
         QTest::newRow("negative") << -12.5 << "-12.50"
                                   << "-$12.50";
         // Rounded as the decimal that was stored, half away from zero.

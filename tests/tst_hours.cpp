@@ -73,6 +73,17 @@ private slots:
         QCOMPARE(h.roundedToHundredths().units(), hundredths * 10'000);
     }
 
+    // Beyond the range kept exactly the value saturates, and rounding keeps
+    // it at the edge instead of overflowing.
+    void beyondTheRange() {
+        for (double v : {1e13, -1e13, 9.5e12}) {
+            const Hours h = Hours::fromDouble(v);
+            QVERIFY(!h.isExact());
+            QCOMPARE(h.roundedToHundredths(), h);
+        }
+        QVERIFY(Hours::fromDouble(8.9e12).isExact());
+    }
+
     // The double given back is the one the decimal is written as.
     void backToDouble_data() {
         QTest::addColumn<QList<double>>("values");

@@ -78,12 +78,21 @@ QDate parseStoredDate(const QString& s) {
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
+namespace {
+// Rounded to cents as the decimal it is stored as; a figure beyond the
+// range that is kept exactly (trillions) is shown as it is.
+double roundedForDisplay(double v) {
+    const Hours h = Hours::fromDouble(v);
+    return h.isExact() ? h.roundedToHundredths().toDouble() : v;
+}
+} // namespace
+
 QString formatHours(double v) {
-    return programLocale().toString(Hours::fromDouble(v).roundedToHundredths().toDouble(), 'f', 2);
+    return programLocale().toString(roundedForDisplay(v), 'f', 2);
 }
 
 QString formatMoney(double v) {
-    const double rounded = Hours::fromDouble(v).roundedToHundredths().toDouble();
+    const double rounded = roundedForDisplay(v);
     return rounded < 0 ? QStringLiteral("-$") + programLocale().toString(-rounded, 'f', 2)
                        : QStringLiteral("$") + programLocale().toString(rounded, 'f', 2);
 }

@@ -128,7 +128,15 @@ double Hours::toDouble() const {
 }
 
 Hours Hours::roundedToHundredths() const {
-    return Hours(hundredths() * (UnitsPerHour / 100));
+    constexpr std::int64_t Step = UnitsPerHour / 100;
+    // A value at the edge of the range stays there: rounded up it would
+    // leave the range.
+    const std::int64_t h = hundredths();
+    if (h > Max / Step)
+        return Hours(Max);
+    if (h < Min / Step)
+        return Hours(Min);
+    return Hours(h * Step);
 }
 
 std::int64_t Hours::hundredths() const {

@@ -11,6 +11,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 
 namespace qf {
 
@@ -44,6 +45,12 @@ public:
     QString text() const;
 
     constexpr bool isZero() const { return m_units == 0; }
+    // False for a value beyond the range kept exactly (some nine trillion
+    // hours), which saturated: it no longer stands for its decimal.
+    constexpr bool isExact() const {
+        return m_units != std::numeric_limits<std::int64_t>::max() &&
+               m_units != std::numeric_limits<std::int64_t>::min();
+    }
 
     Hours& operator+=(Hours other);
     Hours& operator-=(Hours other);
