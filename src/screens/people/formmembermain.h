@@ -5,8 +5,10 @@
 // the import.
 
 #include "screens/people/personform.h"
+#include "status/forecast.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +48,10 @@ public:
     // Opens the window of reminders to the members at risk within 90 days
     // (formmemberreminders.cpp).
     void ButtonRemindersClick();
+    // The forecast of the stored rows within 90 days, a member being edited
+    // written first; nothing when that write or the forecast fails (the
+    // user has been told).
+    std::optional<status::Forecast> forecastOfStoredRows();
     // Picks the folder for the transfer files; empty when cancelled. A
     // folder dialog unless replaced (tests).
     std::function<QString()> chooseTransferFolder;

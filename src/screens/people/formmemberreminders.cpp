@@ -88,15 +88,9 @@ void ReminderWindow::sendAll() {
 }
 
 void TFormMemberMain::ButtonRemindersClick() {
-    TDataModuleQF& d = dm();
-    if (d.TableMembers.isOpen() && d.TableMembers.isEditing() && !d.TableMembers.post())
+    const std::optional<status::Forecast> f = forecastOfStoredRows();
+    if (!f)
         return;
-    QString error;
-    const std::optional<status::Forecast> f = status::forecastMembers(d, 90, &error);
-    if (!f) {
-        messages()->error(error);
-        return;
-    }
     if (!m_reminderWindow)
         m_reminderWindow = new ReminderWindow(messages(), this);
     m_reminderWindow->showReminders(status::prepareReminders(*f));

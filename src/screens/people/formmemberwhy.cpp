@@ -69,18 +69,24 @@ void TFormMemberMain::ButtonWhyClick() {
                           status::explanationText(*e, d.state.options));
 }
 
-void TFormMemberMain::ButtonForecastClick() {
+std::optional<status::Forecast> TFormMemberMain::forecastOfStoredRows() {
     TDataModuleQF& d = dm();
     // The forecast reads the stored rows: a member being edited is written
     // first.
     if (d.TableMembers.isOpen() && d.TableMembers.isEditing() && !d.TableMembers.post())
-        return;
+        return std::nullopt;
     QString error;
-    const std::optional<status::Forecast> f = status::forecastMembers(d, 90, &error);
-    if (!f) {
+    std::optional<status::Forecast> f = status::forecastMembers(d, 90, &error);
+    if (!f)
         messages()->error(error);
+    return f;
+}
+
+void TFormMemberMain::ButtonForecastClick() {
+    TDataModuleQF& d = dm();
+    const std::optional<status::Forecast> f = forecastOfStoredRows();
+    if (!f)
         return;
-    }
     reports::ForecastReport built = reports::buildForecastReport(d, *f);
     if (!built.ok) {
         messages()->error(built.error);
