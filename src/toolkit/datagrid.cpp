@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -268,6 +269,13 @@ protected:
             m_grid->keyReleased(static_cast<QKeyEvent*>(ev));
             if (!alive)
                 return true;
+        } else if (ev->type() == QEvent::FocusOut &&
+                   static_cast<QFocusEvent*>(ev)->reason() == Qt::ActiveWindowFocusReason) {
+            // Another window (a message) took the focus: the editor stays
+            // open and has the focus back when the grid's window is active
+            // again. Closed now, it would be disposed of by the message's
+            // event loop, under the caller that may be giving it the focus.
+            return false;
         }
         return QStyledItemDelegate::eventFilter(obj, ev);
     }
