@@ -114,6 +114,13 @@ void TestCliReport::refused_data() {
         << QStringList{"volunteer-events", "--member", "1",         "--from",
                        "2026-02-30",       "--to",     "2026-03-01"}
         << "--from and --to want dates as YYYY-MM-DD";
+    QTest::newRow("start after end")
+        << QStringList{"volunteer-events", "--member", "1",         "--from",
+                       "2026-03-01",       "--to",     "2026-02-01"}
+        << "--from 2026-03-01 is after --to 2026-02-01";
+    QTest::newRow("chapter report, start after end")
+        << QStringList{"member-hours", "--from", "2026-03-01", "--to", "2026-02-01"}
+        << "--from 2026-03-01 is after --to 2026-02-01";
 }
 
 void TestCliReport::refused() {

@@ -840,7 +840,18 @@ void TestReportExport::secondExportReplacesFirst() {
     second.titleText = "Second Title";
     QString error;
     QVERIFY2(exportReport(landscapeLayout(), landscapeData(), first, &error), qPrintable(error));
+    // Readable as any file the user makes there, whatever way it was written.
+    QFile plain(folder.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QCOMPARE(QFile::permissions(path), QFile::permissions(plain.fileName()));
+    QVERIFY(plain.remove());
+    // The file replaced keeps the rights it was given.
+    const auto given = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                       QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    QVERIFY(QFile::setPermissions(path, given));
     QVERIFY2(exportReport(landscapeLayout(), landscapeData(), second, &error), qPrintable(error));
+    QCOMPARE(QFile::permissions(path), given);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(path).fileName()});
     const QByteArray content =

@@ -60,7 +60,8 @@ private slots:
     void halfFilledRangeRefused();
     void commandLine_data();
     void commandLine();
-    void commandLineRefusesHalfRange();
+    void commandLineRefusesBadRange_data();
+    void commandLineRefusesBadRange();
 };
 
 void TestReportState::goldenFile_data() {
@@ -182,13 +183,24 @@ void TestReportState::commandLine() {
     compareLines(readAll(out), ::golden(golden));
 }
 
-void TestReportState::commandLineRefusesHalfRange() {
+void TestReportState::commandLineRefusesBadRange_data() {
+    QTest::addColumn<QStringList>("range");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one end") << QStringList{"--from", "2024-01-01"}
+                             << QString(DatesBothOrNeitherMessage);
+    QTest::newRow("start after end") << QStringList{"--from", "2024-12-31", "--to", "2024-01-01"}
+                                     << "--from 2024-12-31 is after --to 2024-01-01";
+}
+
+void TestReportState::commandLineRefusesBadRange() {
+    QFETCH(QStringList, range);
+    QFETCH(QString, message);
     Chapter c;
     const QString out = c.dir.filePath("State Report.tab");
     const auto r =
-        runProgram({"--db", c.path, "state-report", "--from", "2024-01-01", "--out", out});
+        runProgram(QStringList{"--db", c.path, "state-report"} + range + QStringList{"--out", out});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(DatesBothOrNeitherMessage), qPrintable(r.err));
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(out));
 }
 

@@ -4,6 +4,7 @@
 
 #include "ruletests.h"
 #include "store/typednumber.h"
+#include "store/valuetext.h"
 
 #include <cmath>
 #include <limits>
@@ -83,6 +84,7 @@ private slots:
     void writeNumber_data();
     void writeNumber();
     void editedHoursChecked();
+    void storedTextKeptAsItWas();
     void upgradeKeepsNegativeHours();
     void wholeNumbersNeverWrapped_data();
     void wholeNumbersNeverWrapped();
@@ -106,6 +108,9 @@ void TestRulesNumbers::writeNumber_data() {
         << vep << "EventHours" << QVariant(NaN) << hoursMessage("EventHours");
     QTest::newRow("event hours negative")
         << vep << "EventHours" << QVariant(-5.0) << hoursMessage("EventHours");
+    QTest::newRow("event hours a text")
+        << vep << "EventHours" << QVariant("lots") << "EventHours: lots is not a valid number.";
+    QTest::newRow("event hours a number as text") << vep << "EventHours" << QVariant("2.5") << "";
     QTest::newRow("event hours 0") << vep << "EventHours" << QVariant(0.0) << "";
     QTest::newRow("event hours some") << vep << "EventHours" << QVariant(2.5) << "";
     QTest::newRow("travel hours negative")
@@ -211,6 +216,26 @@ void TestRulesNumbers::editedHoursChecked() {
     QCOMPARE(c.messages.errors, QStringList{hoursMessage("EventHours")});
     t.cancel();
     QCOMPARE(stored(c, "SELECT EventHours FROM VolunteerEventsParticipation").toDouble(), 3.0);
+}
+
+// A stored text that is no number is shown as it is, never as 0, and the
+// row keeps it when another of its columns is changed.
+void TestRulesNumbers::storedTextKeptAsItWas() {
+    Chapter c;
+    fixture(c);
+    Values values = rowOf("VolunteerEventsParticipation");
+    values["EventHours"] = 3.0;
+    QVERIFY(write(c, "VolunteerEventsParticipation", values));
+    QVERIFY(sql(c, "UPDATE VolunteerEventsParticipation SET EventHours = 'lots'"));
+    Table& t = c.dm->TableVolunteerEventsParticipation;
+    t.refresh();
+    QCOMPARE(t.value("EventHours"), QVariant("lots"));
+    QCOMPARE(exportValue(t.fieldDef("EventHours"), t.value("EventHours")), QVariant("lots"));
+    QVERIFY(editRow(t, {{"TravelHours", 1.5}}));
+    QCOMPARE(stored(c, "SELECT EventHours FROM VolunteerEventsParticipation"), QVariant("lots"));
+    QVERIFY(!editRow(t, {{"EventHours", "more"}}));
+    QCOMPARE(c.messages.errors, QStringList{"EventHours: more is not a valid number."});
+    t.cancel();
 }
 
 // The upgrade copies older rows as they were, negative hours included, but

@@ -253,6 +253,13 @@ void TestSync::refusedRowChangesNothing_data() {
                        "max(MemberID), 'Owls 1/5/2026' from Members"}
         << "Training class entered does not match any known class!"
         << "Training \"Owls 1/5/2026\"";
+    // A text that is no number in the other copy is neither read as 0 nor
+    // taken over: the row is refused as a typed one would be.
+    QTest::newRow("hours changed to a text")
+        << QStringList{"update VolunteerEventsParticipation set EventHours = 'lots' where rowid = "
+                       "(select min(rowid) from VolunteerEventsParticipation)"}
+        << "EventHours: lots is not a valid number."
+        << "VolunteerEventsParticipation row MemberID";
 }
 
 void TestSync::refusedRowChangesNothing() {

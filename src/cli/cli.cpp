@@ -31,6 +31,30 @@ int usage(const QString& text) {
     return 2;
 }
 
+bool readDateRange(const QString& from, const QString& to, QString* startText, QString* endText,
+                   QString* error) {
+    QDate dates[2];
+    const QString* isos[2] = {&from, &to};
+    QString* texts[2] = {startText, endText};
+    for (int i = 0; i < 2; ++i) {
+        if (isos[i]->isEmpty())
+            continue;
+        dates[i] = QDate::fromString(*isos[i], Qt::ISODate);
+        if (!dates[i].isValid()) {
+            *error = QStringLiteral("--from and --to want dates as YYYY-MM-DD, not \"%1\".")
+                         .arg(*isos[i]);
+            return false;
+        }
+        *texts[i] = shortDate(dates[i]);
+    }
+    if (dates[0].isValid() && dates[1].isValid() && dates[0] > dates[1]) {
+        *error =
+            QStringLiteral("--from %1 is after --to %2: the range holds no day.").arg(from, to);
+        return false;
+    }
+    return true;
+}
+
 void CliMessages::error(const QString& t) {
     errors << t;
     if (!quiet)

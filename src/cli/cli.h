@@ -70,6 +70,12 @@ int fail(const QString& text);
 // Usage error: prints text and returns 2.
 int usage(const QString& text);
 
+// --from and --to (YYYY-MM-DD, either may be left out) as the short dates a
+// screen's date boxes would show. False, with the message in *error, for a
+// text that is no date or a start after the end.
+bool readDateRange(const QString& from, const QString& to, QString* startText, QString* endText,
+                   QString* error);
+
 // Runs the command line. Returns the exit status, or -1 when the arguments
 // ask for the main window (no subcommand). *opts receives the global options.
 int run(const QStringList& args, GlobalOptions* opts);

@@ -97,16 +97,8 @@ int officersReport(Context& ctx, const Options& o) {
 int miscReport(Context& ctx, const Options& o, int type) {
     MiscChoice choice;
     choice.type = type;
-    for (const auto& [iso, text] :
-         {std::pair{o.from, &choice.startText}, std::pair{o.to, &choice.endText}}) {
-        if (iso.isEmpty())
-            continue;
-        const QDate d = QDate::fromString(iso, Qt::ISODate);
-        if (!d.isValid())
-            return fail(
-                QStringLiteral("--from and --to want dates as YYYY-MM-DD, not \"%1\".").arg(iso));
-        *text = shortDate(d);
-    }
+    if (QString why; !readDateRange(o.from, o.to, &choice.startText, &choice.endText, &why))
+        return fail(why);
     if (!ctx.open(OpenMode::ReadOnly))
         return 1;
     choice.abbreviation = abbrevForReports(ctx.dm.settings());
@@ -194,16 +186,8 @@ int cmdReport(Context& ctx, const QStringList& args) {
     MemberReportChoice choice;
     choice.type = type;
     // The dates as the screen's boxes would show them.
-    for (const auto& [iso, text] :
-         {std::pair{o.from, &choice.startText}, std::pair{o.to, &choice.endText}}) {
-        if (iso.isEmpty())
-            continue;
-        const QDate d = QDate::fromString(iso, Qt::ISODate);
-        if (!d.isValid())
-            return fail(
-                QStringLiteral("--from and --to want dates as YYYY-MM-DD, not \"%1\".").arg(iso));
-        *text = shortDate(d);
-    }
+    if (QString why; !readDateRange(o.from, o.to, &choice.startText, &choice.endText, &why))
+        return fail(why);
     if (!o.sort.isEmpty()) {
         int found = -1;
         for (int i = 0; i < sortDirectionItems().size(); ++i)

@@ -29,23 +29,15 @@ int cmdStateReport(Context& ctx, const QStringList& args) {
     if (outPath.isEmpty())
         return usage(QStringLiteral("state-report: --out FILE is needed."));
     // The dates as the screen's boxes would show them.
-    QString startText, endText;
-    for (const auto& [iso, text] : {std::pair{from, &startText}, std::pair{to, &endText}}) {
-        if (iso.isEmpty())
-            continue;
-        const QDate d = QDate::fromString(iso, Qt::ISODate);
-        if (!d.isValid())
-            return fail(
-                QStringLiteral("--from and --to want dates as YYYY-MM-DD, not \"%1\".").arg(iso));
-        *text = shortDate(d);
-    }
+    QString startText, endText, error;
+    if (!readDateRange(from, to, &startText, &endText, &error))
+        return fail(error);
     if (!ctx.open(OpenMode::ReadOnly))
         return 1;
     const reports::StateReport r = reports::buildStateReport(
         ctx.dm, startText, endText, abbrevForReports(ctx.dm.settings()), ctx.dm.state.today());
     if (!r.ok)
         return fail(r.error);
-    QString error;
     if (!reports::writeStateReport(QFileInfo(outPath).absoluteFilePath(), r.rows, &error))
         return fail(error);
     out() << "Wrote " << outPath << " (" << r.startText << " to " << r.endText << ")\n";

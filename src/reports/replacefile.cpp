@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace qf::reports {
@@ -15,6 +16,29 @@ void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
 }
+
+// What a file made now would get: read and write as the user's file mask
+// allows.
+QFileDevice::Permissions newFilePermissions() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions p;
+    if (mode & S_IRUSR)
+        p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & S_IWUSR)
+        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & S_IRGRP)
+        p |= QFileDevice::ReadGroup;
+    if (mode & S_IWGRP)
+        p |= QFileDevice::WriteGroup;
+    if (mode & S_IROTH)
+        p |= QFileDevice::ReadOther;
+    if (mode & S_IWOTH)
+        p |= QFileDevice::WriteOther;
+    return p;
+}
+
 } // namespace
 
 bool writeReplacing(const QString& path, const QByteArray& bytes, QString* error) {
@@ -46,6 +70,10 @@ QString createTemporaryBeside(const QString& path, QString* error) {
     }
     const QString name = file.fileName();
     file.close();
+    // A temporary file is the owner's alone; the report becomes a file like
+    // any other: the one it replaces keeps its rights, a new one gets what
+    // the user's file mask gives.
+    QFile::setPermissions(name, target.exists() ? QFile::permissions(path) : newFilePermissions());
     return name;
 }
 

@@ -10,6 +10,7 @@
 #include "rules/ruleutil.h"
 #include "store/dates.h"
 #include "store/hours.h"
+#include "store/typednumber.h"
 
 #include <cmath>
 #include <limits>
@@ -46,6 +47,8 @@ void checkWhole(TDataModuleQF& dm, const FieldDef& f, const QVariant& v, bool ho
                        .arg(hi));
 }
 
+bool entered(const TDataModuleQF& dm, const Dataset& ds, const QStringList& columns);
+
 void checkNumbers(TDataModuleQF& dm, const Dataset& ds) {
     // The upgrade copies older rows as they were; only what no number can
     // mean is kept out of them.
@@ -57,6 +60,15 @@ void checkNumbers(TDataModuleQF& dm, const Dataset& ds) {
         if (v.isNull())
             continue;
         const bool hours = isHours(f) && !upgrading;
+        const bool number = isWhole(f.type) || f.type == FieldType::Real;
+        if (number && v.typeId() == QMetaType::QString) {
+            // Text that is no number (kept as it was, see toFieldValue):
+            // refused when entered; a stored row keeps what it held.
+            if (entered(dm, ds, {f.name}))
+                refuse(dm,
+                       QStringLiteral("%1: %2.").arg(f.name, invalidNumberMessage(v.toString())));
+            continue;
+        }
         if (isWhole(f.type)) {
             checkWhole(dm, f, v, hours);
         } else if (f.type == FieldType::Real) {

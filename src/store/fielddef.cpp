@@ -13,6 +13,18 @@ bool fitsInt(qlonglong n) {
     return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
 }
 
+bool isText(const QVariant& v) {
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+}
+
+// A text that reads as a number the way a stored value is read ("2.5",
+// " 3", "1e2"); "lots" or an empty text does not.
+bool isNumberText(const QVariant& v) {
+    bool ok = false;
+    v.toString().toDouble(&ok);
+    return ok;
+}
+
 // A whole number as an int. A number that an int cannot hold (beyond its
 // range, not finite) is kept as it was given rather than cut or wrapped
 // round, so that the record rules see and refuse the value that was meant.
@@ -28,9 +40,13 @@ QVariant wholeNumber(const QVariant& v) {
     }
     default: {
         const qlonglong n = v.toLongLong(&ok);
-        if (!ok)
-            return v.toInt(); // no number at all: 0, as before
-        return fitsInt(n) ? QVariant(int(n)) : QVariant(n);
+        if (ok)
+            return fitsInt(n) ? QVariant(int(n)) : QVariant(n);
+        if (isText(v) && v.toString().trimmed().isEmpty())
+            return {};
+        if (isText(v) && !isNumberText(v))
+            return v.toString(); // no number at all: kept, for the rules to refuse
+        return v.toInt();
     }
     }
 }
@@ -53,6 +69,10 @@ QVariant toFieldValue(const FieldDef& f, const QVariant& v) {
     case FieldType::Int32:
         return wholeNumber(v);
     case FieldType::Real:
+        if (isText(v) && v.toString().trimmed().isEmpty())
+            return {};
+        if (isText(v) && !isNumberText(v))
+            return v.toString(); // no number at all: kept, for the rules to refuse
         return v.toDouble();
     case FieldType::Bool:
         if (v.typeId() == QMetaType::QString) {

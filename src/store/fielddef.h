@@ -21,6 +21,9 @@ struct FieldDef {
 
 // Converts any value to the representation a field of this type holds in
 // memory: QString (cut to width), int, double, bool or QDate; null stays null.
+// A blank text in a number column is null; a text that is no number at all
+// ("lots") is kept as the text, never read as 0, for the record rules to
+// refuse when it is entered.
 QVariant toFieldValue(const FieldDef& f, const QVariant& v);
 
 // Converts an in-memory value to what is bound into SQLite: ISO date text,

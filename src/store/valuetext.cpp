@@ -78,6 +78,9 @@ QVariant exportValue(const FieldDef& f, const QVariant& v) {
     case FieldType::Date:
         return isoDate(v.toDate());
     case FieldType::Real:
+        // A stored text that is no number goes out as it is, not as 0.
+        if (v.typeId() == QMetaType::QString)
+            return v;
         // Plain digits, never an exponent, so that import reads it back.
         return QLocale::c().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     default:
