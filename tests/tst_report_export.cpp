@@ -925,7 +925,7 @@ void TestReportExport::failedExportLeavesNoFile() {
     const QString missing = folder.filePath("no such folder/Report.RTF");
     error.clear();
     QVERIFY(!exportReport(landscapeLayout(), landscapeData(), request(type, missing), &error));
-    QVERIFY(!error.isEmpty());
+    QVERIFY2(error.contains(missing), qPrintable(error));
     QVERIFY(!QFile::exists(missing));
 }
 

@@ -48,7 +48,7 @@ bool writePdf(const DocumentParts& parts, const ReportRequest& request, const QS
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        fail(error, file.errorString());
+        fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }
     {
@@ -105,7 +105,7 @@ bool writePdf(const DocumentParts& parts, const ReportRequest& request, const QS
         painter.end();
     }
     if (!file.commit()) {
-        fail(error, file.errorString());
+        fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }
     return true;
