@@ -110,6 +110,25 @@ private slots:
             << head + "7,Ren\xe9,X\n"
             << QStringList{"--encoding=utf-8"} << 1 << "is not UTF-8 (byte 34"
             << "";
+        // A spreadsheet's "Unicode text": UTF-16 with its mark, tabs between
+        // fields; one set up for a decimal comma writes semicolons; an old
+        // one ends lines with a lone CR.
+        QByteArray utf16 = "\xff\xfe";
+        for (const QChar c :
+             QString::fromUtf8("MemberID\tFirstName\tLastName\r\n7\tRené\tCafé, Jr\r\n")) {
+            utf16 += char(c.unicode() & 0xff);
+            utf16 += char(c.unicode() >> 8);
+        }
+        QTest::newRow("utf-16 with tabs")
+            << utf16 << QStringList{} << 0 << "" << QString::fromUtf8("\"René|Café, Jr\"");
+        QTest::newRow("semicolons")
+            << QByteArray("MemberID;FirstName;LastName\n7;\"Ann; Jo\";Lee, Jr\n") << QStringList{}
+            << 0 << ""
+            << "\"Ann; Jo|Lee, Jr\"";
+        QTest::newRow("lone CR line ends")
+            << QByteArray("MemberID,FirstName,LastName\r7,\"Ann\rJo\",Lee\r") << QStringList{} << 0
+            << ""
+            << "\"Ann\rJo|Lee\"";
         QTest::newRow("unknown encoding")
             << head + "7,Ren,X\n"
             << QStringList{"--encoding", "latin-9"} << 2 << "--encoding wants utf-8 or windows-1252"

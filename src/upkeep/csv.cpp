@@ -2,7 +2,35 @@
 
 namespace qf::csv {
 
-Reader::Reader(QString text) : m_text(std::move(text)) {}
+namespace {
+
+QChar separatorOfFirstLine(const QString& text) {
+    int comma = 0, semicolon = 0, tab = 0;
+    bool inQuotes = false;
+    for (const QChar c : text) {
+        if (c == u'"')
+            inQuotes = !inQuotes;
+        else if (!inQuotes && (c == u'\n' || c == u'\r'))
+            break;
+        else if (!inQuotes && c == u',')
+            ++comma;
+        else if (!inQuotes && c == u';')
+            ++semicolon;
+        else if (!inQuotes && c == u'\t')
+            ++tab;
+    }
+    if (tab > comma && tab >= semicolon)
+        return u'\t';
+    if (semicolon > comma)
+        return u';';
+    return u',';
+}
+
+} // namespace
+
+Reader::Reader(QString text, QChar separator)
+    : m_text(std::move(text)),
+      m_separator(separator.isNull() ? separatorOfFirstLine(m_text) : separator) {}
 
 bool Reader::next(Record* record, int* line) {
     const qsizetype n = m_text.size();
@@ -24,7 +52,7 @@ bool Reader::next(Record* record, int* line) {
                         inQuotes = false;
                     }
                 } else {
-                    if (c == '\n')
+                    if (c == '\n' || (c == '\r' && (m_pos >= n || m_text[m_pos] != '\n')))
                         ++m_line;
                     cur.text += c;
                 }
@@ -34,13 +62,13 @@ bool Reader::next(Record* record, int* line) {
                 inQuotes = true;
                 cur.quoted = true;
                 fieldStarted = true;
-            } else if (c == ',') {
+            } else if (c == m_separator) {
                 rec.append(std::move(cur));
                 cur = Field{};
                 fieldStarted = false;
-            } else if (c == '\r') {
+            } else if (c == '\r' && m_pos < n && m_text[m_pos] == '\n') {
                 // part of a CRLF line end
-            } else if (c == '\n') {
+            } else if (c == '\n' || c == '\r') {
                 ++m_line;
                 break;
             } else {

@@ -1,7 +1,10 @@
 #pragma once
 // Comma-separated values as spreadsheets write them: fields with commas,
 // quotes or line breaks are quoted, quotes doubled. An unquoted empty field
-// is "no value"; a quoted empty field ("") is the empty text.
+// is "no value"; a quoted empty field ("") is the empty text. Spreadsheets
+// set up for a decimal comma separate fields with semicolons, and their
+// "text" exports with tabs: the reader takes the separator its first line
+// uses. Lines end in LF, CRLF or a lone CR.
 
 #include <QList>
 #include <QString>
@@ -20,7 +23,11 @@ using Record = QList<Field>;
 // text's size whatever the width of its records.
 class Reader {
 public:
-    explicit Reader(QString text);
+    // Reads text separated by separator; a null separator is the one of
+    // comma, semicolon and tab that the first line holds most of outside
+    // quotes (comma when it holds none).
+    explicit Reader(QString text, QChar separator = QChar());
+    QChar separator() const { return m_separator; }
     // The next record and the number of its first line. False at the end of
     // the text, or on an unterminated quote (error() then says where).
     bool next(Record* record, int* line);
@@ -28,6 +35,7 @@ public:
 
 private:
     QString m_text;
+    QChar m_separator;
     qsizetype m_pos = 0;
     int m_line = 1;
     QString m_error;

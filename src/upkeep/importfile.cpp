@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace qf {
@@ -27,10 +28,24 @@ bool readImportFile(const QString& path, Encoding encoding, ImportFile* out, QSt
         return false;
     }
     f.close();
-    // A spreadsheet's "CSV UTF-8" starts with a byte order mark.
+    // A spreadsheet's "CSV UTF-8" starts with a byte order mark; its
+    // "Unicode text" is UTF-16 with one.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    const DecodedText decoded = decodeText(bytes, encoding);
+    const bool utf16le = bytes.startsWith("\xFF\xFE"), utf16be = bytes.startsWith("\xFE\xFF");
+    DecodedText decoded;
+    if (utf16le || utf16be) {
+        QStringDecoder utf16(utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        decoded.text = utf16.decode(bytes.mid(2));
+        decoded.ok = !utf16.hasError();
+        if (!decoded.ok) {
+            *error = QStringLiteral("%1 is not valid UTF-16 text; nothing was imported.").arg(path);
+            return false;
+        }
+    } else {
+        decoded = decodeText(bytes, encoding);
+    }
     if (!decoded.ok) {
         *error = QStringLiteral("%1 is not UTF-8 (byte %2 is not part of a UTF-8 character); "
                                 "nothing was imported. Give --encoding windows-1252 for a "
