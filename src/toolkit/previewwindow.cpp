@@ -8,6 +8,7 @@
 #include "toolkit/reportexport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -195,7 +197,10 @@ PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::renderPages(QPrinter* printer) const {
     // The preview asks more than once; each time the pages are laid out
-    // anew and nothing else changes.
+    // anew and nothing else changes. A report of thousands of rows takes a
+    // second or two: the pointer says the program is at work meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const QList<reports::ReportPage> pages =
         reports::paginate(m_layout, m_data, m_request, printer);
     QPainter painter(printer);
