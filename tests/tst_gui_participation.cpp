@@ -155,6 +155,8 @@ private slots:
     void transferCommentOnItsOwnRow();
     void typedNumbersInGrids_data();
     void typedNumbersInGrids();
+    void typedOverStoredHours_data();
+    void typedOverStoredHours();
     void deleteInDateColumns_data();
     void deleteInDateColumns();
     void ctrlDeleteAsksTheGenericQuestion_data();
@@ -646,6 +648,12 @@ void TestGuiParticipation::typedNumbersInGrids_data() {
     QTest::newRow("event hours with an exponent")
         << events << QStringList{"Cleanup 6/1/2026", "7/1/2026", "1e12"}
         << "1e12 is not a valid number" << eventRow;
+    QTest::newRow("event hours as a time")
+        << events << QStringList{"Cleanup 6/1/2026", "7/1/2026", "8:30"}
+        << "8:30 is not a valid number" << eventRow;
+    QTest::newRow("event hours with a unit")
+        << events << QStringList{"Cleanup 6/1/2026", "7/1/2026", "2h"} << "2h is not a valid number"
+        << eventRow;
     QTest::newRow("event hours beyond a day")
         << events << QStringList{"Cleanup 6/1/2026", "7/1/2026", "99999999999"}
         << "One day's row holds at most 24 hours: 99999999999.00 event hours and 0.00 travel "
@@ -680,6 +688,54 @@ void TestGuiParticipation::typedNumbersInGrids() {
         QCOMPARE(s.table(0).state(), DataSetState::Insert);
         s.form->navigator(0)->click(NavButton::Cancel);
     }
+    QVERIFY(s.form->closeForm());
+}
+
+// Text that is no number typed over a stored row's hours, then Return and
+// Post, or a click on another row: the row keeps its stored hours and the
+// user is told, never a number made of the text's first digits.
+void TestGuiParticipation::typedOverStoredHours_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("clickAnotherRow");
+    QTest::newRow("a time, Post") << "8:30" << false;
+    QTest::newRow("a unit, Post") << "2h" << false;
+    QTest::newRow("an exponent, another row") << "1e3" << true;
+    QTest::newRow("both separators, another row") << "1.234,5" << true;
+}
+
+void TestGuiParticipation::typedOverStoredHours() {
+    QFETCH(QString, typed);
+    QFETCH(bool, clickAnotherRow);
+    Screen s("TFormEventParticipation");
+    QVERIFY(s.show());
+    const QString stored = "SELECT EventHours FROM VolunteerEventsParticipation WHERE EventDate = "
+                           "'2026-05-02'";
+    QCOMPARE(s.db(stored), QStringList{"3"});
+    QVERIFY(s.table(0).locate("EventDate", QDate(2026, 5, 2)));
+    // A click on the cell, the text typed, Return; then a click on the
+    // navigator's Post or on another row, as a person does it.
+    QTableView* view = s.grid(0)->view();
+    const int row = s.table(0).recNo();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 2)).center());
+    type(typed);
+    key(Qt::Key_Return);
+    // The cell opened again on the text (a double-click, as Return does in
+    // some windows) hands it back as typed.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       view->visualRect(view->model()->index(row, 2)).center());
+    if (clickAnotherRow) {
+        const int other = row == 0 ? 1 : 0;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(other, 0)).center());
+    } else {
+        QTest::mouseClick(s.form->navigator(0)->button(NavButton::Post), Qt::LeftButton);
+    }
+    QVERIFY2(s.c.messages.errors.contains(typed + " is not a valid number"),
+             qPrintable(s.c.messages.errors.join('\n')));
+    QCOMPARE(s.db(stored), QStringList{"3"});
+    if (s.table(0).isEditing())
+        s.form->navigator(0)->click(NavButton::Cancel);
     QVERIFY(s.form->closeForm());
 }
 

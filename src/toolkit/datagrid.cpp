@@ -132,9 +132,14 @@ public:
             return; // the editor itself is being written from
         if (index.row() == m_grid->model()->currentRow() && holdsUntaken(index.column())) {
             // The text that is no number stays as typed.
+            // It is still the user's own text: an editor opened on it again
+            // (Return reopens the cell) hands it back as typed, not as a
+            // value of the program's, when it closes.
             auto* le = qobject_cast<QLineEdit*>(editor);
             if (le && le->text() != m_untaken.value(index.column()).text)
                 le->setText(m_untaken.value(index.column()).text);
+            if (le)
+                le->setProperty(TypedProperty, true);
             return;
         }
         // The editor is left alone while it holds the cell's value already:
