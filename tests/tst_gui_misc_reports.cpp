@@ -23,6 +23,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace qf;
@@ -279,8 +280,15 @@ void TestGuiMiscReports::stateReport() {
     Chapter c;
     fillMiscChapter(*c.dm);
     c.dm->settings().abbrev = "QFC";
-    QTemporaryDir temp;
+    QTemporaryDir temp, home;
     c.dm->state.TempFolder = temp.path();
+    const QByteArray homeBefore = qgetenv("HOME"), configBefore = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    const auto restoreHome = qScopeGuard([&] {
+        qputenv("HOME", homeBefore);
+        qputenv("XDG_CONFIG_HOME", configBefore);
+    });
     Recorders rec;
     rec.mail.status = mailStatus;
     TFormMiscReport form(*c.dm);
@@ -301,12 +309,20 @@ void TestGuiMiscReports::stateReport() {
     QVERIFY(rec.mail.sent[0].body.isEmpty());
     QCOMPARE(rec.mail.sent[0].attachment, path);
     QVERIFY(rec.previewer.shown.isEmpty()); // no layout runs
+    // A mail not sent leaves a copy of the file in the documents folder,
+    // which the program does not empty when it closes, and says where.
+    const QString kept = home.filePath("Documents/Quillfern/State Report.tab");
     QCOMPARE(c.messages.errors,
-             mailStatus ? QStringList{mailNotSentText(mailStatus, path)} : QStringList{});
-    if (mailStatus == 3)
+             mailStatus ? QStringList{mailNotSentText(mailStatus, kept)} : QStringList{});
+    QCOMPARE(QFile::exists(kept), mailStatus != 0);
+    if (mailStatus == 3) {
         QCOMPARE(c.messages.errors.value(0),
-                 "Email was not sent: no mail program was found.\n\nThe file is saved as " + path +
+                 "Email was not sent: no mail program was found.\n\nThe file is saved as " + kept +
                      ".");
+        QFile copy(kept);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), bytes);
+    }
     // The boxes show the previous calendar year afterwards; the mode is off.
     QCOMPARE(form.startDate()->text(), QString("01/01/2025"));
     QCOMPARE(form.endDate()->text(), QString("12/31/2025"));

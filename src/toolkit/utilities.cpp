@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -247,12 +248,34 @@ QString mailNotSentText(int status, const QString& attachment) {
     return text;
 }
 
+QString keepForUser(const QString& file) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QDir dir(folder + QStringLiteral("/Quillfern"));
+    if (!QDir().mkpath(dir.path()))
+        return {};
+    const QFileInfo info(file);
+    QString target = dir.filePath(info.fileName());
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = dir.filePath(
+            QStringLiteral("%1 (%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+    return QFile::copy(file, target) ? target : QString();
+}
+
 int sendMail(Messages* messages, const QString& subject, const QString& body,
              const QString& attachment, const QString& address, const QString& displayName) {
     const QString name = displayName.isEmpty() ? address : displayName;
     const int status = mailSender()->send(subject, body, attachment, address, name);
-    if (status != 0 && messages)
-        messages->error(mailNotSentText(status, attachment));
+    if (status != 0 && messages) {
+        // The file was written for the mail into the folder emptied when the
+        // program closes: the user keeps a copy of it where files stay.
+        QString kept = attachment;
+        if (!attachment.isEmpty() && QFileInfo::exists(attachment))
+            if (const QString copy = keepForUser(attachment); !copy.isEmpty())
+                kept = copy;
+        messages->error(mailNotSentText(status, kept));
+    }
     return status;
 }
 

@@ -40,6 +40,11 @@ inline constexpr const char* MailNotSentMessage = "Email was not sent";
 // program was found.\n\nThe file is saved as /tmp/x.pdf."
 QString mailNotSentText(int status, const QString& attachment);
 
+// A copy of file in the user's documents folder ("Quillfern" in it, made
+// when missing), under its own name or "name (2).ext" when that is taken.
+// Empty when no copy could be made.
+QString keepForUser(const QString& file);
+
 // Hands one prepared mail to a mail program for the user to review and
 // send. Returns 0 when handed over, anything else when not.
 class MailSender {
