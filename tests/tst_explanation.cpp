@@ -305,6 +305,24 @@ private slots:
                      qPrintable(QLatin1String(line) + "\n---\n" + text));
     }
 
+    void thousandthsShortOfTheHours() {
+        // Hours typed with three decimals: 39.996 volunteer hours are not
+        // shown as the 40.00 they fall short of, and what is missing is a
+        // hundredth, not "0.00".
+        Case c("2024-01-10", "2024-02-01", "2026-12-12", -1,
+               {"vol 2026-02-01 9.999", "vol 2026-03-01 9.999", "vol 2026-04-01 9.999",
+                "vol 2026-05-01 9.999", "train 2026-05-23 8"});
+        QVERIFY(!c.e->certified);
+        QCOMPARE(c.e->volunteerNeeded.text(), QString("0.01"));
+        const QString text = explanationText(*c.e, c.f.dm->state.options);
+        for (const char* line :
+             {"  Volunteer hours: 39.996 of 40.00\n",
+              "  Still needed by 12/31/2026: 0.01 volunteer and 0.00 training hours.\n"})
+            QVERIFY2(text.contains(QLatin1String(line)),
+                     qPrintable(QLatin1String(line) + "\n---\n" + text));
+        c.f.explanationAgrees(1);
+    }
+
     void storedStandingOutOfDate() {
         // Hours entered after the last evaluation: the explanation says
         // what an evaluation now would change.

@@ -3,6 +3,7 @@
 #include "store/dates.h"
 
 #include <QJsonArray>
+#include <QLocale>
 #include <algorithm>
 #include <set>
 
@@ -10,8 +11,13 @@ namespace qf::status {
 
 namespace {
 
+// Two decimals, or as many as the hours hold when they are no whole
+// number of hundredths: 39.996 counted hours are not shown as the 40.00
+// they fall short of.
 QString hoursText(Hours h) {
-    return formatHours(h.roundedToHundredths().toDouble());
+    if (h.roundedToHundredths() == h || !h.isExact())
+        return formatHours(h.roundedToHundredths().toDouble());
+    return QLocale::c().toString(h.toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
 QJsonValue isoOrNull(const QDate& d) {

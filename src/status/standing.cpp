@@ -20,7 +20,13 @@ QDate lastActiveDate(const QDate& graduated, const QDate& lastActivity) {
 
 Hours hoursMissing(Hours have, double need) {
     const Hours n = Hours::fromDouble(need);
-    return have >= n ? Hours() : n - have;
+    if (have >= n)
+        return Hours();
+    // In the hundredths hours are entered with: a shortfall of 0.004 is
+    // 0.01 still to do, never a "0.00" that leaves the member uncertified.
+    const Hours missing = n - have;
+    const Hours rounded = missing.roundedToHundredths();
+    return rounded >= missing ? rounded : rounded + Hours::fromUnits(Hours::UnitsPerHour / 100);
 }
 
 bool graduates(Hours attended, Hours transferred, Hours required) {

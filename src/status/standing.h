@@ -62,7 +62,8 @@ struct Window {
 // Window i (0 = the year of joining) given whether window i - 1 certified.
 Window certificationWindow(int i, bool certifiedBefore, const QDate& joined, const QDate& limit);
 
-// What is missing of a number of hours; nothing when they are reached.
+// What is missing of a number of hours, rounded up to a hundredth; nothing
+// when they are reached.
 Hours hoursMissing(Hours have, double need);
 
 enum class ActivityType { Volunteer = 1, Training = 2 };
