@@ -331,6 +331,13 @@ private slots:
         QTest::newRow("a thousands comma is refused, not read as a decimal comma")
             << QByteArray("MemberID,FirstName,LastName\n\"1,000\",Bo,Ray\n") << QStringList{} << 1
             << "1,000 is not a valid number";
+        QTest::newRow("a point before three digits in a semicolon file is refused")
+            << QByteArray("MemberID;FirstName;LastName\n1.500;Bo;Ray\n") << QStringList{} << 1
+            << "MemberID: 1.500 is not a valid number (in a file separated by semicolons";
+        QTest::newRow("semicolons, -1 for yes")
+            << QByteArray("MemberID;FirstName;LastName;HomePhone;CurrentWaiver\n"
+                          "2;Bo;Ray;555-0102;-1\n3;Cy;Day;555-0103;0\n")
+            << QStringList{} << 0 << "2|Bo|Ray||(   )555-0102|1\n3|Cy|Day||(   )555-0103|0\n";
         QTest::newRow("a header without a column")
             << sheet << QStringList{} << 1 << "has no column \"Joined\"";
         QTest::newRow("--map to a column the table lacks")

@@ -59,6 +59,7 @@ bool readImportFile(const QString& path, Encoding encoding, ImportFile* out, QSt
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     csv::Reader reader(text);
+    out->separator = reader.separator();
     csv::Record header;
     int line = 0;
     if (!reader.next(&header, &line)) {
@@ -225,7 +226,9 @@ bool readImportValue(const FieldDef& f, const QString& text, bool quoted, QVaria
     switch (f.type) {
     case FieldType::Bool: {
         const QString low = t.toLower();
-        if (low == QLatin1String("yes") || low == QLatin1String("y") || low == QLatin1String("1")) {
+        // -1 is how some databases export a yes.
+        if (low == QLatin1String("yes") || low == QLatin1String("y") || low == QLatin1String("1") ||
+            low == QLatin1String("-1")) {
             *out = true;
             return true;
         }
@@ -266,6 +269,17 @@ bool readImportValue(const FieldDef& f, const QString& text, bool quoted, QVaria
 }
 
 namespace {
+
+bool isNumber(FieldType t) {
+    return t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::Real;
+}
+
+// "1.500", "-12.000": one point before exactly three digits and no comma,
+// which a spreadsheet set up for a decimal comma writes for fifteen hundred.
+bool isThousandsPoint(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?\\d{1,3}\\.\\d{3}\\s*$"));
+    return re.match(text).hasMatch();
+}
 
 // Collects what the rules say about the row being written.
 class RowMessages : public Messages {
@@ -310,6 +324,15 @@ ImportResult importRows(TDataModuleQF& dm, Table& t, const ImportFile& file,
             const FieldDef& fd = t.fields()[columns[c]];
             QVariant v;
             QString why;
+            if (file.separator == u';' && isNumber(fd.type) && isThousandsPoint(rec[c].text)) {
+                ok = false;
+                r.refused.append(
+                    {line, QStringLiteral("%1: %2 is not a valid number (in a file separated by "
+                                          "semicolons a point may group thousands: type it "
+                                          "without the point, or with a decimal comma).")
+                               .arg(fd.name, rec[c].text.trimmed())});
+                continue;
+            }
             ok = readImportValue(fd, rec[c].text, rec[c].quoted, &v, &why);
             if (!ok)
                 r.refused.append({line, why});

@@ -35,6 +35,9 @@ struct ImportFile {
     QList<csv::Record> records;
     QList<int> lines; // the file's line number of each record
     bool readAs1252 = false;
+    // What separates the fields: a comma, or a semicolon from a spreadsheet
+    // set up for a decimal comma (where "1.500" is fifteen hundred), or a tab.
+    QChar separator = u',';
     // A broken quote: the records before it are read; the caller reports
     // this after the header, and imports nothing.
     QString readError;
@@ -63,7 +66,7 @@ QList<int> suggestColumns(const Table& t, const QStringList& headers,
                           const QHash<QString, QString>& given = {});
 
 // A field read into its column's type, accepting what spreadsheets write:
-// dates as YYYY-MM-DD or M/D/YYYY, Yes/No, Y/N, 1/0 besides true/false, and
+// dates as YYYY-MM-DD or M/D/YYYY, Yes/No, Y/N, 1/0 and -1 besides true/false, and
 // phone numbers with any punctuation for the program's phone boxes. An
 // unquoted empty field is no value. False with *error naming the column
 // and the text.
