@@ -292,6 +292,39 @@ private slots:
         QCOMPARE(t.path, path);
         QCOMPARE(t.type, type);
     }
+
+    // The dialog asked about the name typed; "x.docx" saved as
+    // "x.docx.PDF" does not replace that other file unasked.
+    void saveTargetOfAnotherNameAsks_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("new file") << "x.docx" << false << false << true << 0;
+        QTest::newRow("replaced, yes") << "x.docx" << true << true << true << 1;
+        QTest::newRow("replaced, no") << "x.docx" << true << false << false << 1;
+        QTest::newRow("the name typed, asked by the dialog")
+            << "x.pdf" << true << false << true << 0;
+    }
+    void saveTargetOfAnotherNameAsks() {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        QFETCH(bool, answer);
+        QFETCH(bool, written);
+        QFETCH(int, questions);
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(typed);
+        const SaveTarget t = saveTargetFor(chosen, saveFilters().at(int(FileType::Pdf)));
+        if (exists) {
+            QFile f(t.path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        RecordingMessages m;
+        m.defaultAnswer = answer;
+        QCOMPARE(mayWriteSaveTarget(chosen, t, &m), written);
+        QCOMPARE(int(m.confirmations.size()), questions);
+    }
 };
 
 QTEST_MAIN(TestGuiPreview)

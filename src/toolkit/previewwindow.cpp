@@ -75,6 +75,14 @@ SaveTarget saveTargetFor(const QString& chosenPath, const QString& selectedFilte
     return target;
 }
 
+bool mayWriteSaveTarget(const QString& chosenPath, const SaveTarget& target, Messages* messages) {
+    if (target.path == chosenPath || !QFileInfo::exists(target.path))
+        return true;
+    return messages && messages->confirm(QStringLiteral("%1 already exists.\nDo you want to "
+                                                        "replace it?")
+                                             .arg(QDir::toNativeSeparators(target.path)));
+}
+
 bool printReport(QPrinter& printer, const reports::Layout& layout, const reports::ReportData& data,
                  const reports::ReportRequest& request, int currentPage, QString* error) {
     const QList<reports::ReportPage> pages = reports::paginate(layout, data, request, &printer);
@@ -303,6 +311,8 @@ void PreviewWindow::save() {
     if (chosen.isEmpty())
         return;
     const SaveTarget target = saveTargetFor(chosen, selected);
+    if (!mayWriteSaveTarget(chosen, target, m_messages))
+        return;
     m_lastSaveFolder = QFileInfo(target.path).absolutePath();
     saveAs(target.path, target.type);
 }

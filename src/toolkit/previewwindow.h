@@ -38,6 +38,10 @@ struct SaveTarget {
     reports::FileType type = reports::FileType::Pdf;
 };
 SaveTarget saveTargetFor(const QString& chosenPath, const QString& selectedFilter);
+// Whether the target may be written: the file dialog asked about the name
+// typed; a target of another name (the extension added) that exists is
+// replaced only when the user says so.
+bool mayWriteSaveTarget(const QString& chosenPath, const SaveTarget& target, Messages* messages);
 // The Save dialog's filters, in the order of the file types.
 QStringList saveFilters();
 
