@@ -97,6 +97,7 @@ private slots:
     void countsThenEqualTables();
     void emptyOtherTablesAreCountedAsDeletions();
     void rowsAreMatchedWhateverTheirStoredOrder();
+    void repeatedKeysAreNamed();
     void refusedRowChangesNothing_data();
     void refusedRowChangesNothing();
     void unsuitableFileIsRefused_data();
@@ -233,6 +234,28 @@ void TestSync::rowsAreMatchedWhateverTheirStoredOrder() {
     QVERIFY2(r.ok, qPrintable(p.here.messages.errors.join('\n')));
     QCOMPARE(participation(p.here.path), participation(p.other));
     QVERIFY(p.plan().isEmpty());
+}
+
+// Rows of the other copy that share a key become one row here: the plan
+// says so, naming the key and how many rows, instead of dropping them
+// without a word.
+void TestSync::repeatedKeysAreNamed() {
+    Pair p;
+    sql(p.other, {"insert into VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                  "EventHours, TravelHours) select MemberID, Event, EventDate, 0.25, 0 from "
+                  "VolunteerEventsParticipation where rowid = (select min(rowid) from "
+                  "VolunteerEventsParticipation)"});
+    const maintenance::SyncPlan plan = p.plan();
+    const QStringList summary = maintenance::planSummary(plan);
+    const QString line = summary.filter("The other copy holds").value(0);
+    QVERIFY2(line.startsWith("  The other copy holds 2 rows for MemberID ") &&
+                 line.contains("; they are one row here, with the values of the last."),
+             qPrintable(summary.join('\n')));
+    QVERIFY(maintenance::applySynchronization(*p.here.dm, plan).ok);
+    QCOMPARE(rowsOf(p.here.dm->database(), "select EventHours from VolunteerEventsParticipation "
+                                           "where rowid = (select min(rowid) from "
+                                           "VolunteerEventsParticipation)"),
+             QStringList{"0.25"});
 }
 
 void TestSync::refusedRowChangesNothing_data() {

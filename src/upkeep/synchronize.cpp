@@ -104,6 +104,8 @@ QList<int> indexes(const TableDef& def, const QStringList& columns) {
     return idx;
 }
 
+QString describeRow(const TableDef& def, const QStringList& keys, const QVariantList& values);
+
 void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredRow>& here,
                const QList<StoredRow>& other, SyncTablePlan* plan) {
     const QList<int> keyIdx = indexes(def, wanted.keys);
@@ -126,8 +128,18 @@ void planTable(const TableDef& def, const SyncTable& wanted, const QList<StoredR
     QHash<QString, int> addByKey;     // planned adds, which later rows find as well
     QHash<qint64, int> changeByRowid; // planned changes, by row here
     QSet<QString> otherKeys;
+    QHash<QString, int> repeatedAt; // a key of the other file seen before: its entry
     for (const StoredRow& o : other) {
         const QString k = keyOf(def, keyIdx, o.values);
+        if (otherKeys.contains(k)) {
+            if (const auto r = repeatedAt.constFind(k); r != repeatedAt.constEnd()) {
+                ++plan->repeatedKeys[*r].second;
+            } else {
+                repeatedAt.insert(k, int(plan->repeatedKeys.size()));
+                plan->repeatedKeys.append(
+                    {describeRow(def, wanted.keys, pick(o.values, keyIdx)), 2});
+            }
+        }
         otherKeys.insert(k);
         const QVariantList newValues = asStored(wanted, pick(o.values, updIdx));
         auto differs = [&](const QVariantList& current) {
@@ -369,12 +381,18 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
 
 QStringList planSummary(const SyncPlan& plan) {
     QStringList lines;
-    for (const SyncTablePlan& t : plan.tables)
+    for (const SyncTablePlan& t : plan.tables) {
         lines << QStringLiteral("%1: %2 added, %3 changed, %4 deleted")
                      .arg(t.table.table)
                      .arg(t.added())
                      .arg(t.changed())
                      .arg(t.deleted());
+        for (const auto& [row, count] : t.repeatedKeys)
+            lines << QStringLiteral("  The other copy holds %1 rows for %2; they are one row "
+                                    "here, with the values of the last.")
+                         .arg(count)
+                         .arg(row);
+    }
     return lines;
 }
 

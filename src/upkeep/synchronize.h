@@ -50,6 +50,10 @@ struct SyncTablePlan {
     QList<QVariantList> adds;
     QList<SyncRowChange> changes;
     QList<SyncRowChange> deletes;
+    // Keys the other file holds more than once, described ("MemberID 6,
+    // Event ..."), with how many rows: they become one row here, with the
+    // values of the last.
+    QList<QPair<QString, int>> repeatedKeys;
     int added() const { return int(adds.size()); }
     int changed() const { return int(changes.size()); }
     int deleted() const { return int(deletes.size()); }
