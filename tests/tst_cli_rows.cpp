@@ -112,7 +112,13 @@ private slots:
 
     void deleteSaysHowMany() {
         const QString db = fresh("delete.db");
-        const auto r = runProgram({"--db", db, "delete", "Members", "--where", "LastName=Lee"});
+        // Two members match: refused without --all, as edit is.
+        auto r = runProgram({"--db", db, "delete", "Members", "--where", "LastName=Lee"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("2 rows of Members match; nothing was deleted."),
+                 qPrintable(r.err));
+        QCOMPARE(query(db, "SELECT count(*) FROM Members"), QString("count(*)\n3\n"));
+        r = runProgram({"--db", db, "delete", "Members", "--where", "LastName=Lee", "--all"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QString("Deleted 2 row(s) from Members.\n"));
         QCOMPARE(query(db, "SELECT MemberID FROM Members"), QString("MemberID\n3\n"));

@@ -210,7 +210,7 @@ struct Selection {
 };
 
 // edit: the rows named by --where, the assignments and --all; delete: the
-// rows named by --where.
+// rows named by --where and --all.
 bool parseSelection(Table& t, const QStringList& args, bool forEdit, Selection* s) {
     QStringList assignments;
     for (int i = 0; i < args.size(); ++i) {
@@ -224,7 +224,7 @@ bool parseSelection(Table& t, const QStringList& args, bool forEdit, Selection* 
             condition = args[++i];
         } else if (args[i].startsWith("--where=")) {
             condition = args[i].mid(8);
-        } else if (forEdit && args[i] == "--all") {
+        } else if (args[i] == "--all") {
             s->all = true;
             continue;
         } else if (forEdit && !args[i].startsWith("--")) {
@@ -381,6 +381,13 @@ int cmdDelete(Context& ctx, const QStringList& args) {
     auto found = findRows(ctx, *t, s, link);
     if (found.isEmpty())
         return fail(QStringLiteral("no row of %1 matches.").arg(t->tableName()));
+    // As for edit: a condition that matches more rows than meant takes
+    // their participation and hours along, so several need --all.
+    if (found.size() > 1 && !s.all)
+        return fail(QStringLiteral("%1 rows of %2 match; nothing was deleted. Name a single row, "
+                                   "or give --all to delete every matching row.")
+                        .arg(found.size())
+                        .arg(t->tableName()));
     int deleted = 0;
     if (!ctx.dm.beginTransaction())
         return 1;
@@ -424,8 +431,10 @@ void registerRowCommands() {
                         "several matching rows are refused unless --all (then every one, all "
                         "or nothing)",
                         cmdEdit});
-    registerSubcommand({"delete", "TABLE --where COL=VALUE [--where ...]",
-                        "delete the matching rows through the record rules and the cascades",
+    registerSubcommand({"delete", "TABLE --where COL=VALUE [--where ...] [--all]",
+                        "delete the matching row through the record rules and the cascades; "
+                        "several matching rows are refused unless --all (then every one, all "
+                        "or nothing)",
                         cmdDelete});
 }
 
