@@ -342,6 +342,9 @@ private slots:
             << sheet << QStringList{} << 1 << "has no column \"Joined\"";
         QTest::newRow("--map to a column the table lacks")
             << sheet << QStringList{"--map", "Joined=Shoe"} << 1 << "has no column \"Shoe\"";
+        QTest::newRow("--map names a header the file lacks")
+            << sheet << QStringList{"--map", "Joined=DateJoined,Nope=City"} << 1
+            << "the file has no header \"nope\" (given as nope=City)";
         QTest::newRow("a date that does not exist")
             << QByteArray("MemberID,FirstName,LastName,DateJoined\n2,Bo,Ray,2/30/2024\n")
             << QStringList{} << 1 << "line 2: DateJoined: \"2/30/2024\" is not a date";

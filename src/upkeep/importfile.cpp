@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -180,6 +181,18 @@ bool mapHeaders(const Table& t, const QStringList& headers, const QHash<QString,
         }
         *columns << c;
     }
+    // A header named for a column that the file does not have is a typing
+    // slip the user should hear of, not a choice left unused.
+    QSet<QString> plainHeaders;
+    for (const QString& h : headers)
+        plainHeaders.insert(plainName(h));
+    for (auto it = given.constBegin(); it != given.constEnd(); ++it)
+        if (!plainHeaders.contains(it.key())) {
+            *error = QStringLiteral("wrong header: the file has no header \"%1\" (given as "
+                                    "%1=%2); its headers are %3.")
+                         .arg(it.key(), it.value(), headers.join(QStringLiteral(", ")));
+            return false;
+        }
     if (unknown)
         *unknown = missing;
     if (!missing.isEmpty()) {
