@@ -416,6 +416,44 @@ private slots:
         QCOMPARE(version, QString(SchemaVersion));
     }
 
+    // A second chapter carried over in the same folder: the first one's
+    // safety copy, which alone holds its non-member hours, is kept aside,
+    // not replaced; each carry-over says what it left behind.
+    void secondCarryOverKeepsTheFirstCopy() {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("chapter.db"), second = dir.filePath("other.db");
+        writeOld(first, "2.1", sampleRows("2.1"));
+        {
+            // A file of a later release that has non-member hours.
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "nonmembers");
+            db.setDatabaseName(first);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE NonMembers (MemberID INTEGER, Event TEXT, EventDate "
+                           "TEXT, HoursVolunteers REAL, NumberVolunteers INTEGER)"));
+            QVERIFY(q.exec("INSERT INTO NonMembers VALUES (1, 'Walk 3/1/2020', '2020-03-01', "
+                           "6.5, 2)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("nonmembers");
+        writeOld(second, "2.1", sampleRows("2.1"));
+        const QByteArray firstBefore = test::digest(first);
+        UpgradeResult res = upgradeDatabase(request(first, first));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(res.nonMembersLeft, qint64(1));
+        QCOMPARE(carryOverNotes(res, first),
+                 QStringList{"1 rows of non-member hours were not carried over; " +
+                             dir.filePath(SafetyCopyName) + " still holds them."});
+        res = upgradeDatabase(request(second, second));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QVERIFY(res.earlierCopy.startsWith(dir.filePath(SafetyCopyName) + "."));
+        QCOMPARE(test::digest(res.earlierCopy), firstBefore);
+        QCOMPARE(carryOverNotes(res, second),
+                 QStringList{"The safety copy of an earlier carry-over was kept as " +
+                             res.earlierCopy + "."});
+        QCOMPARE(filesIn(dir.path()).size(), 4);
+    }
+
     // Whatever stops the carry-over, the old file, the target and the
     // settings file stay as they were, and no temporary file is left.
     void failureChangesNothing_data() {

@@ -93,6 +93,8 @@ int cmdUpgrade(Context& ctx, const QStringList& args) {
       << QString::number(sum).rightJustified(8) << Qt::endl;
     if (!res.safetyCopy.isEmpty())
         o << "The old database was kept as " << res.safetyCopy << Qt::endl;
+    for (const QString& note : upgrade::carryOverNotes(res, oldPath))
+        o << note << Qt::endl;
     for (const auto& s : res.settings)
         o << "Settings: " << s.section << '/' << s.key << " = " << s.value << Qt::endl;
     o << upgrade::UpgradeDoneMessage << " (" << QString::number(clock.elapsed() / 1000.0, 'f', 1)

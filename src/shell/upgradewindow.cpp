@@ -161,7 +161,9 @@ bool carryOverOpenDatabase(TDataModuleQF& dm) {
         dm.messages()->error(error);
         return false;
     }
-    dm.messages()->information(QString::fromLatin1(upgrade::UpgradeDoneMessage));
+    QStringList text{QString::fromLatin1(upgrade::UpgradeDoneMessage)};
+    text << upgrade::carryOverNotes(res, path);
+    dm.messages()->information(text.join(QStringLiteral("\n\n")));
     return true;
 }
 
@@ -209,10 +211,12 @@ QString carryOverAccessFile(TDataModuleQF& dm, const QString& accessPath, bool f
     }
     reloadSettings(dm);
     const QString path = useTarget();
-    dm.messages()->information(QString::fromLatin1(upgrade::UpgradeDoneMessage) + "\n\n" +
-                               QStringLiteral("The Access database %1 was carried into %2; it "
-                                              "is left as it was.")
-                                   .arg(accessPath, target));
+    QStringList text{QString::fromLatin1(upgrade::UpgradeDoneMessage),
+                     QStringLiteral("The Access database %1 was carried into %2; it is left as "
+                                    "it was.")
+                         .arg(accessPath, target)};
+    text << upgrade::carryOverNotes(res, accessPath);
+    dm.messages()->information(text.join(QStringLiteral("\n\n")));
     return path;
 }
 

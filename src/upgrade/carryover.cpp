@@ -161,6 +161,15 @@ bool CarryOver::checkColumns() {
             return fail(error);
         result.total += n;
     }
+    // Non-member hours are not carried into the new structure: how many
+    // stay behind is said, and they remain in the old file's copy.
+    if (old->hasTable(QStringLiteral("NonMembers"))) {
+        QString error;
+        const qint64 n = old->rowCount(QStringLiteral("NonMembers"), &error);
+        if (n < 0)
+            return fail(error);
+        result.nonMembersLeft = n;
+    }
     return true;
 }
 
@@ -419,6 +428,20 @@ bool CarryOver::run() {
         // full before the new file takes its place.
         const QString safety = QFileInfo(oldPath).absolutePath() + '/' + SafetyCopyName;
         removeLeftovers(safety);
+        // The copy of an earlier carry-over in the same folder may hold the
+        // only rows of another chapter that were not carried over: it is
+        // kept under a name of its own, never replaced.
+        if (QFileInfo(safety).isFile()) {
+            const QString stamp =
+                QFileInfo(safety).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            QString aside = safety + u'.' + stamp;
+            for (int n = 2; QFileInfo::exists(aside); ++n)
+                aside = safety + u'.' + stamp + u'-' + QString::number(n);
+            if (!QFile::rename(safety, aside))
+                return failPlacing(
+                    QStringLiteral("The earlier safety copy %1 cannot be kept aside.").arg(safety));
+            result.earlierCopy = aside;
+        }
         const QString part = temporaryBeside(safety, ".part-");
         if (!QFile::copy(oldPath, part) || !replaceFile(part, safety)) {
             QFile::remove(part);
@@ -481,6 +504,19 @@ UpgradeResult upgradeDatabase(const UpgradeRequest& request) {
         result.ok = c.run();
     }
     return result;
+}
+
+QStringList carryOverNotes(const UpgradeResult& r, const QString& oldPath) {
+    QStringList notes;
+    if (!r.earlierCopy.isEmpty())
+        notes << QStringLiteral("The safety copy of an earlier carry-over was kept as %1.")
+                     .arg(r.earlierCopy);
+    if (r.nonMembersLeft > 0)
+        notes << QStringLiteral("%1 rows of non-member hours were not carried over; %2 still "
+                                "holds them.")
+                     .arg(r.nonMembersLeft)
+                     .arg(r.safetyCopy.isEmpty() ? oldPath : r.safetyCopy);
+    return notes;
 }
 
 } // namespace qf::upgrade

@@ -59,15 +59,22 @@ struct UpgradeRequest {
 
 struct UpgradeResult {
     bool ok = false;
-    QString error;           // why it failed: the table and row, or the file
-    bool notChapter = false; // the old file is no chapter database at all
-    bool cancelled = false;  // stopped through the progress: nothing changed
-    QString oldVersion;      // LocalInformation.Version of the old file
-    QString safetyCopy;      // the copy of the old file kept beside it, if one was made
-    qint64 total = 0;        // rows to copy
+    QString error;             // why it failed: the table and row, or the file
+    bool notChapter = false;   // the old file is no chapter database at all
+    bool cancelled = false;    // stopped through the progress: nothing changed
+    QString oldVersion;        // LocalInformation.Version of the old file
+    QString safetyCopy;        // the copy of the old file kept beside it, if one was made
+    QString earlierCopy;       // an earlier safety copy there, moved aside rather than replaced
+    qint64 nonMembersLeft = 0; // the old file's non-member hours rows, not carried over
+    qint64 total = 0;          // rows to copy
     QList<QPair<QString, qint64>> copied; // rows copied per table, in copy order
     QList<SettingChange> settings;        // written to the settings file
 };
+
+// What the user should know besides the rows copied: an earlier safety
+// copy kept aside, non-member hours left in the old file. One sentence a
+// line; empty when there is nothing.
+QStringList carryOverNotes(const UpgradeResult& r, const QString& oldPath);
 
 // The newest version a file of this kind may hold to be carried over.
 double newestVersionFor(bool accessFile);
