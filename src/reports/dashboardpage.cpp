@@ -157,7 +157,9 @@ struct Painter {
             const QRectF target(x, std::min(y, spotTop) - reach, w, reach);
             spotTop = target.top();
             spot(target,
-                 QStringLiteral("%1 hours in %2: %3").arg(p.word, when, hoursText(p.f.hours)), p.f);
+                 QStringLiteral("%1 hours in %2: %3")
+                     .arg(QString::fromLatin1(p.word), when, hoursText(p.f.hours)),
+                 p.f);
             y -= h;
         }
     }
@@ -206,7 +208,9 @@ struct Painter {
                 stack(d.yearBefore[i], gx + barW + 1, barW, plotBottom, scale, true);
             if ((n - 1 - i) % every == 0) {
                 const QDate& m = d.months[i].month;
-                text(plotX + i * group - group, plotBottom + 2, group * 3,
+                const double lx =
+                    std::clamp(plotX + (i + 0.5) * group - labelW / 2, 0.0, x + w - labelW);
+                text(lx, plotBottom + 2, labelW,
                      QStringLiteral("%1/%2").arg(m.month()).arg(m.year() % 100, 2, 10,
                                                                 QLatin1Char('0')),
                      FontRole::Text, Align::Center);
