@@ -11,6 +11,7 @@
 #include "shell/folders.h"
 #include "shell/mainwindow.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -73,7 +74,7 @@ private slots:
         QVERIFY(qf::test::showActive(&w, {1024, 748}));
         DashboardView* view = w.dashboard();
         QVERIFY(view);
-        QCOMPARE(w.contentArea()->widget(), view);
+        QCOMPARE(w.contentArea()->widget(), static_cast<QWidget*>(view));
         QVERIFY(!w.contentArea()->screen());
         QVERIFY(view->isVisible());
         QVERIFY2(view->failure().isEmpty(), qPrintable(view->failure()));
@@ -86,11 +87,11 @@ private slots:
         w.setActiveFolder(PeopleFolder);
         QVERIFY(w.openMember(2));
         QVERIFY(!view->isVisible());
-        QCOMPARE(w.contentArea()->screen(), w.openScreen());
+        QCOMPARE(w.contentArea()->screen(), static_cast<QWidget*>(w.openScreen()));
         sql(c, "UPDATE Members SET Active = 1 WHERE MemberID = 2");
         w.setActiveFolder(0);
         QVERIFY(!w.openScreen());
-        QCOMPARE(w.contentArea()->widget(), view);
+        QCOMPARE(w.contentArea()->widget(), static_cast<QWidget*>(view));
         QVERIFY(view->isVisible());
         QCOMPARE(view->dashboard()->standing[0].count, 3);
     }
