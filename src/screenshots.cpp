@@ -8,6 +8,7 @@
 #include "screens/people/formmemberwhy.h"
 #include "shell/aboutbox.h"
 #include "shell/contentarea.h"
+#include "shell/dashboardview.h"
 #include "shell/folders.h"
 #include "shell/importdialog.h"
 #include "shell/mainwindow.h"

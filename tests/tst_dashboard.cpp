@@ -276,6 +276,22 @@ private slots:
                 d.risks[2].members.end());
     }
 
+    // Sums that a binary addition leaves a hair under the half hundredth
+    // (0.7 + 0.1 + 0.005 is 0.80499... as doubles) round up as decimals.
+    void sumsAreExactAtTheHalf() {
+        StatusFixture f;
+        f.dm->state.fixedToday = QDate(2026, 3, 15);
+        f.member(1, "Ann", "Roe");
+        f.member(2, "Bob", "Roe");
+        f.activities(1, {"vol 2026-03-01 0.7", "vol 2026-03-02 0.1", "train 2026-02-01 0.7"});
+        f.activities(2, {"vol 2026-03-03 0.005", "train 2026-02-03 0.1", "train 2026-02-04 0.005"});
+        QString error;
+        const std::optional<Dashboard> d = computeDashboard(*f.dm, &error);
+        QVERIFY2(d, qPrintable(error));
+        QCOMPARE(d->months[23].volunteer.hours.text(), QStringLiteral("0.81"));
+        QCOMPARE(d->months[22].training.hours.text(), QStringLiteral("0.81"));
+    }
+
     // Where one volunteer row lands: the month of the last 24 it falls in
     // (-1: none) and the month whose year before it is (-1: none).
     void monthWindowEdges_data() {

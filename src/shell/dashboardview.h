@@ -4,6 +4,7 @@
 // report). A click on a figure lists the members it counts.
 
 #include "reports/dashboardpage.h"
+#include "shell/dashboardlist.h"
 #include "status/dashboard.h"
 
 #include <QPointer>
@@ -15,8 +16,6 @@ class TDataModuleQF;
 }
 
 namespace qf::gui {
-
-class DashboardList;
 
 class DashboardView : public QWidget {
     Q_OBJECT

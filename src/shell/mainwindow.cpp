@@ -195,6 +195,10 @@ void TFormMain::updateItemStates() {
     }
 }
 
+DashboardView* TFormMain::dashboard() const {
+    return m_dashboard;
+}
+
 bool TFormMain::openMember(int memberId) {
     if (!CloseOpenForm())
         return false;

@@ -61,7 +61,7 @@ public:
     TChildForm* openScreen() const { return m_screen; }
     QString openScreenClass() const { return m_screenClass; }
     // The first page, shown while no screen is open on a usable database.
-    DashboardView* dashboard() const { return m_dashboard; }
+    DashboardView* dashboard() const;
     // Opens the Members screen on that member (the People folder). False
     // when the open screen cannot be closed or the Members screen opened.
     bool openMember(int memberId);
