@@ -4,11 +4,14 @@
 #include "status/memberfacts.h"
 #include "status/standing.h"
 #include "store/dates.h"
+#include "store/enginehandle.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <sqlite3.h>
 
 namespace qf::status {
 
@@ -35,6 +38,64 @@ bool more(QSqlQuery& q) {
                                                                  : q.lastError().databaseText()};
     return false;
 }
+
+// Many rows read straight from the engine, without a value object for each
+// column: the hours statements return a row for every participation of
+// three years. The values are bound as text.
+class EngineRows {
+public:
+    EngineRows(const QSqlDatabase& db, const QString& sql, const QStringList& binds)
+        : m_db(engineHandle(db)), m_stmt(nullptr, sqlite3_finalize) {
+        if (!m_db)
+            throw EngineError{QStringLiteral("The database is not open.")};
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) !=
+            SQLITE_OK)
+            throw EngineError{QString::fromUtf8(sqlite3_errmsg(m_db))};
+        m_stmt.reset(stmt);
+        for (int i = 0; i < binds.size(); ++i) {
+            const QByteArray b = binds[i].toUtf8();
+            if (sqlite3_bind_text(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT) !=
+                SQLITE_OK)
+                throw EngineError{QString::fromUtf8(sqlite3_errmsg(m_db))};
+        }
+    }
+    // The next row; a read error is thrown, never taken for the end.
+    bool next() {
+        const int rc = sqlite3_step(m_stmt.get());
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw EngineError{QString::fromUtf8(sqlite3_errmsg(m_db))};
+    }
+    bool isNull(int column) const {
+        return sqlite3_column_type(m_stmt.get(), column) == SQLITE_NULL;
+    }
+    int integer(int column) const { return sqlite3_column_int(m_stmt.get(), column); }
+    QString text(int column) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt.get(), column));
+        return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt.get(), column));
+    }
+    // A stored number as Hours takes it; null is 0, and a number stored as
+    // text is read as Hours reads a text.
+    Hours hours(int column) const {
+        switch (sqlite3_column_type(m_stmt.get(), column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return Hours::fromDouble(sqlite3_column_double(m_stmt.get(), column));
+        default:
+            return Hours::fromVariant(text(column));
+        }
+    }
+
+private:
+    sqlite3* m_db;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_stmt;
+};
 
 void add(Figure& f, int memberId, Hours hours) {
     f.hours += hours;
@@ -64,10 +125,10 @@ struct Reader {
     int first = 0; // month number of the earliest month read
     std::map<QString, Figure> types;
 
-    // The month of the last 24 a date falls in, or the year before of one
-    // of the first 12 of them (the months 25 to 36 back).
-    MonthFigures* monthOf(const QDate& date) {
-        const int i = monthNumber(date) - first;
+    // The month of the last 24 a month number falls in, or the year before
+    // of one of the first 12 of them (the months 25 to 36 back).
+    MonthFigures* monthOf(int number) {
+        const int i = number - first;
         if (i < 0 || i >= Dashboard::Months + 12)
             return nullptr;
         if (i >= 12)
@@ -75,8 +136,8 @@ struct Reader {
         return &d.yearBefore[i];
     }
     // A month 13 to 24 back is also the year before of one 12 months later.
-    MonthFigures* yearBeforeOf(const QDate& date) {
-        const int i = monthNumber(date) - first;
+    MonthFigures* yearBeforeOf(int number) {
+        const int i = number - first;
         if (i < 12 || i >= Dashboard::Months)
             return nullptr;
         return &d.yearBefore[i];
@@ -108,30 +169,28 @@ struct Reader {
         }
     }
 
-    void hours(const QString& sql, Figure MonthFigures::*kind, bool byType) {
-        const QDate from = QDate(first / 12, first % 12 + 1, 1);
-        const QDate yearEnd = QDate(d.today.year() + 1, 1, 1);
-        QSqlQuery q = run(db, sql, {isoDate(from), isoDate(yearEnd)});
-        while (more(q)) {
-            if (q.value(0).isNull())
+    // Rows of MemberID, month number, two hours, the event type and a flag
+    // set for the rows of today's year (null for the others).
+    void hours(const QString& sql, const QStringList& binds, Figure MonthFigures::*kind) {
+        EngineRows q(db, sql, binds);
+        while (q.next()) {
+            if (q.isNull(0) || q.isNull(1))
                 continue;
-            const int id = q.value(0).toInt();
-            const QDate date = storedDate(q.value(1));
-            if (!date.isValid())
+            const int id = q.integer(0);
+            const int month = q.integer(1);
+            const Hours h = q.hours(2) + q.hours(3);
+            if (MonthFigures* m = monthOf(month))
+                add(m->*kind, id, h);
+            if (MonthFigures* m = yearBeforeOf(month))
+                add(m->*kind, id, h);
+            if (q.isNull(5))
                 continue;
-            const Hours h = Hours::fromVariant(q.value(2)) + Hours::fromVariant(q.value(3));
-            if (MonthFigures* m = monthOf(date))
-                add(m->*kind, id, h);
-            if (MonthFigures* m = yearBeforeOf(date))
-                add(m->*kind, id, h);
-            if (byType && date.year() == d.today.year()) {
-                QString type = q.value(4).toString().trimmed();
-                if (type.isEmpty())
-                    type = QStringLiteral("(no type)");
-                Figure& f = types[type];
-                f.caption = type;
-                add(f, id, h);
-            }
+            QString name = q.isNull(4) ? QString() : q.text(4).trimmed();
+            if (name.isEmpty())
+                name = QStringLiteral("(no type)");
+            Figure& f = types[name];
+            f.caption = name;
+            add(f, id, h);
         }
     }
 
@@ -175,20 +234,31 @@ std::optional<Dashboard> computeDashboard(TDataModuleQF& dm, QString* error) {
     Reader r{db, d, monthNumber(first), {}};
     try {
         r.members();
-        r.hours(QStringLiteral("SELECT p.MemberID, p.EventDate, p.EventHours, p.TravelHours, "
-                               "e.EventType FROM VolunteerEventsParticipation p "
+        // The month number (year * 12 + month - 1) straight from the stored
+        // "yyyy-MM-dd"; the dates outside the bound limits are never read.
+        const QString month = QStringLiteral(
+            "CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS INTEGER) - 1");
+        const QString from = isoDate(first), yearStart = isoDate(QDate(d.today.year(), 1, 1)),
+                      end = isoDate(QDate(d.today.year() + 1, 1, 1));
+        r.hours(QStringLiteral("SELECT p.MemberID, %1, p.EventHours, p.TravelHours, "
+                               "CASE WHEN p.EventDate >= ? THEN e.EventType END, "
+                               "CASE WHEN p.EventDate >= ? THEN 1 END "
+                               "FROM VolunteerEventsParticipation p "
                                "LEFT JOIN VolunteerEvents e ON e.Event = p.Event "
-                               "WHERE p.EventDate >= ? AND p.EventDate < ?"),
-                &MonthFigures::volunteer, true);
-        r.hours(QStringLiteral("SELECT p.MemberID, a.TrainingDate, a.TrainingHours, NULL "
+                               "WHERE p.EventDate >= ? AND p.EventDate < ?")
+                    .arg(month.arg(QStringLiteral("p.EventDate"))),
+                {yearStart, yearStart, from, end}, &MonthFigures::volunteer);
+        r.hours(QStringLiteral("SELECT p.MemberID, %1, a.TrainingHours, NULL, NULL, NULL "
                                "FROM AdvancedTrainingParticipation p "
                                "JOIN AdvancedTraining a ON a.Training = p.Training "
-                               "WHERE a.TrainingDate >= ? AND a.TrainingDate < ?"),
-                &MonthFigures::training, false);
-        r.hours(QStringLiteral("SELECT p.MemberID, c.ClassDate, c.ClassHours, NULL "
+                               "WHERE a.TrainingDate >= ? AND a.TrainingDate < ?")
+                    .arg(month.arg(QStringLiteral("a.TrainingDate"))),
+                {from, end}, &MonthFigures::training);
+        r.hours(QStringLiteral("SELECT p.MemberID, %1, c.ClassHours, NULL, NULL, NULL "
                                "FROM ClassParticipation p JOIN Classes c ON c.Class = p.Class "
-                               "WHERE c.ClassDate >= ? AND c.ClassDate < ?"),
-                &MonthFigures::classes, false);
+                               "WHERE c.ClassDate >= ? AND c.ClassDate < ?")
+                    .arg(month.arg(QStringLiteral("c.ClassDate"))),
+                {from, end}, &MonthFigures::classes);
     } catch (const EngineError& e) {
         *error = e.message;
         return std::nullopt;
