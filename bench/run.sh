@@ -57,6 +57,9 @@ if [ ! -f "$sample" ]; then
   "$build/quillfern" --db "$sample" --today 2026-06-15 demo --members 5000 --years 15 >/dev/null
 fi
 "$build/bench/participation_bench" --db "$sample" --runs 7 2>/dev/null
+echo "== dashboard (and the forecast within it): 5,000 members over 15 years"
+"$build/bench/status_bench" --db "$people" --members 5000 --years 15 --runs 3 |
+  grep -E '^(members|rows|forecast|dashboard)'
 echo "== names and addresses: every member as labels, cards and a list to PDF, 5,000 members"
 "$build/bench/labels_bench" --db "$people" --runs 5 2>/dev/null
 

@@ -11,6 +11,7 @@
 
 #include "demo/demo.h"
 #include "rules/recordrules.h"
+#include "status/dashboard.h"
 #include "status/evaluation.h"
 #include "status/explanation.h"
 #include "status/forecast.h"
@@ -182,7 +183,7 @@ int main(int argc, char** argv) {
     // writes every member, as the first evaluation of a chapter does.
     const QString work = dir.filePath("work.db");
     std::vector<double> first, again, floors, firstCpu, againCpu, floorsCpu, explained,
-        explainedCpu, forecasts, forecastsCpu;
+        explainedCpu, forecasts, forecastsCpu, dashboards, dashboardsCpu;
     status::EvaluationResult last;
     for (int r = 0; r < runs; ++r) {
         QFile::remove(work);
@@ -240,6 +241,16 @@ int main(int argc, char** argv) {
             forecasts.push_back(t.nsecsElapsed() / 1e6);
             forecastsCpu.push_back(cpuMs() - cpu);
         }
+        // The dashboard's figures (the forecast among them).
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            const double cpu = cpuMs();
+            if (!status::computeDashboard(dm, &error))
+                qFatal("%s", qPrintable(error));
+            dashboards.push_back(t.nsecsElapsed() / 1e6);
+            dashboardsCpu.push_back(cpuMs() - cpu);
+        }
         volunteerRows = count(db, "VolunteerEventsParticipation");
         classRows = count(db, "ClassParticipation");
         trainingRows = count(db, "AdvancedTrainingParticipation");
@@ -286,6 +297,11 @@ int main(int argc, char** argv) {
                      .arg(median(forecasts), 0, 'f', 1)
                      .arg(forecasts.size())
                      .arg(median(forecastsCpu), 0, 'f', 1);
+    if (!dashboards.empty())
+        out() << QStringLiteral("dashboard: %1 ms (median of %2); processor time %3 ms\n")
+                     .arg(median(dashboards), 0, 'f', 1)
+                     .arg(dashboards.size())
+                     .arg(median(dashboardsCpu), 0, 'f', 1);
     QStringList levels;
     for (const auto& [level, n] : last.levels)
         levels << QStringLiteral("%1 %2").arg(level).arg(n);

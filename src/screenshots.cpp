@@ -7,6 +7,8 @@
 #include "screens/people/formmembermain.h"
 #include "screens/people/formmemberwhy.h"
 #include "shell/aboutbox.h"
+#include "shell/contentarea.h"
+#include "shell/dashboardview.h"
 #include "shell/folders.h"
 #include "shell/importdialog.h"
 #include "shell/mainwindow.h"
@@ -173,6 +175,9 @@ int takeScreenshots(cli::Context& ctx, const QString& dir) {
         settle();
         w.FormActivate();
         save(w.grab(), QStringLiteral("main.png"));
+        // The dashboard, the first page while no screen is open.
+        if (w.dashboard() && w.contentArea()->firstPage() == w.dashboard())
+            save(w.grab(), QStringLiteral("dashboard.png"));
         for (const ItemDef& item : itemDefs()) {
             if (!screenFactory(item.screenClass))
                 continue;

@@ -88,7 +88,7 @@ void TestCliReport::listsTheReports() {
              (QStringList{"all-activities", "advanced-training", "board-meetings", "classes-taken",
                           "classes-missed", "field-trips", "monthly-meetings", "summary",
                           "transfer-and-exception", "volunteer-events", "officers",
-                          "names-and-addresses", "attendance",
+                          "names-and-addresses", "attendance", "dashboard",
                           // the chapter's reports whose names the member reports do not take
                           "applicants", "background-check", "classes", "courses", "donations",
                           "member-demographics", "member-hours", "membership-fee",

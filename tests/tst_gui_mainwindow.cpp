@@ -641,8 +641,9 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(fileHash(ch.path), before);
 
-        QStringList expected{"main.png", "about.png",       "no-database.png", "file-settings.png",
-                             "help.png", "first-start.png", "file-import.png"};
+        QStringList expected{"main.png",        "dashboard.png",     "about.png",
+                             "no-database.png", "file-settings.png", "help.png",
+                             "first-start.png", "file-import.png"};
         // The screens the program has: this test's stand-ins go first.
         for (const ItemDef& item : itemDefs())
             registerScreen(item.screenClass, {});

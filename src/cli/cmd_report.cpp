@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/reportpeople.h"
+#include "reports/dashboardreport.h"
 #include "reports/export_file.h"
 #include "reports/layoutcatalogue.h"
 #include "reports/memberreports.h"
@@ -53,6 +54,7 @@ int list() {
         s << commandName(item) << '\n';
     s << OfficersReportName << '\n';
     s << NamesAndAddressesReportName << '\n' << AttendanceReportName << '\n';
+    s << DashboardReportName << '\n';
     // The miscellaneous reports; a name both screens list is the member
     // report with --member and the chapter's report without it.
     for (const QString& item : miscReportItems())
@@ -86,6 +88,31 @@ int officersReport(Context& ctx, const Options& o) {
     built.request.filePath = QFileInfo(o.out).absoluteFilePath();
     QString error;
     if (!exportReport(officersLayout(built.request), built.data, built.request, &error))
+        return fail(error);
+    out() << "Wrote " << o.out << '\n';
+    out().flush();
+    return 0;
+}
+
+// The chapter's dashboard as of today: one drawn page as a PDF, its
+// figures as tables in the other formats.
+int dashboardReport(Context& ctx, const Options& o) {
+    if (!ctx.open(OpenMode::ReadOnly))
+        return 1;
+    QString error;
+    const std::optional<status::Dashboard> d = status::computeDashboard(ctx.dm, &error);
+    if (!d)
+        return fail(error);
+    const std::optional<QString> title = dashboardTitle(ctx.dm, &error);
+    if (!title)
+        return fail(error);
+    ReportRequest request;
+    request.destination = Destination::File;
+    request.fileType = o.type;
+    request.filePath = QFileInfo(o.out).absoluteFilePath();
+    request.titleText = *title;
+    request.datesLine = QStringLiteral("As of %1").arg(shortDate(d->today));
+    if (!exportDashboard(*d, request, &error))
         return fail(error);
     out() << "Wrote " << o.out << '\n';
     out().flush();
@@ -164,6 +191,8 @@ int cmdReport(Context& ctx, const QStringList& args) {
 
     if (o.name.toLower() == OfficersReportName)
         return officersReport(ctx, o);
+    if (o.name.toLower() == QLatin1String(DashboardReportName))
+        return dashboardReport(ctx, o);
 
     int miscType = -1;
     for (int t = 0; t < miscReportItems().size(); ++t)
@@ -241,11 +270,13 @@ void registerReportCommands() {
          "[--interests|--expertise \"A,B\" --minimum N] [--layout list|cards|labels] [--format "
          "...] "
          "--out FILE | attendance --type T --activity KEY [--fields ...] [--layout ...] "
-         "[--format ...] --out FILE | NAME [--from YYYY-MM-DD --to YYYY-MM-DD] [--format ...] "
+         "[--format ...] --out FILE | dashboard [--format ...] --out FILE | NAME [--from "
+         "YYYY-MM-DD --to YYYY-MM-DD] [--format ...] "
          "--out FILE | --list",
          "write a report to a file (quillfern report --list names them; all-activities takes "
          "--activities training,board,classes,trips,monthly,transfer,volunteer; officers is the "
-         "year's officers and committee members, the current year unless --year says; without "
+         "year's officers and committee members, the current year unless --year says; dashboard is "
+         "the chapter's figures as of today (a drawn page as PDF, tables otherwise); without "
          "--member the miscellaneous reports of the chapter: advanced-training, applicants, ... "
          "waivers)",
          cmdReport});

@@ -43,6 +43,10 @@ void paintPage(QPainter& painter, const ReportPage& page, const Fonts& fonts) {
             painter.drawLine(r.topLeft(), r.bottomRight());
             continue;
         }
+        if (item.kind == PageItem::Box) {
+            painter.fillRect(r, item.color);
+            continue;
+        }
         painter.setFont(faces[static_cast<int>(item.font)]);
         painter.drawText(
             r, int(alignment(item.align) | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,

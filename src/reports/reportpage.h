@@ -5,6 +5,7 @@
 
 #include "reports/layout.h"
 
+#include <QColor>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -12,13 +13,15 @@
 namespace qf::reports {
 
 struct PageItem {
-    enum Kind { Text, Line } kind = Text;
+    enum Kind { Text, Line, Box } kind = Text;
     // A text: its box, one line high; the text is aligned in it and may run
     // over its edges. A line: from the top left to the bottom right corner.
+    // A box: filled with its colour, without an outline (a chart's bar).
     QRectF rect;
     QString text;
     FontRole font = FontRole::Text;
     Align align = Align::Left;
+    QColor color = Qt::black; // a box's fill
 };
 
 struct ReportPage {

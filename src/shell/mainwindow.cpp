@@ -3,6 +3,7 @@
 #include "shell/aboutbox.h"
 #include "shell/artwork.h"
 #include "shell/contentarea.h"
+#include "shell/dashboardview.h"
 #include "shell/folderbar.h"
 #include "shell/folders.h"
 #include "shell/importdialog.h"
@@ -179,6 +180,35 @@ void TFormMain::updateItemStates() {
                                        : QString());
         }
     }
+    // The dashboard reads the current structure too.
+    if (connected && !older) {
+        if (m_dashboard) {
+            m_dashboard->refresh();
+        } else {
+            m_dashboard = new DashboardView(m_dm);
+            connect(m_dashboard, &DashboardView::openMember, this,
+                    [this](int id) { openMember(id); });
+            m_content->setFirstPage(m_dashboard);
+        }
+    } else {
+        m_content->setFirstPage(nullptr);
+    }
+}
+
+DashboardView* TFormMain::dashboard() const {
+    return m_dashboard;
+}
+
+bool TFormMain::openMember(int memberId) {
+    if (!CloseOpenForm())
+        return false;
+    m_dm.state.CurrentPersonID = memberId;
+    m_folderBar->setActiveFolder(PeopleFolder);
+    const QList<ItemDef> items = folderItems(PeopleFolder);
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].screenClass == QLatin1String("TFormMemberMain"))
+            return clickItem(i);
+    return false;
 }
 
 QString TFormMain::heading() const {

@@ -24,6 +24,7 @@ class TDataModuleQF;
 namespace qf::gui {
 
 class ContentArea;
+class DashboardView;
 class FolderBar;
 
 // Creates the Settings window (not modal, beside the main window).
@@ -59,6 +60,11 @@ public:
     bool CloseOpenForm();
     TChildForm* openScreen() const { return m_screen; }
     QString openScreenClass() const { return m_screenClass; }
+    // The first page, shown while no screen is open on a usable database.
+    DashboardView* dashboard() const;
+    // Opens the Members screen on that member (the People folder). False
+    // when the open screen cannot be closed or the Members screen opened.
+    bool openMember(int memberId);
 
     // Activation: with no current person, makes the first member in name
     // order the current person.
@@ -123,6 +129,7 @@ private:
     QPointer<TFormAbout> m_about;
     QPointer<QWidget> m_settings;
     QPointer<HelpWindow> m_help;
+    QPointer<DashboardView> m_dashboard;
     VersionGate m_versionGate = VersionGate::NoDatabase;
 };
 
