@@ -64,6 +64,9 @@ private slots:
     void initTestCase() {
         QVERIFY(m_tmp.isValid());
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        // The documents folder, where a file whose mail was not sent is kept.
+        qputenv("HOME", QFile::encodeName(m_tmp.filePath("home")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_tmp.filePath("home/.config")));
         // The stand-in mail program writes the link it gets and answers
         // with the status in STUB_STATUS.
         m_stub = m_tmp.filePath("mailer.sh");
@@ -287,14 +290,19 @@ private slots:
         QFETCH(QString, message);
         if (!stubStatus.isEmpty())
             qputenv("STUB_STATUS", stubStatus);
+        // The file written for the mail goes with the program's scratch
+        // folder: a copy is kept in the documents folder and named.
+        const QString kept = m_tmp.filePath("home/Documents/Quillfern/saved.pdf");
         if (attachment == "saved.pdf") {
             attachment = m_tmp.filePath(attachment);
             writeFile(attachment);
-            message.replace("@", attachment);
+            message.replace("@", kept);
         }
         RecordingMessages m;
         QCOMPARE(sendMail(&m, "Subject", "", attachment, address, ""), status);
         QCOMPARE(m.errors, QStringList{message});
+        QCOMPARE(QFile::exists(kept), message.contains(kept));
+        QFile::remove(kept);
         QCOMPARE(!captured().isEmpty(), mailerStarted);
     }
 
