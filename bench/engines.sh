@@ -4,7 +4,7 @@
 # (every member written, then again with nothing to change), two member
 # reports to HTML and the import of 2,000 members into a new chapter. Each
 # figure is the wall time of the whole command (start-up included), the
-# median of three runs.
+# median of three runs ($QF_BENCH_RUNS of them).
 #
 #   bench/engines.sh [BUILD_DIR]          (default: build)
 #
@@ -17,7 +17,7 @@ build="${1:-$here/build}"
 if [ -z "${QF_TEST_PG:-}" ]; then
   exec "$here/tools/pgtest.sh" "$0" "$build"
 fi
-cmake --build "$build" --target quillfern >/dev/null
+[ -n "${QF_BENCH_NO_BUILD:-}" ] || cmake --build "$build" --target quillfern >/dev/null
 bin="$build/quillfern"
 cache="${QF_BENCH_DIR:-${TMPDIR:-/tmp}/quillfern-bench}"
 mkdir -p "$cache"
@@ -29,11 +29,10 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 server_base="${QF_TEST_PG%/*}"
-n=0
 newdb() { # a new, empty database on the server; prints its address
-  n=$((n + 1))
-  psql -q "$QF_TEST_PG" -c "CREATE DATABASE qfbench_$n" >/dev/null
-  echo "$server_base/qfbench_$n"
+  local name="qfbench_$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')"
+  psql -q "$QF_TEST_PG" -c "CREATE DATABASE $name" >/dev/null
+  echo "$server_base/$name"
 }
 seconds() { # the wall time of a command, in seconds
   local start end
@@ -42,7 +41,7 @@ seconds() { # the wall time of a command, in seconds
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
 }
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 awk 'BEGIN { print "MemberID,FirstName,LastName,City,DateJoined";
              for (i = 1; i <= 2000; i++) printf "%d,First%d,Last%d,Salem,3/1/2020\n", i, i, i }' \
@@ -52,7 +51,7 @@ printf '%-44s %10s %12s\n' "2,000 members over 10 years" "file" "PostgreSQL"
 declare -A t
 for engine in file server; do
   copy=() eval1=() eval2=() summary=() activities=() import=()
-  for run in 1 2 3; do
+  for run in $(seq "${QF_BENCH_RUNS:-3}"); do
     if [ "$engine" = file ]; then
       db="$work/chapter-$run.db"
       copy+=("$(seconds "$bin" copy "$sample" "$db")")
@@ -68,7 +67,7 @@ for engine in file server; do
     eval2+=("$(seconds "$bin" --db "$db" --today 2026-06-15 evaluate)")
     summary+=("$(seconds "$bin" --db "$db" --today 2026-06-15 report summary --member 1000 \
       --format html --out "$work/summary.html")")
-    activities+=("$(seconds "$bin" --db "$db" --today 2026-06-15 report all-activities \
+    activities+=("$(seconds "$bin" --db "$db" --today 2026-06-15 report all-activities --activities training,classes,trips,transfer,volunteer \
       --member 1000 --format html --out "$work/activities.html")")
     import+=("$(seconds "$bin" --db "$fresh" import Members "$work/members.csv")")
   done
