@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test. Exits non-zero on any failure.
+# The tests that run on PostgreSQL too get a throw-away server of their own
+# (tools/pgtest.sh); when it cannot start, the run fails.
 #   ./test.sh          normal build in build/
 #   ./test.sh --asan   address and undefined-behaviour sanitizer build in build-asan/
 set -euo pipefail
@@ -13,5 +15,6 @@ if [ "${1:-}" = "--asan" ]; then
 fi
 tools/setup.sh "$build" "${extra[@]}"
 export ASAN_OPTIONS=detect_leaks=0
+here="$(pwd)"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+"$here/tools/pgtest.sh" ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -10,6 +10,7 @@
 #include "shell/versiongate.h"
 #include "shell/welcomedialog.h"
 #include "store/datamodule.h"
+#include "store/engine.h"
 #include "toolkit/boxmessages.h"
 #include "toolkit/screenregistry.h"
 #include "upgrade/olddatabase.h"
@@ -93,7 +94,8 @@ int runWindow(const cli::GlobalOptions& opts, const WelcomeHooks& hooks) {
         messages.error(error +
                        QStringLiteral("\n\nThe program goes on with the default settings."));
     if (!opts.db.isEmpty())
-        dm.setDatabasePath(QFileInfo(opts.db).absoluteFilePath());
+        dm.setDatabasePath(isServerLocation(opts.db) ? opts.db
+                                                     : QFileInfo(opts.db).absoluteFilePath());
     if (!opts.today.isEmpty()) {
         const QDate d = QDate::fromString(opts.today, Qt::ISODate);
         if (!d.isValid()) {
@@ -107,7 +109,9 @@ int runWindow(const cli::GlobalOptions& opts, const WelcomeHooks& hooks) {
     // No chapter yet (or one without a name): the welcome says what can be
     // done and makes nothing until a choice is confirmed.
     QString openError;
-    const bool missing = !QFileInfo::exists(dm.databasePath());
+    // A chapter on a server is there or says why when it opens.
+    const bool missing =
+        !isServerLocation(dm.databasePath()) && !QFileInfo::exists(dm.databasePath());
     const bool unnamed = opts.db.isEmpty() && dm.settings().name.trimmed().isEmpty();
     bool open = true;
     if ((missing || unnamed) && !upgrade::isAccessFile(dm.databasePath())) {

@@ -107,7 +107,8 @@ struct StatusFixture : Chapter {
             exec("INSERT INTO FieldTripParticipation (MemberID, Trip) VALUES (?, ?)", {id, key});
         } else if (kind == "monthly" || kind == "board") {
             const QString table = kind == "monthly" ? "MonthlyMeetings" : "BoardMeetings";
-            exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Meeting) VALUES (?)").arg(table),
+            exec(QStringLiteral("INSERT INTO %1 (Meeting) VALUES (?) ON CONFLICT DO NOTHING")
+                     .arg(table),
                  {date});
             exec(QStringLiteral("INSERT INTO %1Participation (MemberID, Meeting) VALUES (?, ?)")
                      .arg(table.chopped(1)),
@@ -147,8 +148,10 @@ struct StatusFixture : Chapter {
         return rowsOf(db(), "SELECT MemberID, LastActive, Active, Graduated, GraduationDate, "
                             "Certified, MilestoneLevel, DateMilestoneReached FROM Members "
                             "ORDER BY MemberID") +
-               rowsOf(db(), "SELECT * FROM MemberCertifications ORDER BY rowid") +
-               rowsOf(db(), "SELECT * FROM MemberMilestones ORDER BY rowid");
+               rowsOf(db(), "SELECT MemberID, Year, CertificationDate FROM MemberCertifications "
+                            "ORDER BY rowid") +
+               rowsOf(db(), "SELECT MemberID, MileStoneLevel, MilestoneDate FROM "
+                            "MemberMilestones ORDER BY rowid");
     }
     // Explains every member as the rows stand, then runs the evaluation.
     status::EvaluationResult evaluate(QStringList* progress = nullptr) {

@@ -42,6 +42,7 @@ class TestRulesActivities : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void capitalisation_data();
     void capitalisation();
     void writeRow_data();
@@ -386,10 +387,11 @@ void TestRulesActivities::writeRow() {
         QVERIFY(c.dm->TableCourses.open());
         QVERIFY(c.dm->TableCourses.locate("Course", "Spring"));
     }
-    const int before = stored(c, QString("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
+    const QString count = QString("SELECT count(*) FROM %1").arg(sqlName(*c.dm, table));
+    const int before = stored(c, count).toInt();
     QCOMPARE(addRow(*t, values), ok);
     QCOMPARE(c.messages.errors, errors);
-    const int after = stored(c, QString("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
+    const int after = stored(c, count).toInt();
     QCOMPARE(after, before + (ok ? 1 : 0));
     // A refused row stays in editing with its values.
     QCOMPARE(t->state(), ok ? DataSetState::Browse : DataSetState::Insert);
@@ -509,8 +511,7 @@ void TestRulesActivities::failedRenameUndoesTheWrite() {
     fixture(c);
     QVERIFY(sql(c, "UPDATE Members SET Course = 'Spring'"));
     QVERIFY(sql(c, "INSERT INTO Applications (ApplicationID, Course) VALUES (10, 'Spring')"));
-    QVERIFY(sql(c, "CREATE TRIGGER refuse BEFORE UPDATE OF Course ON Applications BEGIN "
-                   "SELECT RAISE(ABORT, 'applications are locked'); END"));
+    QVERIFY(refuseUpdates(c, "Applications", "Course", "applications are locked"));
     Table& courses = c.dm->TableCourses;
     QVERIFY(courses.open());
     QVERIFY(!editRow(courses, {{"Course", "Summer"}}));

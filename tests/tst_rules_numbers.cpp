@@ -81,6 +81,7 @@ class TestRulesNumbers : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void writeNumber_data();
     void writeNumber();
     void editedHoursChecked();

@@ -74,6 +74,7 @@ class TestRulesParticipation : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void writeRow_data();
     void writeRow();
     void makeUp_data();

@@ -117,6 +117,7 @@ class TestRulesPeople : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void sharedNumberSpace_data();
     void sharedNumberSpace();
     void contactsAndFriendsNumberedPerTable();
@@ -926,8 +927,7 @@ void TestRulesPeople::failedCascadeUndoesTheWrite() {
     TDataModuleQF& dm = *c.dm;
     QVERIFY(addRow(dm.TableMembers, named("Ann", "Lee")));
     seedReferences(c, "a", "Ann Lee");
-    exec(c, "create trigger NoOfficerChange before update on Officers "
-            "begin select raise(abort, 'officers are locked'); end");
+    QVERIFY(refuseUpdates(c, "Officers", {}, "officers are locked"));
     QVERIFY(!editRow(dm.TableMembers, "MemberID", 1, {{"FirstName", "Anne"}}));
     QVERIFY2(c.messages.errors.join('\n').contains("officers are locked"),
              qPrintable(c.messages.errors.join('\n')));
@@ -937,7 +937,7 @@ void TestRulesPeople::failedCascadeUndoesTheWrite() {
     QCOMPARE(dm.TableMembers.state(), DataSetState::Edit);
     QCOMPARE(dm.TableMembers.text("FirstName"), QString("Anne"));
     // Once the obstacle is gone the same edit goes through whole.
-    exec(c, "drop trigger NoOfficerChange");
+    QVERIFY(allowUpdates(c, "Officers"));
     QVERIFY(dm.TableMembers.post());
     QCOMPARE(rowsOf(dm.database(), "select WholeName from Members"), QStringList{"Anne Lee"});
     QCOMPARE(references(c, rules::memberNameReferences(), "Anne Lee"), 12);

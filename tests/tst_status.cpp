@@ -10,6 +10,8 @@
 #include "status/evaluation.h"
 #include "status/standing.h"
 #include "store/dates.h"
+#include "store/jobcontrol.h"
+#include "upkeep/chaptercopy.h"
 #include "upkeep/safetycopy.h"
 
 #include <QFile>
@@ -230,6 +232,7 @@ class TestStatus : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     // ---- arithmetic -------------------------------------------------------
 
     void levels_data() {
@@ -1019,7 +1022,12 @@ private slots:
         QVERIFY(f.db().commit());
         f.dm->closeDatabase();
         const QString copy = f.dir.filePath("reference.db");
-        QVERIFY(QFile::copy(f.path, copy));
+        // The reference reads the same rows from a chapter file.
+        if (f.onServer())
+            QVERIFY2(qf::upkeep::copyChapter(f.path, copy, qf::JobControl{}, &error) > 0,
+                     qPrintable(error));
+        else
+            QVERIFY(QFile::copy(f.path, copy));
         f.reopen();
         f.dm->state.fixedToday = today;
         Options o;

@@ -31,6 +31,7 @@ class TestStatusCancel : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void cancelLeavesTheFileAsItWas_data() {
         QTest::addColumn<int>("after"); // progress texts before the cancel
         QTest::newRow("at once") << 1;

@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace qf;
@@ -20,6 +21,7 @@ class TestStore : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void schemaMatchesDefinition();
     void columnsInOrder_data();
     void columnsInOrder();
@@ -58,15 +60,21 @@ private slots:
     void packThroughDataModule();
 };
 
+// Every column in its order; on a server the names are folded to lower
+// case and the rows' identity comes last.
 void TestStore::schemaMatchesDefinition() {
     Chapter c;
     for (const auto& t : schemaTables()) {
-        const QStringList cols = rowsOf(
-            c.dm->database(),
-            QString("SELECT name, type FROM pragma_table_info('%1') ORDER BY cid").arg(t.name));
-        QCOMPARE(cols.size(), t.fields.size());
-        for (int i = 0; i < cols.size(); ++i)
-            QCOMPARE(cols[i].section('|', 0, 0), t.fields[i].name);
+        const QSqlRecord rec =
+            c.dm->database().record(c.onServer() ? sqlName(*c.dm, t.name) : t.name);
+        QStringList cols, expected;
+        for (int i = 0; i < rec.count(); ++i)
+            cols << rec.fieldName(i);
+        for (const auto& f : t.fields)
+            expected << (c.onServer() ? f.name.toLower() : f.name);
+        if (c.onServer())
+            expected << "rowid";
+        QCOMPARE(cols, expected);
     }
 }
 
@@ -140,7 +148,8 @@ void TestStore::newDatabaseContents() {
     QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM States"), QStringList{"57"});
     QCOMPARE(rowsOf(c.dm->database(), "SELECT State FROM States WHERE StateCode = 'DC'"),
              QStringList{"District of Columbia"});
-    QCOMPARE(rowsOf(c.dm->database(), "PRAGMA foreign_keys"), QStringList{"1"});
+    if (!c.onServer())
+        QCOMPARE(rowsOf(c.dm->database(), "PRAGMA foreign_keys"), QStringList{"1"});
     QCOMPARE(schemaTables().size(), 34);
 }
 
@@ -148,13 +157,16 @@ void TestStore::newDatabaseContents() {
 // them when opened for writing.
 void TestStore::nameIndexesAddedOnOpen() {
     Chapter c;
-    const QString count = "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
-                          "name LIKE '%\\_Name%' ESCAPE '\\'";
+    const QString count =
+        c.onServer() ? "SELECT count(*) FROM pg_indexes WHERE indexname ~ '_name(lower|wide)$'"
+                     : "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                       "name LIKE '%\\_Name%' ESCAPE '\\'";
     QCOMPARE(rowsOf(c.dm->database(), count), QStringList{"8"});
     QSqlQuery q(c.dm->database());
     for (const char* t : {"Applications", "Members", "Contacts", "Friends"})
         for (const char* kind : {"NameLower", "NameWide"})
-            QVERIFY(q.exec(QStringLiteral("DROP INDEX \"%1_%2\"").arg(t, kind)));
+            QVERIFY(q.exec(QStringLiteral("DROP INDEX %1")
+                               .arg(sqlName(*c.dm, QStringLiteral("%1_%2").arg(t, kind)))));
     QCOMPARE(rowsOf(c.dm->database(), count), QStringList{"0"});
     QString error;
     QVERIFY2(c.dm->openDatabase(&error), qPrintable(error));
@@ -185,7 +197,8 @@ void TestStore::keysAreUnique() {
     QSqlQuery q(c.dm->database());
     QVERIFY2(q.exec(first), qPrintable(q.lastError().text()));
     QVERIFY(!q.exec(second));
-    QVERIFY(q.lastError().text().contains("UNIQUE"));
+    QVERIFY2(q.lastError().text().contains("unique", Qt::CaseInsensitive),
+             qPrintable(q.lastError().text()));
 }
 
 namespace {
@@ -357,9 +370,9 @@ void TestStore::nullKeptApartFromEmptyText() {
     m.setValue("Prefix", QString(""));
     m.setValue("Suffix", QVariant());
     QVERIFY(m.post());
-    QCOMPARE(
-        rowsOf(c.dm->database(), "SELECT Prefix IS NULL, Prefix = '', Suffix IS NULL FROM Members"),
-        QStringList{"0|1|1"});
+    QCOMPARE(rowsOf(c.dm->database(), "SELECT cast(Prefix IS NULL as integer), cast(Prefix = '' as "
+                                      "integer), cast(Suffix IS NULL as integer) FROM Members"),
+             QStringList{"0|1|1"});
     c.reopen();
     QVERIFY(c.dm->TableMembers.open());
     QVERIFY(!c.dm->TableMembers.isNull("Prefix"));
@@ -617,13 +630,27 @@ void TestStore::writeWhileAnotherProgramWrites() {
     QVERIFY(m.open());
     QVERIFY(m.locate("MemberID", 1));
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherProgram");
-        other.setDatabaseName(c.path);
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec("BEGIN IMMEDIATE"));
-        if (insideUnit)
-            QVERIFY(!c.dm->beginTransaction());
+        // The other program: on a file it holds the write lock, on a server
+        // the row itself.
+        QSqlQuery lock;
+        QString error;
+        if (c.onServer()) {
+            QVERIFY2(openServerConnection("otherProgram", c.path, OpenMode::ReadWrite, &error),
+                     qPrintable(error));
+            lock = QSqlQuery(QSqlDatabase::database("otherProgram"));
+            QVERIFY(lock.exec("BEGIN"));
+            QVERIFY(lock.exec("SELECT * FROM Members WHERE MemberID = 1 FOR UPDATE"));
+            if (insideUnit)
+                QVERIFY(c.dm->beginTransaction());
+        } else {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherProgram");
+            other.setDatabaseName(c.path);
+            QVERIFY(other.open());
+            lock = QSqlQuery(other);
+            QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+            if (insideUnit)
+                QVERIFY(!c.dm->beginTransaction());
+        }
         QVERIFY(m.edit());
         m.setValue("FirstName", "Anna");
         QVERIFY(!m.post());
@@ -633,9 +660,11 @@ void TestStore::writeWhileAnotherProgramWrites() {
             QCOMPARE(e, QString(BusyMessage));
         QVERIFY(lock.exec("ROLLBACK"));
         lock.finish();
-        other.close();
+        lock = QSqlQuery();
+        closeConnection("otherProgram");
+        if (insideUnit && c.onServer())
+            c.dm->rollback(); // a server's unit waited for the row, not at its start
     }
-    QSqlDatabase::removeDatabase("otherProgram");
     c.messages.clear();
     if (insideUnit)
         QVERIFY(c.dm->beginTransaction());
@@ -988,7 +1017,8 @@ void TestStore::packThroughDataModule() {
     // The connection is open again and the data is all there.
     QVERIFY(c.dm->isConnected());
     QCOMPARE(rowsOf(c.dm->database(), "SELECT count(*) FROM Members"), QStringList{"2"});
-    QCOMPARE(rowsOf(c.dm->database(), "PRAGMA foreign_keys"), QStringList{"1"});
+    if (!c.onServer())
+        QCOMPARE(rowsOf(c.dm->database(), "PRAGMA foreign_keys"), QStringList{"1"});
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -10,7 +10,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite
           xvfb xauth xdg-utils poppler-utils sqlite3 fonts-dejavu-core clang-format
           libxlsxwriter-dev libsqlite3-dev unrtf unzip
           mdbtools-dev help2man dpkg-dev fakeroot file desktop-file-utils
-          appstream lintian)
+          appstream lintian postgresql libqt6sql6-psql)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

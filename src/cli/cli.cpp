@@ -3,6 +3,7 @@
 #include "rules/recordrules.h"
 #include "store/chapterdb.h"
 #include "store/dates.h"
+#include "store/engine.h"
 #include "store/settings.h"
 
 #include <QDir>
@@ -84,7 +85,8 @@ bool Context::loadSettings() {
         return false;
     }
     if (!opts.db.isEmpty())
-        dm.setDatabasePath(QFileInfo(opts.db).absoluteFilePath());
+        dm.setDatabasePath(isServerLocation(opts.db) ? opts.db
+                                                     : QFileInfo(opts.db).absoluteFilePath());
     if (!opts.today.isEmpty()) {
         const QDate d = QDate::fromString(opts.today, Qt::ISODate);
         if (!d.isValid()) {
@@ -220,7 +222,8 @@ QString helpText() {
          "       quillfern CHAPTER-FILE\n\n"
          "Without a command the main window opens (on CHAPTER-FILE when one is given).\n\n"
          "Global options:\n"
-         "  --db FILE           the chapter database to use (instead of the settings file's)\n"
+         "  --db FILE           the chapter database to use (instead of the settings file's);\n"
+         "                      postgresql://user@host:port/dbname for one on a server\n"
          "  --settings FILE     the settings file (default "
       << homeShortened(defaultSettingsPath())
       << ")\n"

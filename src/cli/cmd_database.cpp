@@ -1,7 +1,11 @@
 // init and query: making a new chapter database and reading one.
 
 #include "cli/cli.h"
+#include "cli/progressline.h"
 #include "store/chapterdb.h"
+#include "store/engine.h"
+#include "store/jobcontrol.h"
+#include "upkeep/chaptercopy.h"
 #include "upkeep/csv.h"
 
 #include <QFileInfo>
@@ -14,13 +18,35 @@ namespace qf::cli {
 
 namespace {
 
+// A file path made absolute; a server address as it is.
+QString location(const QString& arg) {
+    return isServerLocation(arg) ? arg : QFileInfo(arg).absoluteFilePath();
+}
+
 int cmdInit(Context&, const QStringList& args) {
     if (args.size() != 1)
-        return usage("init needs one file name.");
+        return usage("init needs one file name or database address.");
     QString error;
-    if (!createChapterDatabase(QFileInfo(args[0]).absoluteFilePath(), &error))
+    if (!createChapterDatabase(location(args[0]), &error))
         return fail(error);
     out() << "Created " << args[0] << Qt::endl;
+    return 0;
+}
+
+int cmdCopy(Context&, const QStringList& args) {
+    if (args.size() != 2)
+        return usage("copy needs the chapter to copy and where to copy it.");
+    ProgressLine progress;
+    JobControl control;
+    control.advanced = [&](qint64 done, qint64 total) {
+        progress.show(QStringLiteral("Copying tables: %1 of %2").arg(done).arg(total));
+    };
+    QString error;
+    const qint64 rows = upkeep::copyChapter(location(args[0]), location(args[1]), control, &error);
+    progress.finish();
+    if (rows < 0)
+        return fail(error);
+    out() << "Copied " << rows << " rows from " << args[0] << " to " << args[1] << Qt::endl;
     return 0;
 }
 
@@ -117,9 +143,6 @@ int cmdQuery(Context& ctx, const QStringList& args) {
         return fail("query runs only SELECT statements; the database is not changed.");
     if (!ctx.open(OpenMode::ReadOnly))
         return 1;
-    auto engineText = [](const QSqlError& e) {
-        return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    };
     QSqlQuery q(ctx.dm.database());
     q.setForwardOnly(true);
     // A statement the engine cannot read gets the engine's own words.
@@ -153,8 +176,12 @@ int cmdQuery(Context& ctx, const QStringList& args) {
 } // namespace
 
 void registerDatabaseCommands() {
-    registerSubcommand(
-        {"init", "FILE", "create a new, empty chapter database (never overwrites)", cmdInit});
+    registerSubcommand({"init", "FILE|postgresql://user@host:port/dbname",
+                        "create a new, empty chapter database (never overwrites)", cmdInit});
+    registerSubcommand({"copy", "FROM TO",
+                        "copy a whole chapter into a new file or an empty database (a file or "
+                        "postgresql://...), in one transaction",
+                        cmdCopy});
     registerSubcommand({"query", "\"SELECT ...\"",
                         "run one read-only statement and print the rows as CSV with a header",
                         cmdQuery});

@@ -263,16 +263,16 @@ QList<QPair<qint64, QVariant>> findRows(Context& ctx, Table& t, const Selection&
     QVariantList binds;
     for (int i = 0; i < s.columns.size(); ++i) {
         if (s.values[i].isNull()) {
-            conds << QStringLiteral("\"%1\" IS NULL").arg(s.columns[i]);
+            conds << QStringLiteral("%1 IS NULL").arg(s.columns[i]);
         } else {
-            conds << QStringLiteral("\"%1\" = ?").arg(s.columns[i]);
+            conds << QStringLiteral("%1 = ?").arg(s.columns[i]);
             binds << toSqlValue(t.fieldDef(s.columns[i]), s.values[i]);
         }
     }
     QSqlQuery q(ctx.dm.database());
-    q.prepare(QStringLiteral("SELECT rowid, %1 FROM \"%2\" WHERE %3 ORDER BY rowid")
-                  .arg(linkColumn.isEmpty() ? QStringLiteral("NULL") : "\"" + linkColumn + "\"",
-                       t.tableName(), conds.join(" AND ")));
+    q.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid")
+                  .arg(linkColumn.isEmpty() ? QStringLiteral("NULL") : linkColumn, t.tableName(),
+                       conds.join(" AND ")));
     for (const auto& b : binds)
         q.addBindValue(b);
     QList<QPair<qint64, QVariant>> found;

@@ -3,6 +3,7 @@
 
 #include "demo/demobuilder.h"
 #include "rules/lookupactions.h"
+#include "store/engine.h"
 
 #include <QSqlQuery>
 
@@ -267,10 +268,13 @@ bool buildDemoChapter(TDataModuleQF& dm, const DemoOptions& options, QString* er
     dm.setMessages(&messages);
     const int person = dm.state.CurrentPersonID;
     const int officerYear = dm.state.SelectedOfficerYear;
-    // The whole chapter is one transaction; a larger page cache keeps it
-    // from spilling to the file before the end.
-    const QVariant cacheSize = scalar(dm.database(), "PRAGMA cache_size");
-    QSqlQuery(dm.database()).exec("PRAGMA cache_size = -131072");
+    // The whole chapter is one transaction; in a file, a larger page cache
+    // keeps it from spilling to the file before the end (a server keeps its
+    // own cache).
+    const bool inFile = dm.engine().kind() == EngineKind::Sqlite;
+    const QVariant cacheSize = inFile ? scalar(dm.database(), "PRAGMA cache_size") : QVariant();
+    if (inFile)
+        QSqlQuery(dm.database()).exec("PRAGMA cache_size = -131072");
     QString failure;
     if (!dm.beginTransaction(UnitKind::AllOrNothing)) {
         failure = messages.errors.join(" ");

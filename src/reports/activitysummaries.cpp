@@ -1,6 +1,7 @@
 #include "reports/activitysummaries.h"
 
 #include "store/datamodule.h"
+#include "store/engine.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -381,10 +382,9 @@ bool buildVolunteerEventSummary(Run& run, ReportData* events, ReportData* types)
               : QString();
     const QVariantList eventBinds = dated ? run.rangeBinds() + run.rangeBinds() : QVariantList();
     if (!run.exec(q,
-                  QStringLiteral("select EventType, cast(strftime('%Y', EventStart) as integer) "
-                                 "as StartYear, %1 from VolunteerEvents%2 group by StartYear, "
-                                 "EventType order by StartYear, EventType")
-                      .arg(sums, eventRange),
+                  QStringLiteral("select EventType, %3 as StartYear, %1 from VolunteerEvents%2 "
+                                 "group by StartYear, EventType order by StartYear, EventType")
+                      .arg(sums, eventRange, run.dm.engine().yearOf(QStringLiteral("EventStart"))),
                   eventBinds))
         return false;
     double miles = 0, acres = 0;

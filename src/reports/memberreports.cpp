@@ -3,6 +3,7 @@
 #include "reports/layoutcatalogue.h"
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 #include "store/schema.h"
 
 #include <QSqlError>
@@ -153,7 +154,7 @@ QString participationSql(const Participation& p, const Range& range, const QStri
         *binds << range.start << range.end;
     }
     if (p.wrapped)
-        sql += QStringLiteral(") ");
+        sql += QStringLiteral(") as Rows ");
     return sql + sort;
 }
 
@@ -315,10 +316,14 @@ BuiltReport allActivities(TDataModuleQF& dm, const Member& member, int memberId,
 BuiltReport summary(TDataModuleQF& dm, const Member& member, int memberId, const QDate& today) {
     QString error;
     const QVariantList id{memberId};
-    const QString year = QString::number(today.year());
-    auto both = [&](const char* activity, const char* transfer, const QVariantList& binds) {
-        return sumOf(dm, QString::fromLatin1(activity), binds, &error) +
-               (transfer ? sumOf(dm, QString::fromLatin1(transfer), binds, &error) : 0.0);
+    const int year = today.year();
+    auto both = [&](const QString& activity, const QString& transfer, const QVariantList& binds) {
+        return sumOf(dm, activity, binds, &error) +
+               (transfer.isEmpty() ? 0.0 : sumOf(dm, transfer, binds, &error));
+    };
+    // A statement with the year of a date column (%1) in the engine's words.
+    auto inYear = [&](const char* sql, const char* dateColumn) {
+        return QString::fromLatin1(sql).arg(dm.engine().yearOf(QLatin1String(dateColumn)));
     };
     const QVariantList idYear{memberId, year};
     QVariantList hours(10, 0.0);
@@ -349,35 +354,42 @@ BuiltReport summary(TDataModuleQF& dm, const Member& member, int memberId, const
     hours[4] = both("select sum(TravelHours) from VolunteerEventsParticipation, VolunteerEvents "
                     "where MemberID = ? and VolunteerEvents.Event = "
                     "VolunteerEventsParticipation.Event",
-                    nullptr, id);
-    hours[5] = both("select sum(TrainingHours) from AdvancedTraining, "
-                    "AdvancedTrainingParticipation where MemberID = ? and "
-                    "AdvancedTraining.Training = AdvancedTrainingParticipation.Training and "
-                    "strftime('%Y', TrainingDate) = ?",
-                    "select sum(Hours) from Transfer where Event = 'Training' and Type = "
-                    "'Transfer' and MemberID = ? and strftime('%Y', Date) = ?",
+                    QString(), id);
+    hours[5] = both(inYear("select sum(TrainingHours) from AdvancedTraining, "
+                           "AdvancedTrainingParticipation where MemberID = ? and "
+                           "AdvancedTraining.Training = AdvancedTrainingParticipation.Training "
+                           "and %1 = ?",
+                           "TrainingDate"),
+                    inYear("select sum(Hours) from Transfer where Event = 'Training' and Type = "
+                           "'Transfer' and MemberID = ? and %1 = ?",
+                           "Date"),
                     idYear);
-    hours[6] =
-        both("select sum(ClassHours) from Classes, ClassParticipation where MemberID = ? "
-             "and Classes.Class = ClassParticipation.Class and strftime('%Y', ClassDate) = ?",
-             "select sum(Hours) from Transfer where Event = 'Classes' and Type = "
-             "'Transfer' and MemberID = ? and strftime('%Y', Date) = ?",
-             idYear);
-    hours[7] =
-        both("select sum(TripHours) from FieldTrips, FieldTripParticipation where MemberID = "
-             "? and FieldTrips.Trip = FieldTripParticipation.Trip and strftime('%Y', "
-             "TripDate) = ?",
-             "select sum(Hours) from Transfer where Event = 'Field Trip' and Type = "
-             "'Transfer' and MemberID = ? and strftime('%Y', Date) = ?",
-             idYear);
-    hours[8] = both("select sum(EventHours) from VolunteerEventsParticipation where MemberID = ? "
-                    "and strftime('%Y', EventDate) = ?",
-                    "select sum(Hours) from Transfer where Event = 'Volunteer' and Type = "
-                    "'Transfer' and MemberID = ? and strftime('%Y', Date) = ?",
+    hours[6] = both(inYear("select sum(ClassHours) from Classes, ClassParticipation where "
+                           "MemberID = ? and Classes.Class = ClassParticipation.Class and %1 = ?",
+                           "ClassDate"),
+                    inYear("select sum(Hours) from Transfer where Event = 'Classes' and Type = "
+                           "'Transfer' and MemberID = ? and %1 = ?",
+                           "Date"),
                     idYear);
-    hours[9] = both("select sum(TravelHours) from VolunteerEventsParticipation where MemberID = ? "
-                    "and strftime('%Y', EventDate) = ?",
-                    nullptr, idYear);
+    hours[7] = both(inYear("select sum(TripHours) from FieldTrips, FieldTripParticipation where "
+                           "MemberID = ? and FieldTrips.Trip = FieldTripParticipation.Trip and "
+                           "%1 = ?",
+                           "TripDate"),
+                    inYear("select sum(Hours) from Transfer where Event = 'Field Trip' and Type = "
+                           "'Transfer' and MemberID = ? and %1 = ?",
+                           "Date"),
+                    idYear);
+    hours[8] = both(inYear("select sum(EventHours) from VolunteerEventsParticipation where "
+                           "MemberID = ? and %1 = ?",
+                           "EventDate"),
+                    inYear("select sum(Hours) from Transfer where Event = 'Volunteer' and Type = "
+                           "'Transfer' and MemberID = ? and %1 = ?",
+                           "Date"),
+                    idYear);
+    hours[9] = both(inYear("select sum(TravelHours) from VolunteerEventsParticipation where "
+                           "MemberID = ? and %1 = ?",
+                           "EventDate"),
+                    QString(), idYear);
     if (!error.isEmpty())
         return failed(BuiltReport::Error, error);
 

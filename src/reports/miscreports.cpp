@@ -4,6 +4,7 @@
 #include "reports/layoutcatalogue.h"
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 
 #include <QSqlQuery>
 
@@ -227,9 +228,9 @@ bool demographics(Run& run, ReportData* out) {
     // Graduates and certifications by year count members who left too.
     empty();
     row(QStringLiteral("Graduates by Year"), {});
-    if (!groups("select cast(strftime('%Y', GraduationDate) as integer) as GradYear, "
-                "count(MemberID) from Members where coalesce(Graduated, 0) = 1 group by "
-                "GradYear order by GradYear",
+    if (!groups(QStringLiteral("select %1 as GradYear, count(MemberID) from Members where "
+                               "coalesce(Graduated, 0) = 1 group by GradYear order by GradYear")
+                    .arg(run.dm.engine().yearOf(QStringLiteral("GraduationDate"))),
                 "Graduation Year - ", true))
         return false;
     empty();

@@ -84,22 +84,22 @@ QStringList bulkActivities(TDataModuleQF& dm, BulkType type, const QDate& start,
     const Source s = sourceOf(type);
     if (!s.table)
         return {};
-    QString sql = QStringLiteral("select * from (select \"%1\" as Name, \"%2\" as ActivityDate "
-                                 "from \"%3\"")
+    QString sql = QStringLiteral("select * from (select %1 as Name, %2 as ActivityDate "
+                                 "from %3")
                       .arg(QLatin1String(s.key), QLatin1String(s.date), QLatin1String(s.table));
     QVariantList binds;
     QStringList where;
     if (start.isValid()) {
-        where << QStringLiteral("\"%1\" >= ?").arg(QLatin1String(s.date));
+        where << QStringLiteral("%1 >= ?").arg(QLatin1String(s.date));
         binds << isoDate(start);
     }
     if (end.isValid()) {
-        where << QStringLiteral("\"%1\" <= ?").arg(QLatin1String(s.date));
+        where << QStringLiteral("%1 <= ?").arg(QLatin1String(s.date));
         binds << isoDate(end);
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-    sql += QLatin1Char(')') + orderClause(type, sort);
+    sql += QStringLiteral(") as Activities") + orderClause(type, sort);
 
     QSqlQuery q(dm.database());
     q.setForwardOnly(true);

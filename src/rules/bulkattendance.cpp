@@ -259,7 +259,7 @@ QList<EligibleMember> bulkEligibleMembers(TDataModuleQF& dm, BulkType type,
         if (key.isNull())
             return {};
         QSqlQuery a(dm.database());
-        a.prepare(QStringLiteral("select \"%1\", %2 from \"%3\" where \"%4\" = ?")
+        a.prepare(QStringLiteral("select %1, %2 from %3 where %4 = ?")
                       .arg(s.dateColumn, type == BulkType::Class ? "Course" : "null",
                            s.activityTable, s.keyColumn));
         a.addBindValue(s.meeting ? QVariant(isoDate(key.toDate())) : key);

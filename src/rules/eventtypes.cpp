@@ -5,6 +5,7 @@
 
 #include "rules/activityrules.h"
 #include "rules/ruleutil.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,7 +32,7 @@ QStringList distinctValues(TDataModuleQF& dm, const QString& sql, const QVariant
         q.addBindValue(b);
     if (!ok || !q.exec()) {
         const QSqlError e = q.lastError();
-        refuse(dm, e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        refuse(dm, engineText(e));
     }
     QStringList out;
     while (q.next())
@@ -58,13 +59,13 @@ void carryTypeRename(TDataModuleQF& dm, const QString& before, const QString& no
     for (const char* table : TypeColumns) {
         const QStringList spellings = distinctValues(
             dm,
-            QStringLiteral("SELECT DISTINCT EventType FROM \"%1\" WHERE EventType IS NOT NULL")
+            QStringLiteral("SELECT DISTINCT EventType FROM %1 WHERE EventType IS NOT NULL")
                 .arg(QLatin1String(table)),
             {});
         for (const QString& v : spellings)
             if (v != now && spellingOf(v, before, others))
                 dm.QueryCommand.execOrAbort(
-                    QStringLiteral("UPDATE \"%1\" SET EventType = ? WHERE EventType = ?")
+                    QStringLiteral("UPDATE %1 SET EventType = ? WHERE EventType = ?")
                         .arg(QLatin1String(table)),
                     {now, v});
     }

@@ -77,7 +77,7 @@ int addLevelRows(TDataModuleQF& dm, const LevelSetup& s) {
     {
         QSqlQuery q(dm.database());
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("select \"%1\" from \"%2\" where \"%1\" is not null order by \"%1\"")
+        q.exec(QStringLiteral("select %1 from %2 where %1 is not null order by %1")
                    .arg(s.nameColumn, s.list->tableName()));
         while (q.next())
             names << q.value(0).toString();
@@ -86,7 +86,7 @@ int addLevelRows(TDataModuleQF& dm, const LevelSetup& s) {
     {
         QSqlQuery q(dm.database());
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("select \"%1\", \"%2\" from \"%3\"")
+        q.exec(QStringLiteral("select %1, %2 from %3")
                    .arg(s.idColumn, s.nameColumn, s.levels->tableName()));
         while (q.next())
             have.insert({q.value(0).toInt(), q.value(1).toString()});

@@ -4,6 +4,7 @@
 
 #include "rules/names.h"
 #include "rules/ruleutil.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,13 +15,8 @@ namespace qf::rules {
 
 namespace {
 
-QString quoted(const QString& name) {
-    return QStringLiteral("\"%1\"").arg(name);
-}
-
 QString engineText(const QSqlQuery& q) {
-    const QSqlError e = q.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return qf::engineText(q.lastError());
 }
 
 // Runs a read of the rules; a failure is reported and abandons the write.
@@ -42,7 +38,7 @@ QSqlQuery& cachedReadOrRefuse(TDataModuleQF& dm, const QString& sql, const QVari
     QSqlError error;
     QSqlQuery* q = dm.statements.prepared(dm.database(), sql, &error);
     if (!q)
-        refuse(dm, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        refuse(dm, qf::engineText(error));
     for (const auto& b : binds)
         q->addBindValue(b);
     if (!q->exec())
@@ -62,10 +58,10 @@ bool present(const QVariant& v) {
 
 int nextIdentifier(TDataModuleQF& dm, const QString& table, const QString& column) {
     QString error;
-    const QVariant last = scalar(
-        dm.database(),
-        QStringLiteral("select max(%1) as LastID from %2").arg(quoted(column), quoted(table)), {},
-        &error);
+    const QVariant last = scalar(dm.database(),
+                                 QStringLiteral("select max(%1) as LastID from %2")
+                                     .arg(sqlName(dm, column), sqlName(dm, table)),
+                                 {}, &error);
     if (!error.isEmpty())
         refuse(dm, error);
     return last.isNull() ? 1 : last.toInt() + 1;
@@ -132,7 +128,7 @@ void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVari
         ascii = ascii && c.unicode() < 0x80;
     const qlonglong length = wholeName.toUcs4().size();
     const QString wide = QStringLiteral("select %1, WholeName from %2 where length(WholeName) = ?")
-                             .arg(quoted(idColumn), quoted(table));
+                             .arg(sqlName(dm, idColumn), sqlName(dm, table));
     QList<QPair<QVariant, QString>> candidates;
     auto collect = [&](const QString& sql, const QVariantList& binds) {
         QSqlQuery& q = cachedReadOrRefuse(dm, sql, binds);
@@ -142,9 +138,11 @@ void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVari
     };
     if (ascii) {
         collect(QStringLiteral("select %1, WholeName from %2 where lower(WholeName) = lower(?)")
-                    .arg(quoted(idColumn), quoted(table)),
+                    .arg(sqlName(dm, idColumn), sqlName(dm, table)),
                 {wholeName});
-        collect(wide + " and length(cast(WholeName as blob)) - length(WholeName) > 0", {length});
+        collect(wide + QStringLiteral(" and %1 - length(WholeName) > 0")
+                           .arg(dm.engine().byteLength(QStringLiteral("WholeName"))),
+                {length});
     } else {
         collect(wide, {length});
     }
@@ -163,11 +161,12 @@ void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVari
             return;
         // The address of the person found, for the message.
         QSqlQuery a(dm.database());
-        execOrRefuse(dm, a,
-                     QStringLiteral("select Address, CityStateZip from %1 where %2 is ? "
-                                    "and WholeName = ?")
-                         .arg(quoted(table), quoted(idColumn)),
-                     {foundId, found});
+        execOrRefuse(
+            dm, a,
+            QStringLiteral("select Address, CityStateZip from %1 where %2 "
+                           "and WholeName = ?")
+                .arg(sqlName(dm, table), dm.engine().sameValue(sqlName(dm, idColumn), "?")),
+            {foundId, found});
         const bool have = a.next();
         refuse(dm, prefix + found + ", Address = " + orUnknown(have ? a.value(0) : QVariant()) +
                        ", CityStateZip = " + orUnknown(have ? a.value(1) : QVariant()));
@@ -202,7 +201,7 @@ const QList<NameReference>& contactNameReferences() {
 void carryRename(TDataModuleQF& dm, const QList<NameReference>& refs, const QString& oldName,
                  const QString& newName) {
     for (const auto& ref : refs) {
-        const QString table = quoted(ref.table), column = quoted(ref.column);
+        const QString table = sqlName(dm, ref.table), column = sqlName(dm, ref.column);
         // The spellings of the old name present in this column; usually just
         // the one the person's row had.
         QStringList spellings;

@@ -12,10 +12,6 @@ namespace qf::rules {
 
 namespace {
 
-QString quoted(const QString& name) {
-    return QStringLiteral("\"%1\"").arg(name);
-}
-
 bool sameNumber(const QVariant& a, const QVariant& b) {
     return !a.isNull() && !b.isNull() && a.toLongLong() == b.toLongLong();
 }
@@ -33,7 +29,7 @@ QVariant holderOf(TDataModuleQF& dm, const QString& table, const QString& idColu
     const QVariant name = scalar(dm.database(),
                                  QStringLiteral("SELECT coalesce(WholeName, '') FROM %1 WHERE %2 = "
                                                 "? LIMIT 1")
-                                     .arg(quoted(table), quoted(idColumn)),
+                                     .arg(sqlName(dm, table), sqlName(dm, idColumn)),
                                  {number}, &error);
     if (!error.isEmpty())
         refuse(dm, error);

@@ -37,13 +37,13 @@ void refuseRepeat(TDataModuleQF& dm, const Dataset& ds, const QStringList& colum
         const QVariant v = ds.value(c);
         if (v.isNull())
             return;
-        conditions << QStringLiteral("\"%1\" = ?").arg(c);
+        conditions << QStringLiteral("%1 = ?").arg(c);
         binds << toSqlValue(ds.fieldDef(c), v);
     }
     // Prepared once per connection: every participation row written asks.
     QSqlError prepareError;
     QSqlQuery* q = dm.statements.prepared(dm.database(),
-                                          QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1")
+                                          QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                                               .arg(table->tableName(), conditions.join(" AND ")),
                                           &prepareError);
     if (!q)

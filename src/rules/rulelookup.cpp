@@ -1,6 +1,8 @@
 #include "rules/rulelookup.h"
 
 #include "rules/ruleutil.h"
+#include "store/chapterdb.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,10 +10,6 @@
 namespace qf::rules {
 
 namespace {
-
-QString quoted(const QString& name) {
-    return QStringLiteral("\"%1\"").arg(name);
-}
 
 bool isAscii(const QString& s) {
     for (QChar c : s)
@@ -22,7 +20,7 @@ bool isAscii(const QString& s) {
 
 [[noreturn]] void engineFailure(TDataModuleQF& dm, const QSqlQuery& q) {
     const QSqlError e = q.lastError();
-    refuse(dm, e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    refuse(dm, engineText(e));
 }
 
 } // namespace
@@ -57,24 +55,27 @@ std::optional<QVariantList> findFirst(TDataModuleQF& dm, const QString& table,
     if (bound.isNull())
         return std::nullopt;
 
-    QStringList select{quoted(key->name)};
+    QStringList select{sqlName(dm, key->name)};
     QList<const FieldDef*> wanted;
     for (const QString& c : columns) {
         const FieldDef* f = def->field(c);
         if (!f)
             refuse(dm, QStringLiteral("%1 has no column %2.").arg(table, c));
-        select << quoted(f->name);
+        select << sqlName(dm, f->name);
         wanted << f;
     }
     // SQLite folds the letter case of ASCII letters only; a value with other
     // letters is compared here, row by row in stored order.
     const bool scan = isText && cs == Qt::CaseInsensitive && !isAscii(bound.toString());
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(", "), quoted(def->name));
-    if (!scan)
-        sql += QStringLiteral(" WHERE %1 = ?%2")
-                   .arg(quoted(key->name), cs == Qt::CaseInsensitive && isText
-                                               ? QStringLiteral(" COLLATE NOCASE")
-                                               : QString());
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(select.join(", "), sqlName(dm, def->name));
+    if (!scan) {
+        const QString column = sqlName(dm, key->name);
+        sql += cs == Qt::CaseInsensitive && isText
+                   ? QStringLiteral(" WHERE %1 = %2")
+                         .arg(dm.engine().caseless(column), dm.engine().caseless("?"))
+                   : QStringLiteral(" WHERE %1 = ?").arg(column);
+    }
     sql += QStringLiteral(" ORDER BY rowid");
     if (!scan)
         sql += QStringLiteral(" LIMIT 1");
@@ -83,8 +84,7 @@ std::optional<QVariantList> findFirst(TDataModuleQF& dm, const QString& table,
     QSqlError prepareError;
     QSqlQuery* q = dm.statements.prepared(dm.database(), sql, &prepareError);
     if (!q)
-        refuse(dm, prepareError.databaseText().isEmpty() ? prepareError.text()
-                                                         : prepareError.databaseText());
+        refuse(dm, engineText(prepareError));
     if (!scan)
         q->addBindValue(bound);
     if (!q->exec())
@@ -121,8 +121,8 @@ bool personLookup(TDataModuleQF& dm, Dataset& ds, const QString& column, const Q
 
 int nextNumber(TDataModuleQF& dm, const QString& table, const QString& column) {
     QSqlQuery q(dm.database());
-    if (!q.exec(
-            QStringLiteral("SELECT max(%1) AS LastID FROM %2").arg(quoted(column), quoted(table))))
+    if (!q.exec(QStringLiteral("SELECT max(%1) AS LastID FROM %2")
+                    .arg(sqlName(dm, column), sqlName(dm, table))))
         engineFailure(dm, q);
     if (!q.next() || q.value(0).isNull())
         return 1;

@@ -4,6 +4,7 @@
 #include "status/memberstanding.h"
 #include "status/standing.h"
 #include "store/dates.h"
+#include "store/engine.h"
 #include "store/hours.h"
 
 #include <QSqlError>
@@ -63,8 +64,8 @@ bool differs(const QVariant& stored, bool b) {
 class RowInserter {
 public:
     RowInserter(const QSqlDatabase& db, const QString& table, const QStringList& columns)
-        : m_db(db), m_head(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES ")
-                               .arg(table, columns.join("\", \""))),
+        : m_db(db),
+          m_head(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(", "))),
           m_width(int(columns.size())) {}
     void add(const QVariantList& values) {
         m_values << values;
@@ -194,8 +195,9 @@ void Evaluation::certificationPass() {
     for (const SkippedMember& s : m_result.skipped)
         keep << QString::number(s.memberId);
     exec(db,
-         "DELETE FROM MemberCertifications WHERE MemberID > 0 AND MemberID NOT IN "
-         "(SELECT value FROM json_each(?))",
+         QStringLiteral("DELETE FROM MemberCertifications WHERE MemberID > 0 AND MemberID NOT IN "
+                        "(%1)")
+             .arg(m_dm.engine().numbersOfJsonArray()),
          {"[" + keep.join(",") + "]"});
     RowInserter rows(db, "MemberCertifications", {"MemberID", "Year", "CertificationDate"});
     const int year = m_dm.state.today().year();

@@ -1,6 +1,8 @@
 #include "status/memberfacts.h"
 
+#include "store/chapterdb.h"
 #include "store/dates.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,8 +21,7 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& bi
     for (const QVariant& b : binds)
         q.addBindValue(b);
     if (!ok || !q.exec())
-        throw EngineError{q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                 : q.lastError().databaseText()};
+        throw EngineError{engineText(q.lastError())};
     return q;
 }
 
@@ -30,8 +31,7 @@ bool more(QSqlQuery& q) {
     if (q.next())
         return true;
     if (q.lastError().isValid())
-        throw EngineError{q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                 : q.lastError().databaseText()};
+        throw EngineError{engineText(q.lastError())};
     return false;
 }
 
@@ -189,9 +189,10 @@ int MemberFacts::addRow(MemberRecord& m, SourceRow row) {
 
 void MemberFacts::readVolunteerHours(const QSqlDatabase& db) {
     QSqlQuery q = run(db,
-                      QStringLiteral("SELECT MemberID, CAST(EventDate AS BLOB), EventHours, "
+                      QStringLiteral("SELECT MemberID, %2, EventHours, "
                                      "TravelHours%1 FROM VolunteerEventsParticipation")
-                              .arg(m_scope.keepRows ? ", Event" : "") +
+                              .arg(m_scope.keepRows ? ", Event" : "",
+                                   engineOf(db).dateAsStored(QStringLiteral("EventDate"))) +
                           only("MemberID"),
                       binds());
     std::vector<std::vector<int>> sources(members.size());
@@ -235,11 +236,12 @@ void MemberFacts::readVolunteerHours(const QSqlDatabase& db) {
 void MemberFacts::readTrainings(const QSqlDatabase& db) {
     // Kept rows name trainings that do not exist too.
     QSqlQuery q = run(db,
-                      QStringLiteral("SELECT p.MemberID, CAST(a.TrainingDate AS BLOB), "
+                      QStringLiteral("SELECT p.MemberID, %2, "
                                      "a.TrainingHours, p.Training, a.Training IS NULL "
                                      "FROM AdvancedTrainingParticipation p "
                                      "%1 JOIN AdvancedTraining a ON a.Training = p.Training")
-                              .arg(m_scope.keepRows ? "LEFT" : "") +
+                              .arg(m_scope.keepRows ? "LEFT" : "",
+                                   engineOf(db).dateAsStored(QStringLiteral("a.TrainingDate"))) +
                           only("p.MemberID"),
                       binds());
     while (more(q)) {
@@ -289,12 +291,12 @@ void MemberFacts::readClasses(const QSqlDatabase& db) {
 
 void MemberFacts::readTransfers(const QSqlDatabase& db) {
     // Kept rows take in the transfers of every kind.
-    QSqlQuery q =
-        run(db,
-            QStringLiteral("SELECT MemberID, Event, Date, Hours FROM Transfer WHERE %1")
-                    .arg(m_scope.keepRows ? "1" : "Event IN ('Classes', 'Training', 'Volunteer')") +
-                only("MemberID", false) + " ORDER BY rowid",
-            binds());
+    QSqlQuery q = run(
+        db,
+        QStringLiteral("SELECT MemberID, Event, Date, Hours FROM Transfer WHERE %1")
+                .arg(m_scope.keepRows ? "1 = 1" : "Event IN ('Classes', 'Training', 'Volunteer')") +
+            only("MemberID", false) + " ORDER BY rowid",
+        binds());
     while (more(q)) {
         MemberRecord* m = q.value(0).isNull() ? nullptr : member(q.value(0).toInt());
         if (!m)

@@ -1,5 +1,6 @@
 #include "store/chapterdb.h"
 
+#include "store/engine.h"
 #include "store/schema.h"
 
 #include <QDir>
@@ -14,32 +15,24 @@ namespace qf {
 
 namespace {
 
-QString engineText(const QSqlError& e) {
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
 // Whether the engine gave up waiting for another program's lock.
 bool isBusy(const QSqlError& e) {
-    const QString code = e.nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6") ||
-           e.databaseText().contains(QLatin1String("database is locked"));
+    return sqliteEngine().isBusy(e) || postgresEngine().isBusy(e);
 }
 
 QString checkStructure(const QSqlDatabase& db, const QString& path, QString* version) {
     QSqlQuery q(db);
+    const Engine& engine = engineOf(db);
     // A file another program holds is in use, not unreadable; the one wait
     // for it has been waited.
-    if (!q.exec("SELECT count(*) FROM sqlite_master"))
+    if (engine.kind() == EngineKind::Sqlite && !q.exec("SELECT count(*) FROM sqlite_master"))
         return isBusy(q.lastError()) ? QString::fromLatin1(BusyMessage)
                                      : QStringLiteral("%1 is not a chapter database (%2).")
                                            .arg(path, engineText(q.lastError()));
-    if (!q.exec("SELECT name FROM sqlite_master WHERE type = 'table'"))
-        return QStringLiteral("%1 cannot be read (%2).").arg(path, engineText(q.lastError()));
     QStringList present;
-    while (q.next())
-        present << q.value(0).toString();
-    if (q.lastError().isValid())
-        return QStringLiteral("%1 cannot be read (%2).").arg(path, engineText(q.lastError()));
+    QString readError;
+    if (!engine.tableNames(db, &present, &readError))
+        return QStringLiteral("%1 cannot be read (%2).").arg(path, readError);
     // A database of an older structure (1.6 up to 2.2) opens as it is, so
     // that the version gate can carry it over; the carry-over checks the
     // columns it reads.
@@ -61,7 +54,9 @@ QString checkStructure(const QSqlDatabase& db, const QString& path, QString* ver
             missing << t.name;
             continue;
         }
-        const QSqlRecord rec = db.record(t.name);
+        // A server's catalogue is read by the name as it stores it.
+        const QSqlRecord rec =
+            db.record(engine.kind() == EngineKind::Sqlite ? t.name : engine.name(t.name));
         for (const auto& f : t.fields)
             if (rec.indexOf(f.name) < 0 && !(t.name == "Members" && f.name == "MemberPaid"))
                 missing << t.name + "." + f.name;
@@ -82,7 +77,104 @@ QString checkStructure(const QSqlDatabase& db, const QString& path, QString* ver
     return {};
 }
 
+// The connection to a chapter database on a PostgreSQL server; nothing is
+// created there. A server that cannot be reached or a database that does
+// not exist is said so in the server's words.
+QString openServer(const QString& connection, const QString& location, OpenMode mode) {
+    ServerAddress a;
+    QString why;
+    if (!parseServerLocation(location, &a, &why))
+        return why;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    if (!db.isValid())
+        return QStringLiteral("The PostgreSQL driver of Qt is not installed (libqt6sql6-psql).");
+    db.setHostName(a.host);
+    db.setPort(a.port);
+    db.setUserName(a.user);
+    db.setDatabaseName(a.database);
+    // TLS when the server offers it; the password comes from ~/.pgpass or
+    // PGPASSWORD, read by libpq itself.
+    db.setConnectOptions(QStringLiteral("sslmode=prefer;connect_timeout=10"));
+    if (!db.open())
+        return QStringLiteral("%1 cannot be opened (%2).")
+            .arg(serverLocationText(a), engineText(db.lastError()).trimmed());
+    QSqlQuery q(db);
+    for (const QString& sql : postgresEngine().connectionSetup(mode == OpenMode::ReadOnly))
+        if (!q.exec(sql))
+            return QStringLiteral("%1 cannot be opened (%2).")
+                .arg(serverLocationText(a), engineText(q.lastError()));
+    return {};
+}
+
 } // namespace
+
+bool openServerConnection(const QString& connection, const QString& location, OpenMode mode,
+                          QString* error) {
+    const QString why = openServer(connection, location, mode);
+    if (why.isEmpty())
+        return true;
+    if (error)
+        *error = why;
+    closeConnection(connection);
+    return false;
+}
+
+namespace {
+
+// A chapter made on a server: the database must be there and hold no
+// chapter yet. Every table is made in one transaction.
+bool createServerChapter(const QString& location, QString* error) {
+    const QString conn = "qf_create_" + QUuid::createUuid().toString(QUuid::Id128);
+    QString why;
+    if (openServerConnection(conn, location, OpenMode::ReadWrite, &why)) {
+        QSqlDatabase db = QSqlDatabase::database(conn, false);
+        QStringList present;
+        if (!postgresEngine().tableNames(db, &present, &why)) {
+            why = QStringLiteral("%1 cannot be read (%2).").arg(location, why);
+        } else {
+            QStringList ours;
+            for (const auto& t : schemaTables())
+                if (present.contains(t.name, Qt::CaseInsensitive))
+                    ours << t.name;
+            if (!ours.isEmpty())
+                why = QStringLiteral("%1 already holds a chapter (%2); it is left as it is.")
+                          .arg(location, ours.first());
+            else
+                why = createSchema(db);
+        }
+    }
+    closeConnection(conn);
+    if (why.isEmpty())
+        return true;
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+QString engineText(const QSqlError& e) {
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (e.driverText().startsWith(QLatin1String("QPSQL")) || text.startsWith("ERROR:") ||
+        text.startsWith("FATAL:")) {
+        // libpq: "ERROR:  message\nDETAIL: ...\nCONTEXT: ...\n(SQLSTATE)".
+        QStringList kept;
+        for (QString line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            line = line.trimmed();
+            if (line.startsWith(QLatin1String("CONTEXT:")) ||
+                line.startsWith(QLatin1String("LINE ")) || line.startsWith(QLatin1Char('^')) ||
+                (line.startsWith(QLatin1Char('(')) && line.endsWith(QLatin1Char(')'))))
+                continue;
+            for (const char* label : {"ERROR:", "FATAL:", "DETAIL:"})
+                if (line.startsWith(QLatin1String(label)))
+                    line = line.mid(qstrlen(label)).trimmed();
+            kept << line;
+        }
+        if (!kept.isEmpty())
+            return kept.join(QLatin1Char(' '));
+    }
+    return text;
+}
 
 int busyTimeoutMs() {
     bool ok = false;
@@ -91,7 +183,6 @@ int busyTimeoutMs() {
 }
 
 QString engineMessage(const QSqlError& e) {
-    // SQLITE_BUSY and SQLITE_LOCKED: another connection holds the lock.
     if (isBusy(e))
         return QString::fromLatin1(BusyMessage);
     return engineText(e);
@@ -104,6 +195,8 @@ double versionNumber(const QString& version) {
 }
 
 QString notWritableReason(const QString& path) {
+    if (isServerLocation(path))
+        return {};
     const QFileInfo fi(path);
     if (fi.exists() && !fi.isWritable())
         return QStringLiteral("%1 is read-only.").arg(path);
@@ -131,6 +224,21 @@ bool openChapterDatabase(const QString& connection, const QString& path, OpenMod
         closeConnection(connection);
         return false;
     };
+    if (isServerLocation(path)) {
+        QString why;
+        if (!openServerConnection(connection, path, mode, &why))
+            return fail(why);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QString found;
+        why = checkStructure(db, path, &found);
+        if (version)
+            *version = found;
+        if (!why.isEmpty())
+            return fail(why);
+        if (mode == OpenMode::ReadWrite && found == QLatin1String(SchemaVersion))
+            ensureNameIndexes(db);
+        return true;
+    }
     const QFileInfo fi(path);
     if (path.isEmpty())
         return fail(QStringLiteral("No database file is set."));
@@ -153,11 +261,8 @@ bool openChapterDatabase(const QString& connection, const QString& path, OpenMod
             why = QStringLiteral("%1 cannot be opened (%2).").arg(path, engineText(db.lastError()));
         } else {
             QSqlQuery q(db);
-            q.exec("PRAGMA foreign_keys = ON");
-            // A page cache of 32 MB holds a whole chapter's working set, so a
-            // pass that writes every member does not spill pages to the file
-            // before it commits.
-            q.exec("PRAGMA cache_size = -32768");
+            for (const QString& sql : sqliteEngine().connectionSetup(m == OpenMode::ReadOnly))
+                q.exec(sql);
             QString found;
             why = checkStructure(db, path, &found);
             if (version)
@@ -185,6 +290,8 @@ bool createChapterDatabase(const QString& path, QString* error) {
     };
     if (path.isEmpty())
         return fail(QStringLiteral("No file name given."));
+    if (isServerLocation(path))
+        return createServerChapter(path, error);
     const QFileInfo fi(path);
     if (fi.exists())
         return fail(QStringLiteral("%1 already exists; it is left as it is.").arg(path));

@@ -9,18 +9,25 @@ namespace qf {
 
 // Creates a new, empty chapter database (every table, the states, version
 // "2.3"). Refuses an existing file; never leaves a half-made file behind.
+// On a PostgreSQL server (a postgresql:// address) the database must exist
+// and hold no chapter; the tables are made in one transaction.
 bool createChapterDatabase(const QString& path, QString* error);
 
 enum class OpenMode { ReadWrite, ReadOnly };
 
-// Opens a connection with the given name to an existing chapter database,
-// with foreign keys switched on. Checks that the file exists, is an SQLite
-// database with every table and column of this program's structure, and
-// reports the stored version in *version. A database of another version is
-// opened (the caller decides what to do) unless it lacks the structure.
-// On failure the connection is removed and *error names the file and reason.
+// Opens a connection with the given name to an existing chapter database
+// (a file, or a postgresql:// address), with foreign keys switched on. Checks that the file exists,
+// is an SQLite database with every table and column of this program's structure, and reports the
+// stored version in *version. A database of another version is opened (the caller decides what to
+// do) unless it lacks the structure. On failure the connection is removed and *error names the file
+// and reason.
 bool openChapterDatabase(const QString& connection, const QString& path, OpenMode mode,
                          QString* error, QString* version = nullptr);
+
+// Opens a connection to a database on a PostgreSQL server
+// (postgresql://user@host:port/dbname) without looking at what it holds.
+bool openServerConnection(const QString& connection, const QString& location, OpenMode mode,
+                          QString* error);
 
 // Closes and removes the connection.
 void closeConnection(const QString& connection);

@@ -2,6 +2,7 @@
 
 #include "store/chapterdb.h"
 #include "store/dbpack.h"
+#include "store/engine.h"
 #include "store/leftovers.h"
 
 #include <QDir>
@@ -200,6 +201,12 @@ QString TDataModuleQF::databasePath() const {
 bool TDataModuleQF::openDatabase(QString* error, OpenMode mode) {
     closeDatabase();
     const QString path = databasePath();
+    if (isServerLocation(path)) {
+        if (!openChapterDatabase(m_connection, path, mode, error, &m_version))
+            return false;
+        m_readOnly = mode == OpenMode::ReadOnly;
+        return true;
+    }
     if (!QFileInfo::exists(path) &&
         QFileInfo(path).absoluteFilePath() == QFileInfo(defaultDatabasePath()).absoluteFilePath()) {
         if (!createChapterDatabase(path, error))
@@ -235,6 +242,14 @@ QSqlDatabase TDataModuleQF::database() const {
     return QSqlDatabase::database(m_connection, false);
 }
 
+const Engine& TDataModuleQF::engine() const {
+    return engineOf(database());
+}
+
+QString sqlName(const TDataModuleQF& dm, const QString& name) {
+    return dm.engine().name(name);
+}
+
 bool TDataModuleQF::openSynch(const QString& path, QString* error, QString* version) {
     closeSynch();
     return openChapterDatabase(m_synchConnection, path, OpenMode::ReadOnly, error, version);
@@ -268,9 +283,19 @@ bool TDataModuleQF::beginTransaction(UnitKind kind) {
         // The write lock is taken at the start, where the engine waits for
         // another program's lock: a transaction that had read first and
         // then wanted to write would be refused at once instead.
+        const Engine& engine = engineOf(db);
         QSqlQuery q(db);
-        if (!q.exec("BEGIN IMMEDIATE")) {
+        if (!q.exec(engine.beginWriting())) {
             m_messages->error(engineMessage(q.lastError()));
+            return false;
+        }
+        // A job that is one unit over the whole chapter keeps other
+        // programs' writes out until it ends; other units share the chapter.
+        const QString lock =
+            kind == UnitKind::AllOrNothing ? engine.lockForJob() : engine.lockForWrite();
+        if (!lock.isEmpty() && !q.exec(lock)) {
+            m_messages->error(engineMessage(q.lastError()));
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             return false;
         }
     }

@@ -16,6 +16,8 @@
 
 namespace qf {
 
+class Engine;
+
 // How the writes inside a unit of work are undone (beginTransaction).
 enum class UnitKind { RowByRow, AllOrNothing };
 
@@ -53,6 +55,8 @@ public:
     QString databaseVersion() const { return m_version; }
     QSqlDatabase database() const;
     const QString& connectionName() const { return m_connection; }
+    // The engine of the main connection (SQLite when none is open).
+    const Engine& engine() const;
 
     // The second connection, to another file of the same structure, opened
     // read-only; *version receives the file's stored version.
@@ -118,5 +122,8 @@ private:
     void unitEnded();
     QList<Table*> m_tables;
 };
+
+// A table or column name as the main connection's engine writes it.
+QString sqlName(const TDataModuleQF& dm, const QString& name);
 
 } // namespace qf

@@ -698,6 +698,7 @@ bool Dataset::post() {
             m_state = before;
         }
         aborted();
+        writeRefused();
         return false;
     }
     postingNow().remove(this);

@@ -38,6 +38,9 @@ private:
 struct Row {
     QList<QVariant> values;
     qint64 rowid = -1; // the stored row, for table objects; -1 when not stored
+    // What the stored values were when the row was read or written, for a
+    // table object that checks that no one else changed it since (0: none).
+    size_t stamp = 0;
 };
 
 class Dataset {
@@ -164,6 +167,9 @@ protected:
     void placeRow(const Row& r, int oldIndex);
     void scrolled();
     void aborted();
+    // After a refused post or delete has been rolled back and the afterAbort
+    // hooks have run.
+    virtual void writeRefused() {}
     bool lessThan(const Row& a, const Row& b) const;
     // The rows were read again or moved: the look-up indexes are rebuilt
     // when next needed.

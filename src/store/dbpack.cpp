@@ -1,5 +1,7 @@
 #include "store/dbpack.h"
 
+#include "store/chapterdb.h"
+#include "store/engine.h"
 #include "store/jobcontrol.h"
 
 #include <QFile>
@@ -112,7 +114,35 @@ bool compactInPlace(const QString& path) {
 
 } // namespace
 
+// A chapter on a server: the server keeps its own files sound, so the
+// repair is the check that the chapter's tables are all there and readable,
+// and the compaction is VACUUM ANALYZE (space of deleted rows given back,
+// the planner's figures renewed). Nothing is changed before the check.
+PackOutcome packServerDatabase(const QString& location, const JobControl& control) {
+    const QString name = QStringLiteral("qf_pack_") + QUuid::createUuid().toString(QUuid::Id128);
+    PackOutcome out{false, false};
+    {
+        QString why;
+        control.advance(0, 2);
+        if (openChapterDatabase(name, location, OpenMode::ReadWrite, &why)) {
+            out.repaired = true;
+            control.advance(1, 2);
+            out.cancelled = control.cancelled();
+            if (!out.cancelled) {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                QSqlQuery q(db);
+                out.compacted = q.exec(QStringLiteral("VACUUM ANALYZE"));
+                control.advance(2, 2);
+            }
+        }
+    }
+    closeConnection(name);
+    return out;
+}
+
 PackOutcome packDatabaseFile(const QString& path, const JobControl& control) {
+    if (isServerLocation(path))
+        return packServerDatabase(path, control);
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.isFile() || !isSqliteFile(path))
         return {false, false};

@@ -1,4 +1,5 @@
 #include "store/query.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -8,9 +9,6 @@
 namespace qf {
 
 namespace {
-QString engineText(const QSqlError& e) {
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
 
 FieldType typeOf(QMetaType t) {
     switch (t.id()) {

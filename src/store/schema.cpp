@@ -1,5 +1,8 @@
 #include "store/schema.h"
 
+#include "store/chapterdb.h"
+#include "store/engine.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <utility>
@@ -381,26 +384,6 @@ QList<TableDef> buildSchema() {
     return t;
 }
 
-QString sqlType(const FieldDef& f) {
-    switch (f.type) {
-    case FieldType::Text:
-        return QStringLiteral("VARCHAR(%1)").arg(f.width);
-    case FieldType::Memo:
-        return "TEXT";
-    case FieldType::Int16:
-        return "SMALLINT";
-    case FieldType::Int32:
-        return "INTEGER";
-    case FieldType::Real:
-        return "DOUBLE";
-    case FieldType::Bool:
-        return "BOOLEAN";
-    case FieldType::Date:
-        return "DATE";
-    }
-    return {};
-}
-
 } // namespace
 
 int TableDef::indexOf(const QString& n) const {
@@ -427,38 +410,51 @@ const TableDef* schemaTable(const QString& name) {
     return nullptr;
 }
 
-QString createTableSql(const TableDef& t) {
+QString createTableSql(const TableDef& t, const Engine& engine) {
+    auto names = [&](const QStringList& list) {
+        QStringList out;
+        for (const QString& n : list)
+            out << engine.name(n);
+        return out.join(", ");
+    };
     QStringList parts;
     for (const auto& f : t.fields) {
-        QString col = QStringLiteral("\"%1\" %2").arg(f.name, sqlType(f));
+        QString col = engine.name(f.name) + QLatin1Char(' ') + engine.columnType(f);
         if (f.required)
             col += " NOT NULL";
         parts << col;
     }
+    if (!engine.rowIdentityColumn().isEmpty())
+        parts << engine.rowIdentityColumn();
     if (!t.primaryKey.isEmpty())
-        parts << QStringLiteral("PRIMARY KEY (\"%1\")").arg(t.primaryKey.join("\", \""));
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(names(t.primaryKey));
     for (const auto& u : t.uniqueKeys)
-        parts << QStringLiteral("UNIQUE (\"%1\")").arg(u);
+        parts << QStringLiteral("UNIQUE (%1)").arg(engine.name(u));
     for (const auto& k : t.foreignKeys)
-        parts << QStringLiteral("FOREIGN KEY (\"%1\") REFERENCES \"%2\" (\"%3\") ON DELETE CASCADE "
+        parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3) ON DELETE CASCADE "
                                 "ON UPDATE CASCADE")
-                     .arg(k.column, k.parentTable, k.parentColumn);
-    return QStringLiteral("CREATE TABLE \"%1\" (\n  %2\n)").arg(t.name, parts.join(",\n  "));
+                     .arg(engine.name(k.column), engine.name(k.parentTable),
+                          engine.name(k.parentColumn));
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+        .arg(engine.name(t.name), parts.join(",\n  "));
 }
 
 bool ensureNameIndexes(QSqlDatabase& db) {
+    const Engine& engine = engineOf(db);
+    auto index = [&](const QString& table, const QString& suffix) {
+        return engine.name(table + QLatin1Char('_') + suffix);
+    };
     // The duplicate-name check of the person tables finds a name of ASCII
     // characters by its lower case, and looks at the few names with other
     // characters apart; these indexes make both look-ups.
     QSqlQuery q(db);
     for (const char* table : {"Applications", "Members", "Contacts", "Friends"}) {
         const QString t = QLatin1String(table);
-        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_NameLower\" ON \"%1\" "
-                                   "(lower(WholeName))")
-                        .arg(t)) ||
-            !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_NameWide\" ON \"%1\" "
-                                   "(length(cast(WholeName as blob)) - length(WholeName))")
-                        .arg(t)))
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (lower(WholeName))")
+                        .arg(index(t, "NameLower"), engine.name(t))) ||
+            !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 ((%3 - length(WholeName)))")
+                        .arg(index(t, "NameWide"), engine.name(t),
+                             engine.byteLength(QStringLiteral("WholeName")))))
             return false;
     }
     // The record rules find a row's activity by its key ignoring letter
@@ -470,52 +466,65 @@ bool ensureNameIndexes(QSqlDatabase& db) {
                                         {"FieldTrips", "Trip"},
                                         {"VolunteerEvents", "Event"},
                                         {"VolunteerEventsType", "EventType"}}) {
-        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_%2NoCase\" ON \"%1\" "
-                                   "(\"%2\" COLLATE NOCASE)")
-                        .arg(QLatin1String(table), QLatin1String(column))))
+        const QString t = QLatin1String(table), c = QLatin1String(column);
+        if (!q.exec(
+                QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                    .arg(index(t, c + "NoCase"), engine.name(t), engine.caseless(engine.name(c)))))
             return false;
     }
     return true;
 }
 
-QString createSchema(QSqlDatabase& db) {
+QString createSchemaIn(QSqlDatabase& db) {
+    const Engine& engine = engineOf(db);
     QSqlQuery q(db);
-    auto run = [&](const QString& sql) -> bool { return q.exec(sql); };
-    if (!db.transaction())
-        return db.lastError().text();
+    auto failed = [&] { return engineText(q.lastError()); };
     for (const auto& t : schemaTables()) {
-        if (!run(createTableSql(t)))
-            goto fail;
+        if (!q.exec(createTableSql(t, engine)))
+            return failed();
         // An index per foreign key keeps cascades and detail look-ups fast.
         for (const auto& k : t.foreignKeys)
-            if (!run(QStringLiteral("CREATE INDEX \"%1_%2\" ON \"%1\" (\"%2\")")
-                         .arg(t.name, k.column)))
-                goto fail;
-        if (!t.keyOrder.isEmpty() && t.primaryKey != t.keyOrder)
-            if (!run(QStringLiteral("CREATE INDEX \"%1_Key\" ON \"%1\" (\"%2\")")
-                         .arg(t.name, t.keyOrder.join("\", \""))))
-                goto fail;
+            if (!q.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                            .arg(engine.name(t.name + "_" + k.column), engine.name(t.name),
+                                 engine.name(k.column))))
+                return failed();
+        if (!t.keyOrder.isEmpty() && t.primaryKey != t.keyOrder) {
+            QStringList cols;
+            for (const QString& c : t.keyOrder)
+                cols << engine.name(c);
+            if (!q.exec(
+                    QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                        .arg(engine.name(t.name + "_Key"), engine.name(t.name), cols.join(", "))))
+                return failed();
+        }
     }
     if (!ensureNameIndexes(db))
-        goto fail;
+        return QStringLiteral("The look-up indexes cannot be made.");
     q.prepare("INSERT INTO States (StateCode, State) VALUES (?, ?)");
     for (const auto& [code, name] : stateRows()) {
         q.addBindValue(code);
         q.addBindValue(name);
         if (!q.exec())
-            goto fail;
+            return failed();
     }
     q.prepare("INSERT INTO LocalInformation (Version) VALUES (?)");
     q.addBindValue(QString::fromLatin1(SchemaVersion));
     if (!q.exec())
-        goto fail;
+        return failed();
+    return {};
+}
+
+QString createSchema(QSqlDatabase& db) {
+    if (!db.transaction())
+        return db.lastError().text();
+    const QString why = createSchemaIn(db);
+    if (!why.isEmpty()) {
+        db.rollback();
+        return why;
+    }
     if (!db.commit())
         return db.lastError().text();
     return {};
-fail:
-    const QString err = q.lastError().text();
-    db.rollback();
-    return err;
 }
 
 const QList<QPair<QString, QString>>& stateRows() {

@@ -34,12 +34,16 @@ struct TableDef {
 const QList<TableDef>& schemaTables();
 const TableDef* schemaTable(const QString& name);
 
-// The CREATE TABLE statement of one table.
-QString createTableSql(const TableDef& t);
+class Engine;
+
+// The CREATE TABLE statement of one table, in the engine's types.
+QString createTableSql(const TableDef& t, const Engine& engine);
 
 // Creates every table, index and the filled lookup rows in an empty
 // database. Returns an error text, empty on success.
 QString createSchema(QSqlDatabase& db);
+// The same inside a transaction the caller holds.
+QString createSchemaIn(QSqlDatabase& db);
 // Creates the name look-up indexes of the person tables when missing (a file
 // made by an earlier version has none). False when the engine refuses.
 bool ensureNameIndexes(QSqlDatabase& db);

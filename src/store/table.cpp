@@ -1,18 +1,14 @@
 #include "store/table.h"
 
 #include "store/chapterdb.h"
+#include "store/engine.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace qf {
-
-namespace {
-QString quoted(const QString& name) {
-    return QStringLiteral("\"%1\"").arg(name);
-}
-} // namespace
 
 Table::Table(QString objectName, const QString& tableName, QString connectionName)
     : Dataset(std::move(objectName)), m_connection(std::move(connectionName)) {
@@ -23,6 +19,10 @@ Table::Table(QString objectName, const QString& tableName, QString connectionNam
 
 QSqlDatabase Table::database() const {
     return QSqlDatabase::database(m_connection, false);
+}
+
+QString Table::quoted(const QString& name) const {
+    return engineOf(database()).name(name);
 }
 
 bool Table::setTableName(const QString& tableName) {
@@ -88,11 +88,61 @@ QString Table::selectList() const {
     return cols.join(", ");
 }
 
-void Table::readRow(const QSqlQuery& q, Row& row) const {
+void Table::readRow(const QSqlQuery& q, Row& row, bool stamped) const {
     row.rowid = q.value(0).toLongLong();
     row.values.resize(m_fields.size());
     for (int i = 0; i < m_fields.size(); ++i)
         row.values[i] = fromSqlValue(m_fields[i], q.value(i + 1));
+    row.stamp = stamped ? stampOf(row) : 0;
+}
+
+// The stored values in the form they are written in, so that a row read
+// back after this program's own write has the stamp the write gave it.
+size_t Table::stampOf(const Row& row) const {
+    size_t h = 0x51465;
+    for (int i = 0; i < m_def->fields.size(); ++i) {
+        const QVariant v = toSqlValue(m_fields[i], row.values.value(i));
+        h = qHashMulti(h, v.isNull(), v.toString());
+    }
+    return h;
+}
+
+// The row as stored now, kept from other writers to the end of the
+// transaction: whether it still has the values it had when it was read.
+bool Table::unchangedSinceRead(const QSqlDatabase& db, const Row& row) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 t WHERE t.rowid = ?%3")
+                  .arg(selectList(), quoted(m_def->name), engineOf(db).lockRow("t")));
+    q.addBindValue(row.rowid);
+    if (!q.exec()) {
+        report(engineMessage(q.lastError()));
+        return false;
+    }
+    Row now;
+    const bool found = q.next();
+    if (found)
+        readRow(q, now, true);
+    if (found && now.stamp == row.stamp)
+        return true;
+    if (q.lastError().isValid()) {
+        report(engineMessage(q.lastError()));
+        return false;
+    }
+    const QString what = m_def->name == QLatin1String("Members") ? QStringLiteral("member")
+                                                                 : QStringLiteral("record");
+    m_reloadAfterRefusal =
+        messages()->confirm(QString::fromLatin1(ChangedElsewhereMessage).arg(what));
+    return false;
+}
+
+void Table::writeRefused() {
+    if (!m_reloadAfterRefusal)
+        return;
+    m_reloadAfterRefusal = false;
+    // What the other record keeper stored is shown instead of the edit.
+    cancel();
+    refresh();
 }
 
 bool Table::fetch() {
@@ -113,7 +163,7 @@ bool Table::fetch() {
     if (m_master) {
         const QVariant mv = masterValue();
         if (mv.isNull()) {
-            conds << "0";
+            conds << "1 = 0";
         } else {
             conds << "t." + quoted(m_detailColumn) + " = ?";
             binds << toSqlValue(fieldDef(m_detailColumn), mv);
@@ -142,9 +192,10 @@ bool Table::fetch() {
         m_fetchStatement.reset();
         return false;
     }
+    const bool stamped = engineOf(db).checksChangedRows();
     while (q.next()) {
         Row r;
-        readRow(q, r);
+        readRow(q, r, stamped);
         m_rows.append(std::move(r));
     }
     // A read error ends the rows too: it is no end of the table.
@@ -180,11 +231,11 @@ bool Table::writeRow(Row& row, bool inserting) {
             marks << "?";
         }
         cached = std::make_unique<QSqlQuery>(db);
-        const QString sql = inserting
-                                ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(quoted(m_def->name), cols.join(", "), marks.join(", "))
-                                : QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                      .arg(quoted(m_def->name), cols.join(", "));
+        const QString sql = inserting ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                                            .arg(quoted(m_def->name), cols.join(", "),
+                                                 marks.join(", "), engineOf(db).returningRowid())
+                                      : QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                            .arg(quoted(m_def->name), cols.join(", "));
         if (!cached->prepare(sql)) {
             const QSqlError e = cached->lastError();
             cached.reset();
@@ -192,6 +243,9 @@ bool Table::writeRow(Row& row, bool inserting) {
             return false;
         }
     }
+    const bool stamped = engineOf(db).checksChangedRows();
+    if (!inserting && stamped && !unchangedSinceRead(db, row))
+        return false;
     QSqlQuery& q = *cached;
     for (int i = 0; i < m_def->fields.size(); ++i) {
         row.values[i] = toFieldValue(m_fields[i], row.values[i]);
@@ -203,15 +257,20 @@ bool Table::writeRow(Row& row, bool inserting) {
         const QSqlError e = q.lastError();
         cached.reset();
         // A statement kept from before the connection was reopened is gone:
-        // prepare it again once before reporting the failure.
-        if (!fresh)
+        // prepare it again once before reporting the failure. (A server
+        // keeps its statements; its transaction is spoilt by the failure.)
+        if (!fresh && engineOf(db).kind() == EngineKind::Sqlite)
             return writeRow(row, inserting);
         report(engineMessage(e));
         return false;
     }
     if (inserting)
-        row.rowid = q.lastInsertId().toLongLong();
+        row.rowid = engineOf(db).returningRowid().isEmpty() ? q.lastInsertId().toLongLong()
+                    : q.next()                              ? q.value(0).toLongLong()
+                                                            : -1;
     q.finish();
+    if (stamped)
+        row.stamp = stampOf(row);
     return true;
 }
 
@@ -247,7 +306,7 @@ void Table::reloadRow(Row& row) {
     QSqlQuery& q = *m_reloadStatement;
     q.bindValue(0, row.rowid);
     if (q.exec() && q.next()) {
-        readRow(q, row);
+        readRow(q, row, engineOf(db).checksChangedRows());
         q.finish();
     } else {
         m_reloadStatement.reset(); // prepared again next time
@@ -265,9 +324,18 @@ bool Table::beginWrite() {
         m_writeFrames.append(Frame::None);
         return true;
     }
-    QSqlQuery q(database());
-    if (m_writeFrames.isEmpty() && !inUnit) {
-        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    const QSqlDatabase db = database();
+    const Engine& engine = engineOf(db);
+    QSqlQuery q(db);
+    if (m_writeFrames.isEmpty() && !inUnit && !engine.inTransaction(db)) {
+        if (q.exec(engine.beginWriting())) {
+            // A whole-database job of another program holds the chapter:
+            // this write waits for it, then says it is in use.
+            if (!engine.lockForWrite().isEmpty() && !q.exec(engine.lockForWrite())) {
+                report(engineMessage(q.lastError()));
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                return false;
+            }
             m_writeFrames.append(Frame::Transaction);
             return true;
         }

@@ -11,6 +11,11 @@
 
 namespace qf {
 
+// What a write of a row that another record keeper changed meanwhile asks
+// (%1: "member" for a member, else "record").
+inline constexpr const char* ChangedElsewhereMessage =
+    "This %1 was changed by another record keeper since you opened it. Reload?";
+
 class Table : public Dataset {
 public:
     // tableName may be empty for objects whose table is chosen at run time.
@@ -66,7 +71,15 @@ protected:
 
 private:
     QString selectList() const;
-    void readRow(const class QSqlQuery& q, Row& row) const;
+    // A table or column name as the connection's engine writes it.
+    QString quoted(const QString& name) const;
+    // stamped: the row gets the stamp of its values (engines that check
+    // for rows changed by another program).
+    void readRow(const class QSqlQuery& q, Row& row, bool stamped) const;
+    size_t stampOf(const Row& row) const;
+    bool unchangedSinceRead(const QSqlDatabase& db, const Row& row);
+    void writeRefused() override;
+    bool m_reloadAfterRefusal = false;
 
     const TableDef* m_def = nullptr;
     QString m_connection;

@@ -57,7 +57,7 @@ DeleteAllResult deleteAllData(TDataModuleQF& dm) {
     for (const QString& table : deleteAllTables()) {
         QSqlQuery q(dm.database());
         // The table names are this program's own; no value comes from outside.
-        if (!q.exec(QStringLiteral("delete from \"%1\"").arg(table))) {
+        if (!q.exec(QStringLiteral("delete from %1").arg(table))) {
             const QString why = engineMessage(q.lastError());
             dm.rollback();
             QFile::remove(result.safetyCopy);

@@ -2,12 +2,16 @@
 
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
+#include "store/engine.h"
+#include "store/jobcontrol.h"
 #include "store/leftovers.h"
 #include "store/pagecopy.h"
+#include "upkeep/chaptercopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,7 +31,37 @@ QString safetyCopyPath(const QString& databasePath, const QString& before, const
     return path;
 }
 
+namespace {
+
+// A chapter on a server is copied into a chapter file in the program's data
+// folder ("safety copies"), named by the database: the same rows, readable
+// by the program and carried back with quillfern copy.
+QString writeServerSafetyCopy(TDataModuleQF& dm, const QString& before, QString* error) {
+    ServerAddress a;
+    if (!parseServerLocation(dm.databasePath(), &a, error))
+        return {};
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                           QStringLiteral("/safety copies");
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("No safety copy could be written: the folder %1 cannot be made.")
+                     .arg(folder);
+        return {};
+    }
+    const QString path = safetyCopyPath(QDir(folder).filePath(a.database + QStringLiteral(".db")),
+                                        before, QDateTime::currentDateTime());
+    QString why;
+    if (upkeep::copyChapter(dm.databasePath(), path, JobControl{}, &why) < 0) {
+        *error = QStringLiteral("No safety copy could be written to %1: %2").arg(path, why);
+        return {};
+    }
+    return path;
+}
+
+} // namespace
+
 QString writeSafetyCopy(TDataModuleQF& dm, const QString& before, QString* error) {
+    if (isServerLocation(dm.databasePath()))
+        return writeServerSafetyCopy(dm, before, error);
     removeLeftovers(dm.databasePath());
     const QString path = safetyCopyPath(dm.databasePath(), before, QDateTime::currentDateTime());
     // Written under a name of its own and renamed when whole: a copy cut

@@ -19,6 +19,8 @@ QString safetyCopyPath(const QString& databasePath, const QString& before, const
 // file (the engine's own snapshot, so a pending write of another program is
 // never half copied) and returns its path. Outside any unit of work only.
 // Empty with *error when it cannot be written; then nothing should change.
+// A chapter on a PostgreSQL server is copied into a chapter file in the
+// program's data folder, under "safety copies", named after the database.
 QString writeSafetyCopy(TDataModuleQF& dm, const QString& before, QString* error);
 
 } // namespace qf::maintenance

@@ -3,6 +3,7 @@
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 #include "store/enginehandle.h"
 #include "store/schema.h"
 #include "upkeep/memberrows.h"
@@ -229,8 +230,9 @@ public:
         for (qint64 id : rowids)
             ids << QString::number(id);
         // The row ids bound as one list that the engine reads as a table.
-        m_t.setWhere(QStringLiteral("t.rowid IN (SELECT value FROM json_each(?))"),
-                     {QString(u'[' + ids.join(u',') + u']')});
+        m_t.setWhere(
+            QStringLiteral("t.rowid IN (%1)").arg(engineOf(m_t.database()).numbersOfJsonArray()),
+            {QString(u'[' + ids.join(u',') + u']')});
         return m_t.open();
     }
     void restore() {
@@ -298,6 +300,13 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
                          QString* error) {
     *plan = SyncPlan();
     plan->otherPath = otherPath;
+    // Both files are read as stored, straight from the file engine.
+    if (dm.engine().kind() != EngineKind::Sqlite) {
+        *error = QStringLiteral("Synchronization works between two chapter files; copy this "
+                                "chapter into a file first (quillfern copy). Nothing was "
+                                "synchronized.");
+        return false;
+    }
     const QFileInfo other(otherPath);
     if (!other.isFile()) {
         *error = QStringLiteral("%1 is not there; nothing was synchronized.").arg(otherPath);

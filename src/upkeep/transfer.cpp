@@ -4,6 +4,7 @@
 
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,26 +20,32 @@ namespace {
 // The yearly totals of one kind of activity: year and hours, by year.
 struct YearlyQuery {
     const char* event;
+    const char* date; // the date whose year groups the hours
     const char* sql;
 };
 
+// %1: the year of the date, in the engine's words.
 const YearlyQuery Yearly[] = {
-    {"Classes", "select cast(strftime('%Y', c.ClassDate) as integer) as ClassYear, "
-                "total(c.ClassHours) from Classes c, ClassParticipation p "
-                "where c.Class = p.Class and p.MemberID = ? and c.ClassDate is not null "
-                "group by ClassYear order by ClassYear"},
-    {"Field Trips", "select cast(strftime('%Y', f.TripDate) as integer) as TripYear, "
-                    "total(f.TripHours) from FieldTrips f, FieldTripParticipation p "
-                    "where f.Trip = p.Trip and p.MemberID = ? and f.TripDate is not null "
-                    "group by TripYear order by TripYear"},
-    {"Training", "select cast(strftime('%Y', a.TrainingDate) as integer) as TrainingYear, "
-                 "total(a.TrainingHours) from AdvancedTraining a, AdvancedTrainingParticipation p "
-                 "where a.Training = p.Training and p.MemberID = ? and a.TrainingDate is not null "
-                 "group by TrainingYear order by TrainingYear"},
-    {"Volunteer", "select cast(strftime('%Y', EventDate) as integer) as EventYear, "
-                  "total(coalesce(EventHours, 0) + coalesce(TravelHours, 0)) "
-                  "from VolunteerEventsParticipation where MemberID = ? and EventDate is not null "
-                  "group by EventYear order by EventYear"},
+    {"Classes", "c.ClassDate",
+     "select %1 as ClassYear, coalesce(sum(c.ClassHours), 0.0) "
+     "from Classes c, ClassParticipation p "
+     "where c.Class = p.Class and p.MemberID = ? and c.ClassDate is not null "
+     "group by ClassYear order by ClassYear"},
+    {"Field Trips", "f.TripDate",
+     "select %1 as TripYear, coalesce(sum(f.TripHours), 0.0) "
+     "from FieldTrips f, FieldTripParticipation p "
+     "where f.Trip = p.Trip and p.MemberID = ? and f.TripDate is not null "
+     "group by TripYear order by TripYear"},
+    {"Training", "a.TrainingDate",
+     "select %1 as TrainingYear, coalesce(sum(a.TrainingHours), 0.0) "
+     "from AdvancedTraining a, AdvancedTrainingParticipation p "
+     "where a.Training = p.Training and p.MemberID = ? and a.TrainingDate is not null "
+     "group by TrainingYear order by TrainingYear"},
+    {"Volunteer", "EventDate",
+     "select %1 as EventYear, "
+     "coalesce(sum(coalesce(EventHours, 0) + coalesce(TravelHours, 0)), 0.0) "
+     "from VolunteerEventsParticipation where MemberID = ? and EventDate is not null "
+     "group by EventYear order by EventYear"},
 };
 
 bool failQuery(TDataModuleQF& dm, const QSqlQuery& q) {
@@ -70,7 +77,7 @@ bool memberHours(TDataModuleQF& dm, int memberId, const QString& source, QList<T
     for (const YearlyQuery& y : Yearly) {
         QSqlQuery q(dm.database());
         q.setForwardOnly(true);
-        if (!q.prepare(QString::fromLatin1(y.sql)))
+        if (!q.prepare(QString::fromLatin1(y.sql).arg(dm.engine().yearOf(QLatin1String(y.date)))))
             return failQuery(dm, q);
         q.addBindValue(memberId);
         if (!q.exec())

@@ -2,6 +2,7 @@
 
 #include "status/evaluation.h"
 #include "store/datamodule.h"
+#include "store/engine.h"
 #include "toolkit/enteradvance.h"
 #include "toolkit/helpwindow.h"
 #include "toolkit/jobprogress.h"
@@ -383,7 +384,9 @@ void TFormSettings::closeEvent(QCloseEvent* e) {
     // A chapter file that is not there is not made here (opening the usual
     // place would make an empty one): File, New Chapter does that.
     QString error;
-    if (!m_dm.isConnected() && QFileInfo::exists(m_dm.databasePath()) && !m_dm.openDatabase(&error))
+    const QString location = m_dm.databasePath();
+    const bool there = isServerLocation(location) || QFileInfo::exists(location);
+    if (!m_dm.isConnected() && there && !m_dm.openDatabase(&error))
         m_dm.messages()->error(error);
     e->accept();
 }

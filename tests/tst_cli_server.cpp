@@ -1,0 +1,230 @@
+// A chapter on a shared PostgreSQL database from the command line: init,
+// copy into it and back, a target that already holds records refused, and
+// the same evaluation and reports as from the chapter file.
+
+#include "testsupport.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace qf;
+using qf::test::digest;
+using qf::test::runProgram;
+using qf::test::ServerDatabase;
+
+namespace {
+
+// Every table as the program exports it, in its default order.
+QString exportAll(const QString& location) {
+    QString all;
+    for (const char* table : {"Members",
+                              "Applications",
+                              "Contacts",
+                              "Friends",
+                              "Donations",
+                              "Courses",
+                              "Classes",
+                              "AdvancedTraining",
+                              "FieldTrips",
+                              "VolunteerEvents",
+                              "VolunteerEventsType",
+                              "MonthlyMeetings",
+                              "BoardMeetings",
+                              "Officers",
+                              "Committees",
+                              "ClassParticipation",
+                              "AdvancedTrainingParticipation",
+                              "FieldTripParticipation",
+                              "VolunteerEventsParticipation",
+                              "MonthlyMeetingParticipation",
+                              "BoardMeetingParticipation",
+                              "Transfer",
+                              "NonMembers",
+                              "MemberCertifications",
+                              "MemberMilestones",
+                              "InterestLevels",
+                              "ContactExpertiseLevels",
+                              "States"}) {
+        const auto r = runProgram({"--db", location, "export", table});
+        if (r.exitCode != 0)
+            return QStringLiteral("export %1 failed: %2").arg(table, r.err);
+        all += QStringLiteral("== %1\n").arg(table) + r.out;
+    }
+    return all;
+}
+
+} // namespace
+
+class TestCliServer : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString sample; // a sample chapter file, made once
+
+private slots:
+    void initTestCase() {
+        sample = dir.filePath("sample.db");
+        const auto r = runProgram({"--db", sample, "--today", "2026-12-12", "demo", "--members",
+                                   "40", "--years", "3", "--seed", "7"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    }
+
+    // init makes the chapter in an empty database, and only there.
+    void init() {
+        ServerDatabase empty(false);
+        auto r = runProgram({"init", empty.location});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = runProgram({"--db", empty.location, "query",
+                        "SELECT Version, (SELECT count(*) FROM States) FROM LocalInformation"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.split('\n').value(1), QString("2.3,57"));
+        r = runProgram({"init", empty.location});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("already holds a chapter"), qPrintable(r.err));
+        r = runProgram({"init", test::serverLocation("qf_no_such_database")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("qf_no_such_database"), qPrintable(r.err));
+    }
+
+    void addressesRefused_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("password") << "postgresql://ann:secret@localhost/chapter"
+                                  << "~/.pgpass";
+        QTest::newRow("no database") << "postgresql://ann@localhost/"
+                                     << "names no database";
+        QTest::newRow("options") << "postgresql://ann@localhost/chapter?sslmode=disable"
+                                 << "options after the database name";
+    }
+
+    void addressesRefused() {
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        const auto r = runProgram({"--db", address, "query", "SELECT 1"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!r.err.contains("secret"));
+    }
+
+    // The chapter goes onto the server and back into a new file, each row
+    // as it was and in its order.
+    void copyBothWays_data() {
+        QTest::addColumn<bool>("initFirst");
+        QTest::newRow("into an empty database") << false;
+        QTest::newRow("into a chapter made by init") << true;
+    }
+
+    void copyBothWays() {
+        QFETCH(bool, initFirst);
+        ServerDatabase server(initFirst);
+        auto r = runProgram({"copy", sample, server.location});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.startsWith("Copied "), qPrintable(r.out));
+        const QString back = dir.filePath(QStringLiteral("back-%1.db").arg(initFirst));
+        r = runProgram({"copy", server.location, back});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString original = exportAll(sample);
+        QVERIFY(original.count('\n') > 500);
+        QCOMPARE(exportAll(server.location), original);
+        QCOMPARE(exportAll(back), original);
+        // New rows on the server come after the copied ones.
+        r = runProgram({"--db", server.location, "add", "Members", "MemberID=900", "FirstName=Zoe",
+                        "LastName=Last"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = runProgram({"--db", server.location, "query",
+                        "SELECT MemberID FROM Members ORDER BY rowid DESC LIMIT 1"});
+        QCOMPARE(r.out.split('\n').value(1), QString("900"));
+    }
+
+    // A target that holds records is left as it is.
+    void copyRefusesFilledTarget_data() {
+        QTest::addColumn<bool>("toServer");
+        QTest::newRow("a database on the server") << true;
+        QTest::newRow("a chapter file") << false;
+    }
+
+    void copyRefusesFilledTarget() {
+        QFETCH(bool, toServer);
+        ServerDatabase server(true);
+        const QString file = dir.filePath(QStringLiteral("filled-%1.db").arg(toServer));
+        QFile::remove(file);
+        QCOMPARE(runProgram({"init", file}).exitCode, 0);
+        const QString target = toServer ? server.location : file;
+        auto r = runProgram(
+            {"--db", target, "add", "Members", "MemberID=5", "FirstName=Ann", "LastName=Lee"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QByteArray before = digest(file);
+        r = runProgram({"copy", sample, target});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("already holds chapter records (Members); a chapter is copied "
+                                "only into an empty database."),
+                 qPrintable(r.err));
+        r = runProgram({"--db", target, "query", "SELECT count(*) FROM Members"});
+        QCOMPARE(r.out.split('\n').value(1), QString("1"));
+        if (!toServer)
+            QCOMPARE(digest(file), before);
+    }
+
+    // The evaluation and the reports give the same on both engines.
+    // Lists ordered by date only hold rows of the same date in an order the
+    // engine picks: those are compared as sets of lines.
+    void sameResults_data() {
+        QTest::addColumn<QStringList>("report");
+        QTest::addColumn<bool>("fullyOrdered");
+        QTest::newRow("summary") << QStringList{"summary", "--member", "3"} << true;
+        QTest::newRow("all activities") << QStringList{"all-activities",
+                                                       "--member",
+                                                       "3",
+                                                       "--activities",
+                                                       "training,classes,trips,transfer,volunteer",
+                                                       "--from",
+                                                       "2024-01-01",
+                                                       "--to",
+                                                       "2026-12-31"}
+                                        << false;
+        QTest::newRow("volunteer events")
+            << QStringList{"volunteer-events", "--member", "5"} << false;
+        QTest::newRow("member hours")
+            << QStringList{"member-hours", "--from", "2025-01-01", "--to", "2026-12-31"} << true;
+        QTest::newRow("member demographics") << QStringList{"member-demographics"} << true;
+    }
+
+    void sameResults() {
+        QFETCH(QStringList, report);
+        QFETCH(bool, fullyOrdered);
+        ServerDatabase server(false);
+        const QString file =
+            dir.filePath(QStringLiteral("same-%1.db").arg(QTest::currentDataTag()));
+        QFile::remove(file);
+        auto r = runProgram({"copy", sample, server.location});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = runProgram({"copy", sample, file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QString out[2];
+        const QString where[2] = {file, server.location};
+        for (int i = 0; i < 2; ++i) {
+            r = runProgram({"--db", where[i], "--today", "2026-12-12", "evaluate"});
+            QVERIFY2(r.exitCode == 0, qPrintable(where[i] + ": " + r.err));
+            const QString html = dir.filePath(QStringLiteral("report-%1.html").arg(i));
+            r = runProgram(QStringList{"--db", where[i], "--today", "2026-12-12", "report"} +
+                           report + QStringList{"--format", "html", "--out", html});
+            QVERIFY2(r.exitCode == 0, qPrintable(where[i] + ": " + r.err));
+            QFile f(html);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            out[i] = QString::fromUtf8(f.readAll());
+        }
+        QVERIFY(out[0].size() > 200);
+        if (fullyOrdered) {
+            QCOMPARE(out[1], out[0]);
+        } else {
+            QStringList lines[2] = {out[0].split('\n'), out[1].split('\n')};
+            lines[0].sort();
+            lines[1].sort();
+            QCOMPARE(lines[1], lines[0]);
+        }
+        QCOMPARE(exportAll(server.location), exportAll(file));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliServer)
+#include "tst_cli_server.moc"
