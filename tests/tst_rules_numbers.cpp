@@ -227,6 +227,8 @@ void TestRulesNumbers::storedTextKeptAsItWas() {
     Values values = rowOf("VolunteerEventsParticipation");
     values["EventHours"] = 3.0;
     QVERIFY(write(c, "VolunteerEventsParticipation", values));
+    if (c.dm->database().driverName() != QLatin1String("QSQLITE"))
+        QSKIP("a server's number column holds no text; only a file can");
     QVERIFY(sql(c, "UPDATE VolunteerEventsParticipation SET EventHours = 'lots'"));
     Table& t = c.dm->TableVolunteerEventsParticipation;
     t.refresh();

@@ -903,7 +903,9 @@ void TestStore::refusedAfterPostUndoesWrite() {
     QCOMPARE(m.state(), DataSetState::Edit);
     QCOMPARE(m.text("FirstName"), QString("Anna"));
     QCOMPARE(c.messages.errors.size(), 1);
-    QVERIFY(c.messages.errors[0].contains("NoSuchTable"));
+    // The engine's own words name the table (a server in small letters).
+    QVERIFY2(c.messages.errors[0].contains("NoSuchTable", Qt::CaseInsensitive),
+             qPrintable(c.messages.errors[0]));
     QCOMPARE(rowsOf(c.dm->database(), "SELECT FirstName FROM Members WHERE MemberID = 1"),
              QStringList{"Ann"});
     QCOMPARE(rowsOf(c.dm->database(), "SELECT Committee1 FROM Courses"), QStringList{"<null>"});
