@@ -5,6 +5,8 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace qf;
@@ -163,6 +165,42 @@ private slots:
         QCOMPARE(r.out.split('\n').value(1), QString("1"));
         if (!toServer)
             QCOMPARE(digest(file), before);
+    }
+
+    // A value the server cannot hold (a text a file keeps in a number
+    // column) stops the copy at its row, named, wherever it falls among the
+    // rows sent together; nothing of the chapter is left on the server.
+    void copyStopsAtRowServerRefuses() {
+        const QString file = dir.filePath("texthours.db");
+        QFile::remove(file);
+        auto r = runProgram({"copy", sample, file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        qint64 rowid = 0, rows = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "texthours");
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT count(*), (SELECT rowid FROM VolunteerEventsParticipation "
+                           "ORDER BY rowid LIMIT 1 OFFSET 2) FROM VolunteerEventsParticipation"));
+            QVERIFY(q.next());
+            rows = q.value(0).toLongLong();
+            rowid = q.value(1).toLongLong();
+            QVERIFY(q.exec(QStringLiteral("UPDATE VolunteerEventsParticipation SET EventHours = "
+                                          "'lots' WHERE rowid = %1")
+                               .arg(rowid)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("texthours");
+        QVERIFY2(rows > 3, "the sample has volunteer hours");
+        ServerDatabase server(false);
+        r = runProgram({"copy", file, server.location});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("VolunteerEventsParticipation, row %1:").arg(rowid)),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("lots"), qPrintable(r.err));
+        r = runProgram({"--db", server.location, "query", "SELECT count(*) FROM Members"});
+        QVERIFY(r.exitCode != 0 || r.out.split('\n').value(1) == QLatin1String("0"));
     }
 
     // The evaluation and the reports give the same on both engines.

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
 
 namespace qf::upkeep {
 
@@ -72,18 +73,82 @@ bool firstFilledTable(const QSqlDatabase& db, QString* table, QString* error) {
     return true;
 }
 
+// Rows bound into one INSERT on a server: each statement is a round trip,
+// so rows go over in batches (the engine takes at most 65,535 values in one
+// statement).
+int batchRows(const Engine& target, int columns) {
+    if (target.kind() != EngineKind::Postgres)
+        return 1;
+    return std::max(1, std::min(500, 30000 / std::max(1, columns)));
+}
+
+QString insertStatement(const Engine& target, const TableDef& t, const QStringList& writeCols,
+                        int rows) {
+    QStringList marks(writeCols.size(), QStringLiteral("?"));
+    const QString one = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList groups(rows, one);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(target.name(t.name), writeCols.join(QStringLiteral(", ")),
+             groups.join(QStringLiteral(", ")));
+}
+
+// Writes the rows read (values in the table's field order, then the rowid)
+// with one statement. When the engine refuses them, they are written again
+// one by one after the batch is undone, so the message names the row.
+bool writeBatch(const TableDef& t, QSqlDatabase& to, const QStringList& writeCols, QSqlQuery& batch,
+                const QList<QVariantList>& rows, QString* error) {
+    const Engine& target = engineOf(to);
+    const bool several = rows.size() > 1;
+    QSqlQuery mark(to);
+    if (several && !mark.exec(QStringLiteral("SAVEPOINT copy_batch"))) {
+        *error = QStringLiteral("%1: %2").arg(t.name, failureText(mark.lastError()));
+        return false;
+    }
+    int at = 0;
+    for (const QVariantList& row : rows)
+        for (const QVariant& v : row)
+            batch.bindValue(at++, v);
+    if (batch.exec()) {
+        if (several && !mark.exec(QStringLiteral("RELEASE SAVEPOINT copy_batch"))) {
+            *error = QStringLiteral("%1: %2").arg(t.name, failureText(mark.lastError()));
+            return false;
+        }
+        return true;
+    }
+    const QString whole = failureText(batch.lastError());
+    if (!several || !mark.exec(QStringLiteral("ROLLBACK TO SAVEPOINT copy_batch"))) {
+        *error =
+            QStringLiteral("%1, row %2: %3").arg(t.name, rows.first().last().toString(), whole);
+        return false;
+    }
+    QSqlQuery single(to);
+    if (!single.prepare(insertStatement(target, t, writeCols, 1))) {
+        *error = QStringLiteral("%1: %2").arg(t.name, failureText(single.lastError()));
+        return false;
+    }
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            single.bindValue(i, row[i]);
+        if (!single.exec()) {
+            *error = QStringLiteral("%1, row %2: %3")
+                         .arg(t.name, row.last().toString(), failureText(single.lastError()));
+            return false;
+        }
+    }
+    // Written one by one after all: the batch's refusal was no row's own.
+    return true;
+}
+
 bool copyTable(const TableDef& t, const QSqlDatabase& from, QSqlDatabase& to, qint64* rows,
                QString* error) {
     const Engine& source = engineOf(from);
     const Engine& target = engineOf(to);
-    QStringList readCols{QStringLiteral("rowid")}, writeCols, marks;
+    QStringList readCols{QStringLiteral("rowid")}, writeCols;
     for (const auto& f : t.fields) {
         readCols << source.name(f.name);
         writeCols << target.name(f.name);
-        marks << QStringLiteral("?");
     }
     writeCols << target.name(QStringLiteral("rowid"));
-    marks << QStringLiteral("?");
     QSqlQuery read(from);
     read.setForwardOnly(true);
     if (!read.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
@@ -91,26 +156,44 @@ bool copyTable(const TableDef& t, const QSqlDatabase& from, QSqlDatabase& to, qi
         *error = QStringLiteral("%1: %2").arg(t.name, failureText(read.lastError()));
         return false;
     }
-    QSqlQuery write(to);
-    if (!write.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(target.name(t.name), writeCols.join(", "), marks.join(", ")))) {
-        *error = QStringLiteral("%1: %2").arg(t.name, failureText(write.lastError()));
+    const int perBatch = batchRows(target, int(writeCols.size()));
+    QSqlQuery full(to), rest(to);
+    if (!full.prepare(insertStatement(target, t, writeCols, perBatch))) {
+        *error = QStringLiteral("%1: %2").arg(t.name, failureText(full.lastError()));
         return false;
     }
-    while (read.next()) {
-        for (int i = 0; i < t.fields.size(); ++i)
-            write.bindValue(i, copiedValue(t.fields[i], read.value(i + 1)));
-        write.bindValue(int(t.fields.size()), read.value(0).toLongLong());
-        if (!write.exec()) {
-            *error = QStringLiteral("%1, row %2: %3")
-                         .arg(t.name, read.value(0).toString(), failureText(write.lastError()));
+    QList<QVariantList> pending;
+    pending.reserve(perBatch);
+    auto flush = [&](QSqlQuery& statement) {
+        if (pending.isEmpty())
+            return true;
+        if (!writeBatch(t, to, writeCols, statement, pending, error))
             return false;
-        }
-        ++*rows;
+        *rows += pending.size();
+        pending.clear();
+        return true;
+    };
+    while (read.next()) {
+        QVariantList row;
+        row.reserve(writeCols.size());
+        for (int i = 0; i < t.fields.size(); ++i)
+            row << copiedValue(t.fields[i], read.value(i + 1));
+        row << read.value(0).toLongLong();
+        pending << row;
+        if (pending.size() == perBatch && !flush(full))
+            return false;
     }
     if (read.lastError().isValid()) {
         *error = QStringLiteral("%1: %2").arg(t.name, failureText(read.lastError()));
         return false;
+    }
+    if (!pending.isEmpty()) {
+        if (!rest.prepare(insertStatement(target, t, writeCols, int(pending.size())))) {
+            *error = QStringLiteral("%1: %2").arg(t.name, failureText(rest.lastError()));
+            return false;
+        }
+        if (!flush(rest))
+            return false;
     }
     // New rows of a server's table number on after the copied ones.
     if (target.kind() == EngineKind::Postgres) {
