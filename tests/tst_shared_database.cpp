@@ -4,6 +4,7 @@
 
 #include "rules/recordrules.h"
 #include "testsupport.h"
+#include "upkeep/maintenance.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -140,19 +141,30 @@ private slots:
     // While one program runs a whole-database job, the other's writes and
     // jobs wait and then say the chapter is in use; afterwards they go on.
     void jobKeepsOthersOut_data() {
-        QTest::addColumn<bool>("otherIsJob");
-        QTest::newRow("a row written") << false;
-        QTest::newRow("another job") << true;
+        QTest::addColumn<QString>("other");
+        QTest::newRow("a row written") << "row";
+        QTest::newRow("another job") << "job";
+        QTest::newRow("certification reset") << "reset";
     }
 
     void jobKeepsOthersOut() {
-        QFETCH(bool, otherIsJob);
+        QFETCH(QString, other);
+        const bool otherIsJob = other == QLatin1String("job");
         qputenv("QUILLFERN_BUSY_TIMEOUT_MS", "200");
         TwoPrograms p;
         qunsetenv("QUILLFERN_BUSY_TIMEOUT_MS");
+        QSqlQuery(p.first.dm->database()).exec("UPDATE Members SET Certified = 1");
         QVERIFY(p.first.dm->beginTransaction(UnitKind::AllOrNothing));
         Table& b = p.second.TableMembers;
-        if (otherIsJob) {
+        if (other == QLatin1String("reset")) {
+            // It would otherwise slip in between an evaluation's reading
+            // and its writing.
+            p.secondMessages.defaultAnswer = true;
+            QVERIFY(!maintenance::resetCertification(p.second));
+            QCOMPARE(rowsOf(p.first.dm->database(), "SELECT count(*) FROM Members WHERE "
+                                                    "Certified = 1"),
+                     QStringList{"3"});
+        } else if (otherIsJob) {
             QVERIFY(!p.second.beginTransaction(UnitKind::AllOrNothing));
         } else {
             QVERIFY(editMember(b, 2, "Address", "2 Elm St"));
@@ -162,7 +174,12 @@ private slots:
         QCOMPARE(p.secondMessages.errors, QStringList{BusyMessage});
         QVERIFY(p.first.dm->commit());
         p.secondMessages.clear();
-        if (otherIsJob) {
+        if (other == QLatin1String("reset")) {
+            QVERIFY(maintenance::resetCertification(p.second));
+            QCOMPARE(rowsOf(p.first.dm->database(), "SELECT count(*) FROM Members WHERE "
+                                                    "Certified = 1"),
+                     QStringList{"0"});
+        } else if (otherIsJob) {
             QVERIFY(p.second.beginTransaction(UnitKind::AllOrNothing));
             QVERIFY(p.second.commit());
         } else {

@@ -2,6 +2,7 @@
 
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
+#include "store/engine.h"
 #include "store/jobcontrol.h"
 #include "upkeep/safetycopy.h"
 
@@ -21,7 +22,16 @@ bool resetCertification(TDataModuleQF& dm) {
     for (Table* t : dm.tables())
         if (t->isOpen() && !t->checkBrowseMode())
             return false;
-    if (!dm.QueryCommand.exec("update Members set Certified = ?", {0}))
+    // One job over the whole chapter: on a shared database it waits for an
+    // evaluation under way instead of slipping in between its reading and
+    // its writing.
+    if (!dm.beginTransaction(UnitKind::AllOrNothing))
+        return false;
+    if (!dm.QueryCommand.exec("update Members set Certified = ?", {0})) {
+        dm.rollback();
+        return false;
+    }
+    if (!dm.commit())
         return false;
     if (dm.TableMembers.isOpen())
         dm.TableMembers.refresh();
@@ -46,13 +56,21 @@ DeleteAllResult deleteAllData(TDataModuleQF& dm) {
     if (!msg.confirm("Deleting data is not reversible. Delete anyway?", ConfirmButtons::YesNo))
         return result;
     dm.closeAllTables();
+    // On a shared database the chapter is taken before the safety copy, so
+    // the copy holds what is deleted, whatever another program was writing;
+    // a file's copy is taken under the file's own lock.
+    const bool lockFirst = dm.engine().kind() == EngineKind::Postgres;
+    if (lockFirst && !dm.beginTransaction(UnitKind::AllOrNothing))
+        return result;
     QString error;
     result.safetyCopy = writeSafetyCopy(dm, QStringLiteral("before-delete-all"), &error);
     if (result.safetyCopy.isEmpty()) {
+        if (lockFirst)
+            dm.rollback();
         msg.error(error + QStringLiteral(" Nothing was deleted."));
         return result;
     }
-    if (!dm.beginTransaction())
+    if (!lockFirst && !dm.beginTransaction(UnitKind::AllOrNothing))
         return result;
     for (const QString& table : deleteAllTables()) {
         QSqlQuery q(dm.database());
