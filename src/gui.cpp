@@ -112,7 +112,14 @@ int runWindow(const cli::GlobalOptions& opts, const WelcomeHooks& hooks) {
     // A chapter on a server is there or says why when it opens.
     const bool missing =
         !isServerLocation(dm.databasePath()) && !QFileInfo::exists(dm.databasePath());
-    const bool unnamed = opts.db.isEmpty() && dm.settings().name.trimmed().isEmpty();
+    // A settings file without the chapter's name is a first start, unless
+    // it names a chapter of its own (a file put there or a shared database).
+    const bool namedInSettings =
+        opts.db.isEmpty() && (isServerLocation(dm.databasePath()) ||
+                              QFileInfo(dm.databasePath()).absoluteFilePath() !=
+                                  QFileInfo(defaultDatabasePath()).absoluteFilePath());
+    const bool unnamed =
+        opts.db.isEmpty() && !namedInSettings && dm.settings().name.trimmed().isEmpty();
     bool open = true;
     if ((missing || unnamed) && !upgrade::isAccessFile(dm.databasePath())) {
         const QString suggested =

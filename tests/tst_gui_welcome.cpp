@@ -246,6 +246,43 @@ private slots:
         }
     }
 
+    // A settings file that names a chapter (and no chapter name) opens it:
+    // it is no first start.
+    void chapterNamedInSettingsOpensWithoutWelcome() {
+        QTemporaryDir dir;
+        test::Chapter ch;
+        const QString file = ch.path;
+        ch.dm.reset();
+        cli::GlobalOptions opts;
+        opts.settings = dir.filePath("Quillfern.ini");
+        test::writeFile(opts.settings, "[Program]\nDatabase=" + file.toUtf8() + "\n");
+        WelcomeHooks hooks;
+        int welcomes = 0;
+        hooks.runDialog = [&](QDialog&) {
+            ++welcomes;
+            return int(QDialog::Rejected);
+        };
+        bool connected = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    box->accept();
+                return;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* main = qobject_cast<TFormMain*>(w); main && main->isVisible()) {
+                    connected = main->dm().isConnected() && main->dm().databasePath() == file;
+                    main->close();
+                }
+        });
+        poll.start(50);
+        QCOMPARE(runWindow(opts, hooks), 0);
+        poll.stop();
+        QCOMPARE(welcomes, 0);
+        QVERIFY(connected);
+    }
+
     // The first start, cancelled: the program makes no file, not even at the
     // usual place, and the window says how to make or open a chapter.
     void cancelAtFirstStartLeavesNoFile_data() {
