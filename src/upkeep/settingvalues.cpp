@@ -1,6 +1,7 @@
 #include "upkeep/settingvalues.h"
 
 #include "store/datamodule.h"
+#include "store/engine.h"
 
 #include <QFileInfo>
 
@@ -130,6 +131,18 @@ bool setSettingValue(TDataModuleQF& dm, Settings& s, const QString& name, const 
         return true;
     }
     if (n == "Program/Database") {
+        if (isServerLocation(value)) {
+            // The address is read as the program reads it at start; one
+            // holding a password is never written into the settings.
+            ServerAddress address;
+            QString why;
+            if (!parseServerLocation(value, &address, &why)) {
+                msg.error(why);
+                return false;
+            }
+            s.databasePath = value.trimmed();
+            return true;
+        }
         if (!QFileInfo(value).isFile()) {
             msg.error(QStringLiteral("%1 is not an existing file.").arg(value));
             return false;
