@@ -7,11 +7,16 @@
 #include "status/evaluation.h"
 #include "store/chapterdb.h"
 #include "store/dates.h"
+#include "store/engine.h"
+#include "store/jobcontrol.h"
+#include "upkeep/chaptercopy.h"
 #include "upkeep/safetycopy.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUuid>
+#include <memory>
 
 namespace qf::cli {
 
@@ -119,12 +124,22 @@ int cmdDemo(Context& ctx, const QStringList& args) {
         return 1;
     const QString path = ctx.dm.databasePath();
     const QString given = ctx.opts.db;
-    if (QFileInfo::exists(path))
+    // On a shared database the sample is built in a file of its own and
+    // copied in, in one transaction, as any chapter is.
+    std::unique_ptr<QTemporaryDir> scratch;
+    if (isServerLocation(given)) {
+        scratch = std::make_unique<QTemporaryDir>();
+        if (!scratch->isValid())
+            return fail(QStringLiteral("No folder for the sample could be made in %1.")
+                            .arg(QDir::tempPath()));
+    }
+    const QString target = scratch ? scratch->filePath(QStringLiteral("sample.db")) : path;
+    if (!scratch && QFileInfo::exists(path))
         return fail(QStringLiteral("%1 already exists; it is left as it is.").arg(path));
     // The chapter is built in a file of its own beside the target and moved
     // into place when complete: a run that is stopped half way leaves no
     // file under the target's name.
-    const QString part = path + ".part-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString part = target + ".part-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
     auto removePart = [&] {
         ctx.dm.closeDatabase();
         for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -149,8 +164,13 @@ int cmdDemo(Context& ctx, const QStringList& args) {
         return fail("the sample chapter could not be written: " + error +
                     " No file was left behind.");
     }
-    // rename never replaces a file that appeared meanwhile.
-    if (!QFile::rename(part, path)) {
+    if (scratch) {
+        const qint64 copied = upkeep::copyChapter(part, given, JobControl{}, &error);
+        removePart();
+        if (copied < 0)
+            return fail(QStringLiteral("the sample chapter could not be written: %1").arg(error));
+    } else if (!QFile::rename(part, path)) {
+        // rename never replaces a file that appeared meanwhile.
         removePart();
         return fail(QStringLiteral("%1 could not be written (it exists now, or the folder "
                                    "refuses); no file was left behind.")
