@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/progressline.h"
 #include "store/dbpack.h"
+#include "store/engine.h"
 #include "store/jobcontrol.h"
 #include "upkeep/maintenance.h"
 #include "upkeep/settingvalues.h"
@@ -37,8 +38,10 @@ int cmdSync(Context& ctx, const QStringList& args) {
         return 1;
     maintenance::SyncPlan plan;
     QString error;
-    if (!maintenance::planSynchronization(ctx.dm, QFileInfo(other).absoluteFilePath(), &plan,
-                                          &error))
+    // The other copy: a chapter file, or a chapter on a server by its address.
+    const QString otherLocation =
+        isServerLocation(other) ? other : QFileInfo(other).absoluteFilePath();
+    if (!maintenance::planSynchronization(ctx.dm, otherLocation, &plan, &error))
         return fail(error);
     for (const QString& line : maintenance::planSummary(plan))
         out() << line << '\n';
@@ -172,7 +175,8 @@ int cmdSettings(Context& ctx, const QStringList& args) {
 
 void registerMaintenanceCommands() {
     registerSubcommand({"sync", "OTHER.db [--dry-run]",
-                        "make the six participation tables equal to OTHER.db's: prints the rows "
+                        "make the six participation tables equal to OTHER.db's (a chapter file "
+                        "or a postgresql:// address): prints the rows "
                         "each table gains, changes and loses, then writes a safety copy and "
                         "synchronizes, all or nothing; --dry-run makes every change with the "
                         "record rules and takes it back, reporting what a real run would meet",

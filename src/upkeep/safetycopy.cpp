@@ -40,8 +40,7 @@ QString writeServerSafetyCopy(TDataModuleQF& dm, const QString& before, QString*
     ServerAddress a;
     if (!parseServerLocation(dm.databasePath(), &a, error))
         return {};
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                           QStringLiteral("/safety copies");
+    const QString folder = safetyCopyFolder(dm.databasePath());
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("No safety copy could be written: the folder %1 cannot be made.")
                      .arg(folder);
@@ -58,6 +57,13 @@ QString writeServerSafetyCopy(TDataModuleQF& dm, const QString& before, QString*
 }
 
 } // namespace
+
+QString safetyCopyFolder(const QString& databasePath) {
+    if (isServerLocation(databasePath))
+        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+               QStringLiteral("/safety copies");
+    return QFileInfo(databasePath).absolutePath();
+}
 
 QString writeSafetyCopy(TDataModuleQF& dm, const QString& before, QString* error) {
     if (isServerLocation(dm.databasePath()))
