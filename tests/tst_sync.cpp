@@ -151,6 +151,7 @@ private slots:
     void openTablesShowTheirMemberAfterwards();
     void rowsStoredOtherwiseButReadTheSame_data();
     void rowsStoredOtherwiseButReadTheSame();
+    void otherCopyOnAServer();
 };
 
 void TestSync::countsThenEqualTables() {
@@ -534,6 +535,32 @@ void TestSync::rowsStoredOtherwiseButReadTheSame() {
     run(p.here.dm->database(), both);
     sql(p.other, both + other);
     QVERIFY2(p.plan().isEmpty(), qPrintable(maintenance::planSummary(p.plan()).join('\n')));
+}
+
+// The other copy named by its server address: the same plan as from the
+// file it was copied from, and afterwards the same rows.
+void TestSync::otherCopyOnAServer() {
+    Pair p;
+    sql(p.other, {"delete from ClassParticipation where rowid = (select min(rowid) from "
+                  "ClassParticipation)",
+                  "update VolunteerEventsParticipation set TravelHours = 4.5, Recommend = 'Y' "
+                  "where rowid = (select max(rowid) from VolunteerEventsParticipation)"});
+    test::ServerDatabase there(false);
+    QString error;
+    QVERIFY2(upkeep::copyChapter(p.other, there.location, JobControl{}, &error) >= 0,
+             qPrintable(error));
+    maintenance::SyncPlan plan;
+    QVERIFY2(maintenance::planSynchronization(*p.here.dm, there.location, &plan, &error),
+             qPrintable(error));
+    QCOMPARE(maintenance::planSummary(plan), maintenance::planSummary(p.plan()));
+    QCOMPARE(plan.tables[2].deleted(), 1);
+    QCOMPARE(plan.tables[5].changed(), 1);
+    const maintenance::SyncResult r = maintenance::applySynchronization(*p.here.dm, plan);
+    QVERIFY2(r.ok, qPrintable(p.here.messages.errors.join('\n')));
+    QCOMPARE(participation(p.here.dm->database()), participation(p.other));
+    QVERIFY2(maintenance::planSynchronization(*p.here.dm, there.location, &plan, &error),
+             qPrintable(error));
+    QVERIFY(plan.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSync)
