@@ -84,10 +84,14 @@ int cmdCompact(Context& ctx, const QStringList& args) {
         return 1;
     ProgressLine line;
     JobControl control;
+    // A file is copied, rebuilt and written back; a server's chapter is
+    // checked and then vacuumed by the server.
+    static const char* const fileSteps[] = {"checking", "copying", "rebuilding the indexes",
+                                            "replacing the file"};
+    static const char* const serverSteps[] = {"checking", "vacuuming", "vacuuming", "vacuuming"};
+    const char* const* steps = isServerLocation(ctx.dm.databasePath()) ? serverSteps : fileSteps;
     if (line.active())
         control.advanced = [&](qint64 done, qint64 total) {
-            static const char* const steps[] = {"checking", "copying", "rebuilding the indexes",
-                                                "replacing the file"};
             // The outcome's message comes on a line of its own.
             if (done >= total)
                 line.finish();
