@@ -188,6 +188,7 @@ private slots:
     void transferOutAndIn();
     void transferOutChecksBeforeWriting();
     void syncDryRunThenSync();
+    void syncWithACopyOnAServer();
     void damagedOtherFileIsRefused();
     void secondSyncFindsNothingToChange();
     void dryRunMeetsTheRealRunsRefusal();
@@ -315,6 +316,29 @@ void TestCliMaintenance::syncDryRunThenSync() {
     r = run({"--db", here, "sync", dir.filePath("nothing.db")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.contains("is not there; nothing was synchronized."));
+}
+
+// The other copy named by its server address, which is never taken for a
+// file name.
+void TestCliMaintenance::syncWithACopyOnAServer() {
+    QTemporaryDir dir;
+    const Here chapter(m_a, dir.path(), "here", m_data);
+    const QString changed = dir.filePath("changed.db");
+    QVERIFY(QFile::copy(m_a, changed));
+    QVERIFY(change(changed, {"delete from MonthlyMeetingParticipation where rowid in "
+                             "(select rowid from MonthlyMeetingParticipation limit 2)"}));
+    qf::test::ServerDatabase other(false);
+    QString error;
+    QVERIFY2(qf::upkeep::copyChapter(changed, other.location, qf::JobControl{}, &error) >= 0,
+             qPrintable(error));
+
+    const RunResult r = run({"--db", chapter.location, "sync", other.location});
+    QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+    QVERIFY2(r.out.contains("MonthlyMeetingParticipation: 0 added, 0 changed, 2 deleted\n") &&
+                 r.out.contains("Synchronization Finished\n"),
+             qPrintable(r.out));
+    QCOMPARE(rowOf(chapter.location, "select count(*) from MonthlyMeetingParticipation"),
+             rowOf(changed, "select count(*) from MonthlyMeetingParticipation"));
 }
 
 void TestCliMaintenance::damagedOtherFileIsRefused() {
