@@ -197,7 +197,7 @@ QString describeRow(const TableDef& def, const QStringList& keys, const QVariant
 }
 
 // Two addresses of one database: the same server (its name in any letter
-// case, "localhost" for none) and the same database name.
+// case, the loopback address as "localhost") and the same database name.
 bool sameServerDatabase(const ServerAddress& a, const ServerAddress& b) {
     auto host = [](const QString& h) {
         const QString l = h.toLower();
