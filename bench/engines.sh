@@ -2,7 +2,9 @@
 # Times the same work on a chapter file and on a PostgreSQL database: the
 # copy of the 2,000-member sample onto the server, the status evaluation
 # (every member written, then again with nothing to change), two member
-# reports to HTML and the import of 2,000 members into a new chapter. Each
+# reports to HTML, a synchronization with a chapter file (about 5% of the
+# participation rows differing) and the import of 2,000 members into a new
+# chapter. Each
 # figure is the wall time of the whole command (start-up included), the
 # median of three runs ($QF_BENCH_RUNS of them).
 #
@@ -28,6 +30,17 @@ if [ ! -f "$sample" ]; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A server chapter's safety copies go into the data folder: this run's own.
+export XDG_DATA_HOME="$work/data"
+sync_tables="AdvancedTrainingParticipation BoardMeetingParticipation ClassParticipation
+  FieldTripParticipation MonthlyMeetingParticipation VolunteerEventsParticipation"
+# The other copy of a synchronization: the sample lacking a sixtieth of the
+# rows, with a sixtieth of the hours and recommendations changed.
+cp "$sample" "$work/other.db"
+for t in $sync_tables; do sqlite3 "$work/other.db" "delete from $t where rowid % 60 = 1"; done
+sqlite3 "$work/other.db" "update VolunteerEventsParticipation set EventHours = EventHours + 1
+  where rowid % 60 = 3; update AdvancedTrainingParticipation set Recommend = 'Y'
+  where rowid % 60 = 3 and Recommend is null"
 server_base="${QF_TEST_PG%/*}"
 newdb() { # a new, empty database on the server; prints its address
   local name="qfbench_$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')"
@@ -50,7 +63,7 @@ awk 'BEGIN { print "MemberID,FirstName,LastName,City,DateJoined";
 printf '%-44s %10s %12s\n' "2,000 members over 10 years" "file" "PostgreSQL"
 declare -A t
 for engine in file server; do
-  copy=() eval1=() eval2=() summary=() activities=() import=()
+  copy=() eval1=() eval2=() summary=() activities=() sync=() import=()
   for run in $(seq "${QF_BENCH_RUNS:-3}"); do
     if [ "$engine" = file ]; then
       db="$work/chapter-$run.db"
@@ -69,6 +82,17 @@ for engine in file server; do
       --format html --out "$work/summary.html")")
     activities+=("$(seconds "$bin" --db "$db" --today 2026-06-15 report all-activities --activities training,classes,trips,transfer,volunteer \
       --member 1000 --format html --out "$work/activities.html")")
+    # This chapter lacks another sixtieth of the rows.
+    for t in $sync_tables; do
+      if [ "$engine" = file ]; then
+        sqlite3 "$db" "delete from $t where rowid % 60 = 2"
+      else
+        psql -q "$db" -c "delete from $t where rowid % 60 = 2" >/dev/null
+      fi
+    done
+    sync+=("$(seconds "$bin" --db "$db" --today 2026-06-15 sync "$work/other.db")")
+    "$bin" --db "$db" sync "$work/other.db" | grep -q "Nothing to change" ||
+      { echo "the sync left differences in $db" >&2; exit 1; }
     import+=("$(seconds "$bin" --db "$fresh" import Members "$work/members.csv")")
   done
   t[$engine,copy]=$(median "${copy[@]}")
@@ -76,11 +100,13 @@ for engine in file server; do
   t[$engine,eval2]=$(median "${eval2[@]}")
   t[$engine,summary]=$(median "${summary[@]}")
   t[$engine,activities]=$(median "${activities[@]}")
+  t[$engine,sync]=$(median "${sync[@]}")
   t[$engine,import]=$(median "${import[@]}")
 done
 for k in "copy:copy of the sample (quillfern copy)" "eval1:evaluation, every member written" \
          "eval2:evaluation again, nothing changed" "summary:member report: summary" \
-         "activities:member report: all activities" "import:import of 2,000 members"; do
+         "activities:member report: all activities" "sync:sync with a file, 5% differing" \
+         "import:import of 2,000 members"; do
   key="${k%%:*}"
   printf '%-44s %9.2fs %11.2fs\n' "${k#*:}" "${t[file,$key]}" "${t[server,$key]}"
 done

@@ -310,6 +310,38 @@ private slots:
         QVERIFY2(r.err.contains("does not exist"), qPrintable(r.err));
     }
 
+    // The carry-over reads and writes files: a server's address on either
+    // side is refused before anything is read or made (never taken for a
+    // file name in the working folder).
+    void serverAddressIsRefused_data() {
+        QTest::addColumn<bool>("serverIsOld");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new database on a server")
+            << false << "The carry-over writes a chapter file, not a database on a server";
+        QTest::newRow("old database on a server")
+            << true << "is a database on a server; only an older chapter file";
+    }
+    void serverAddressIsRefused() {
+        QFETCH(bool, serverIsOld);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString oldPath = dir.filePath("old.db");
+        {
+            OldChapterFile f(oldPath, "2.1");
+            test::fillOldChapter(f, {3, 1, 2020});
+        }
+        const QByteArray before = test::digest(oldPath);
+        const QString server = "postgresql://keeper@127.0.0.1:1/chapter";
+        const QStringList files = serverIsOld ? QStringList{server} : QStringList{oldPath, server};
+        const test::RunResult r = test::runProgram(upgradeArgs(dir.path(), files), dir.path());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message) && r.err.contains("Nothing was carried over."),
+                 qPrintable(r.err));
+        QCOMPARE(test::digest(oldPath), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"old.db"});
+    }
+
     // Other commands open an older database only to say how to carry it over.
     void otherCommandsPointToUpgrade() {
         QTemporaryDir dir;

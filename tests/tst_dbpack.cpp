@@ -1,7 +1,11 @@
 // Compacting and repairing a database file: the four outcome messages, a
 // real file shrinking with its data kept, damaged files rebuilt or left
-// alone, and files that must not be touched at all.
+// alone, and files that must not be touched at all; a chapter on a server
+// checked and vacuumed.
 
+#include "testsupport.h"
+
+#include "store/chapterdb.h"
 #include "store/dbpack.h"
 #include "store/jobcontrol.h"
 
@@ -109,6 +113,8 @@ private slots:
     void openConnectionKeepsWriting();
     void cancelKeepsTheFile_data();
     void cancelKeepsTheFile();
+    void serverChapter_data();
+    void serverChapter();
 };
 
 void TestDbPack::messages_data() {
@@ -334,6 +340,64 @@ void TestDbPack::cancelKeepsTheFile() {
     QCOMPARE(packMessage(out), QString::fromLatin1(PackCancelledMessage));
     QCOMPARE(steps.last(), step);
     QCOMPARE(bytes(path), before);
+}
+
+// A chapter on a server has no file to copy: the check that its tables are
+// all there and readable, then VACUUM ANALYZE, its rows kept; a chapter
+// that fails the check is not vacuumed, nor is one cancelled after it.
+void TestDbPack::serverChapter_data() {
+    QTest::addColumn<QString>("damage"); // run on the chapter first
+    QTest::addColumn<int>("cancelAfter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("whole chapter") << "" << -1 << "Compression and repair successful.";
+    QTest::newRow("a table missing")
+        << "drop table Transfer" << -1 << "Compression and repair not successful.";
+    QTest::newRow("cancelled after the check")
+        << "" << 1 << QString::fromLatin1(PackCancelledMessage);
+}
+
+void TestDbPack::serverChapter() {
+    QFETCH(QString, damage);
+    QFETCH(int, cancelAfter);
+    QFETCH(QString, message);
+    test::ServerDatabase server;
+    const QString conn = "tst_dbpack_server";
+    auto onServer = [&](const QString& sql) {
+        QString error;
+        QStringList rows;
+        if (openServerConnection(conn, server.location, OpenMode::ReadWrite, &error))
+            rows = test::rowsOf(QSqlDatabase::database(conn, false), sql);
+        else
+            rows << error;
+        closeConnection(conn);
+        return rows;
+    };
+    if (!damage.isEmpty()) {
+        QString error;
+        QVERIFY2(openServerConnection(conn, server.location, OpenMode::ReadWrite, &error),
+                 qPrintable(error));
+        QSqlQuery q(QSqlDatabase::database(conn, false));
+        const bool done = q.exec(damage);
+        error = q.lastError().text();
+        q.finish();
+        closeConnection(conn);
+        QVERIFY2(done, qPrintable(error));
+    }
+    const QStringList states = onServer("select count(*) from States");
+    QList<qint64> steps;
+    JobControl control;
+    control.advanced = [&](qint64 done, qint64 total) {
+        QCOMPARE(total, 2);
+        steps << done;
+    };
+    control.cancelRequested = [&] { return steps.last() == cancelAfter; };
+    const PackOutcome out = packDatabaseFile(server.location, control);
+    QCOMPARE(packMessage(out), message);
+    QCOMPARE(onServer("select count(*) from States"), states);
+    const bool vacuumed = out.repaired && out.compacted;
+    QCOMPARE(steps.last(), vacuumed ? 2 : cancelAfter > 0 ? cancelAfter : 0);
+    QCOMPARE(onServer("select count(*) > 0 from pg_stat_user_tables where last_vacuum is not null"),
+             QStringList{vacuumed ? "true" : "false"});
 }
 
 QTEST_GUILESS_MAIN(TestDbPack)

@@ -12,6 +12,9 @@
 #include "screens/settings/formsettings.h"
 #include "shell/mainwindow.h"
 #include "store/dbpack.h"
+#include "store/jobcontrol.h"
+#include "upkeep/chaptercopy.h"
+#include "upkeep/safetycopy.h"
 #include "upkeep/synchronize.h"
 
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -67,6 +71,7 @@ private slots:
     void enterMovesOn();
     void transferOutAndInThroughTheButtons();
     void synchronizeAsksWithCounts();
+    void synchronizeAChapterOnAServer();
     void cancelLeavesTheFileAsItWas_data();
     void cancelLeavesTheFileAsItWas();
     void evaluationKeepsCopyAndNamesRemovals();
@@ -270,6 +275,49 @@ void TestGuiSettings::synchronizeAsksWithCounts() {
     QCOMPARE(w.messageLine()->text(), QString("Synchronization Finished"));
     QCOMPARE(rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation"),
              QStringList{boardRows});
+    w.hide();
+}
+
+// A chapter on a server synchronizes with a file brought to it as a file's
+// chapter does; the question says where the safety copy goes (the data
+// folder, not beside the chapter) and the last message where it is.
+void TestGuiSettings::synchronizeAChapterOnAServer() {
+    QTemporaryDir data;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    Chapter c(Rules::Installed, EngineKind::Postgres);
+    QString error;
+    QVERIFY2(demo::buildDemoChapter(*c.dm, {8, 2, 13}, &error), qPrintable(error));
+    const QString other = c.dir.filePath("laptop.db");
+    QVERIFY2(upkeep::copyChapter(c.path, other, JobControl{}, &error) >= 0, qPrintable(error));
+    const QString boardRows =
+        rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation")[0];
+    sql(c, "delete from BoardMeetingParticipation");
+    TFormSettings w(*c.dm, nullptr);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(showActive(&w, w.size()));
+    w.openFile = [&](const QString&, const QString&) { return other; };
+    c.messages.answers = {true};
+    QTest::mouseClick(w.findChild<QPushButton*>("ButtonImport"), Qt::LeftButton);
+    QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
+    QCOMPARE(c.messages.confirmations.size(), 1);
+    const QString folder = maintenance::safetyCopyFolder(c.path);
+    QVERIFY(folder.startsWith(data.path()));
+    QVERIFY2(c.messages.confirmations[0].contains("BoardMeetingParticipation: " + boardRows +
+                                                  " added, 0 changed, 0 deleted") &&
+                 c.messages.confirmations[0].contains(
+                     "A safety copy of this database is written into " +
+                     QDir::toNativeSeparators(folder) + " first. Go on?"),
+             qPrintable(c.messages.confirmations[0]));
+    QCOMPARE(w.messageLine()->text(), QString("Synchronization Finished"));
+    QCOMPARE(rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation"),
+             QStringList{boardRows});
+    const QStringList copies =
+        QDir(folder).entryList({c.server->name + "-before-sync-*"}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY2(c.messages.informations.value(0).contains(QDir(folder).filePath(copies[0])),
+             qPrintable(c.messages.informations.join('\n')));
     w.hide();
 }
 

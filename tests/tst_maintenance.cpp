@@ -1,15 +1,17 @@
 // The Settings window's whole-database actions: certification reset and
 // deleting all data (one unit of work, with a safety copy written first),
-// and the settings' checks.
+// and the settings' checks; on a chapter file and on a server's database.
 
 #include "testsupport.h"
 
 #include "demo/demo.h"
 #include "store/schema.h"
 #include "upkeep/maintenance.h"
+#include "upkeep/safetycopy.h"
 #include "upkeep/settingvalues.h"
 
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -19,13 +21,31 @@ using qf::test::rowsOf;
 
 namespace {
 
+// Every stored row of every table with its identity, as text: a server's
+// database and a file copied from it give the same lines.
 QStringList dump(const QSqlDatabase& db) {
+    const Engine& engine = engineOf(db);
     QStringList out;
     for (const TableDef& t : schemaTables()) {
+        QStringList cols{"rowid"};
+        for (const FieldDef& f : t.fields)
+            if (!f.calculated)
+                cols << engine.name(f.name);
         out << "== " + t.name;
-        out << rowsOf(db, QStringLiteral("select * from \"%1\" order by rowid").arg(t.name));
+        out << rowsOf(db, QStringLiteral("select %1 from %2 order by rowid")
+                              .arg(cols.join(", "), engine.name(t.name)));
     }
     return out;
+}
+
+// The files in the folder of the chapter's safety copies: beside a chapter
+// file (the file itself among them), in the data folder for a server's.
+QStringList copiesFolder(const Chapter& c) {
+    return QDir(maintenance::safetyCopyFolder(c.path)).entryList(QDir::Files);
+}
+
+QStringList filesBefore(const Chapter& c) {
+    return c.onServer() ? QStringList{} : QStringList{"chapter.db"};
 }
 
 QString count(const QSqlDatabase& db, const QString& table) {
@@ -45,8 +65,17 @@ struct Sample {
 
 class TestMaintenance : public QObject {
     Q_OBJECT
+    // The program's data folder, where a server chapter's safety copies go.
+    QTemporaryDir m_data;
 
 private slots:
+    void initTestCase_data() { test::engineRows(); }
+    void initTestCase() { qputenv("XDG_DATA_HOME", m_data.path().toUtf8()); }
+    void cleanup() {
+        // Each test starts with no safety copies of a server's chapter.
+        QDir(m_data.path()).removeRecursively();
+        QDir().mkpath(m_data.path());
+    }
     void resetCertification_data();
     void resetCertification();
     void deleteAllKeepsASafetyCopy();
@@ -94,7 +123,11 @@ void TestMaintenance::deleteAllKeepsASafetyCopy() {
     QVERIFY(count(after, "States").toInt() > 50);
     QCOMPARE(s.c.messages.informations.value(0), QString("Compression and repair successful."));
     QVERIFY(s.c.messages.informations.last().contains(r.safetyCopy));
-    QVERIFY(QFileInfo(r.safetyCopy).fileName().startsWith("chapter-before-delete-all-"));
+    const QString stem = s.c.onServer() ? s.c.server->name : QStringLiteral("chapter");
+    QVERIFY(QFileInfo(r.safetyCopy).fileName().startsWith(stem + "-before-delete-all-"));
+    QStringList copies = filesBefore(s.c) << QFileInfo(r.safetyCopy).fileName();
+    copies.sort();
+    QCOMPARE(copiesFolder(s.c), copies);
     {
         QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
         copy.setDatabaseName(r.safetyCopy);
@@ -113,22 +146,31 @@ void TestMaintenance::deleteAllAnsweredNoChangesNothing() {
     QCOMPARE(s.c.messages.confirmations,
              QStringList{"Deleting data is not reversible. Delete anyway?"});
     QCOMPARE(dump(s.c.dm->database()), before);
-    QCOMPARE(QDir(s.c.dir.path()).entryList(QDir::Files), QStringList{"chapter.db"});
+    QCOMPARE(copiesFolder(s.c), filesBefore(s.c));
 }
 
 void TestMaintenance::deleteAllFailingHalfWayChangesNothing() {
     Sample s;
     QSqlQuery q(s.c.dm->database());
     // Officers come late in the list: the tables before it are emptied first.
-    QVERIFY(q.exec("create trigger keep_officers before delete on Officers "
-                   "begin select raise(abort, 'officers are kept'); end"));
+    if (s.c.onServer())
+        QVERIFY2(q.exec("create function keep_officers() returns trigger language plpgsql as "
+                        "$$ begin raise exception 'officers are kept'; end $$") &&
+                     q.exec("create trigger keep_officers before delete on Officers for each "
+                            "row execute function keep_officers()"),
+                 qPrintable(q.lastError().text()));
+    else
+        QVERIFY(q.exec("create trigger keep_officers before delete on Officers "
+                       "begin select raise(abort, 'officers are kept'); end"));
     const QStringList before = dump(s.c.dm->database());
     QVERIFY(count(s.c.dm->database(), "Officers").toInt() > 0);
     QVERIFY(!maintenance::deleteAllData(*s.c.dm).ok);
     QVERIFY2(s.c.messages.errors.join('\n').contains("Nothing was deleted"),
              qPrintable(s.c.messages.errors.join('\n')));
+    QVERIFY2(s.c.messages.errors.join('\n').contains("officers are kept"),
+             qPrintable(s.c.messages.errors.join('\n')));
     QCOMPARE(dump(s.c.dm->database()), before);
-    QCOMPARE(QDir(s.c.dir.path()).entryList(QDir::Files), QStringList{"chapter.db"});
+    QCOMPARE(copiesFolder(s.c), filesBefore(s.c));
 }
 
 void TestMaintenance::settingChecks_data() {

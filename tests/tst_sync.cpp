@@ -1,12 +1,17 @@
 // Synchronization with another copy of the chapter database: the counts per
 // table, the six tables made equal (keys ignoring letter case), a refused row
 // or an unsuitable file leaving this database exactly as it was, a cancel
-// taking every row back, and the safety copy written first.
+// taking every row back, and the safety copy written first. This chapter is
+// a file or a server's database; the other copy is a chapter file.
 
 #include "testsupport.h"
 
 #include "demo/demo.h"
+#include "store/engine.h"
+#include "store/jobcontrol.h"
 #include "store/schema.h"
+#include "upkeep/chaptercopy.h"
+#include "upkeep/safetycopy.h"
 #include "upkeep/synchronize.h"
 
 #include <QDir>
@@ -21,13 +26,30 @@ using qf::test::rowsOf;
 
 namespace {
 
+// Every stored row of every table with its identity, as text: a file and a
+// server's database (or a file copied from it) holding the same rows give
+// the same lines.
 QStringList dump(const QSqlDatabase& db) {
+    const Engine& engine = engineOf(db);
     QStringList out;
     for (const TableDef& t : schemaTables()) {
+        QStringList cols{"rowid"};
+        for (const FieldDef& f : t.fields)
+            if (!f.calculated)
+                cols << engine.name(f.name);
         out << "== " + t.name;
-        out << rowsOf(db, QStringLiteral("select * from \"%1\" order by rowid").arg(t.name));
+        out << rowsOf(db, QStringLiteral("select %1 from %2 order by rowid")
+                              .arg(cols.join(", "), engine.name(t.name)));
     }
     return out;
+}
+
+// Runs statements on a connection (no rules), stopping at the first that
+// fails.
+void run(const QSqlDatabase& db, const QStringList& statements) {
+    QSqlQuery q(db);
+    for (const QString& s : statements)
+        QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
 }
 
 // Runs statements on a file through a connection of its own (no rules, no
@@ -37,9 +59,7 @@ void sql(const QString& path, const QStringList& statements) {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
         db.setDatabaseName(path);
         QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString& s : statements)
-            QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
+        run(db, statements);
         db.close();
     }
     QSqlDatabase::removeDatabase("other");
@@ -47,28 +67,36 @@ void sql(const QString& path, const QStringList& statements) {
 
 // The six tables' rows as synchronization compares them: keys in lower case
 // and the updated columns, sorted.
+QStringList participation(const QSqlDatabase& db) {
+    QStringList out;
+    for (const maintenance::SyncTable& t : maintenance::syncTables()) {
+        QStringList cols;
+        for (const QString& k : t.keys)
+            cols << "lower(cast(" + k + " as text))";
+        cols << t.updated;
+        QStringList rows =
+            rowsOf(db, QStringLiteral("select %1 from %2").arg(cols.join(", "), t.table));
+        rows.sort();
+        out << "== " + t.table << rows;
+    }
+    return out;
+}
+
 QStringList participation(const QString& path) {
     QStringList out;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "compare");
         db.setDatabaseName(path);
         db.open();
-        for (const maintenance::SyncTable& t : maintenance::syncTables()) {
-            QStringList cols;
-            for (const QString& k : t.keys)
-                cols << "lower(" + k + ")";
-            cols << t.updated;
-            QStringList rows =
-                rowsOf(db, QStringLiteral("select %1 from %2").arg(cols.join(", "), t.table));
-            rows.sort();
-            out << "== " + t.table << rows;
-        }
+        out = participation(db);
         db.close();
     }
     QSqlDatabase::removeDatabase("compare");
     return out;
 }
 
+// A sample chapter here (a file or a server's database) and a file copy of
+// it, the other copy.
 struct Pair {
     Chapter here;
     QString other;
@@ -77,7 +105,18 @@ struct Pair {
         if (!demo::buildDemoChapter(*here.dm, {20, 2, 3}, &error))
             qFatal("demo: %s", qPrintable(error));
         other = here.dir.filePath("other.db");
-        QFile::copy(here.path, other);
+        if (here.onServer()) {
+            if (upkeep::copyChapter(here.path, other, JobControl{}, &error) < 0)
+                qFatal("copy: %s", qPrintable(error));
+        } else {
+            QFile::copy(here.path, other);
+        }
+    }
+    // The safety copies of this chapter written before a sync.
+    QStringList safetyCopies() const {
+        const QString stem = here.onServer() ? here.server->name : QStringLiteral("chapter");
+        return QDir(maintenance::safetyCopyFolder(here.path))
+            .entryList({stem + "-before-sync-*"}, QDir::Files);
     }
     maintenance::SyncPlan plan() {
         maintenance::SyncPlan p;
@@ -92,8 +131,12 @@ struct Pair {
 
 class TestSync : public QObject {
     Q_OBJECT
+    // The program's data folder, where a server chapter's safety copies go.
+    QTemporaryDir m_data;
 
 private slots:
+    void initTestCase_data() { test::engineRows(); }
+    void initTestCase() { qputenv("XDG_DATA_HOME", m_data.path().toUtf8()); }
     void countsThenEqualTables();
     void emptyOtherTablesAreCountedAsDeletions();
     void rowsAreMatchedWhateverTheirStoredOrder();
@@ -108,6 +151,7 @@ private slots:
     void openTablesShowTheirMemberAfterwards();
     void rowsStoredOtherwiseButReadTheSame_data();
     void rowsStoredOtherwiseButReadTheSame();
+    void otherCopyOnAServer();
 };
 
 void TestSync::countsThenEqualTables() {
@@ -146,7 +190,7 @@ void TestSync::countsThenEqualTables() {
                           "Class Synchronization Finished", "Field Trip Synchronization Finished",
                           "Monthly Meeting Synchronization Finished",
                           "Volunteer Event Synchronization Finished", "Synchronization Finished"}));
-    QCOMPARE(participation(p.here.path), participation(p.other));
+    QCOMPARE(participation(p.here.dm->database()), participation(p.other));
     // The trip row kept its own spelling: found, not added again.
     QCOMPARE(rowsOf(p.here.dm->database(),
                     "select count(*) from FieldTripParticipation where Trip = upper(Trip) and "
@@ -154,8 +198,9 @@ void TestSync::countsThenEqualTables() {
              QStringList{"0"});
     // The safety copy is the database as it was.
     QVERIFY(QFileInfo(r.safetyCopy).isFile());
-    QCOMPARE(QFileInfo(r.safetyCopy).dir(), QFileInfo(p.here.path).dir());
-    QVERIFY(QFileInfo(r.safetyCopy).fileName().startsWith("chapter-before-sync-"));
+    QCOMPARE(p.safetyCopies(), QStringList{QFileInfo(r.safetyCopy).fileName()});
+    QCOMPARE(QFileInfo(r.safetyCopy).absolutePath(),
+             QFileInfo(maintenance::safetyCopyFolder(p.here.path)).absoluteFilePath());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "copy");
         db.setDatabaseName(r.safetyCopy);
@@ -232,7 +277,7 @@ void TestSync::rowsAreMatchedWhateverTheirStoredOrder() {
         QVERIFY(!plan.tables[t].added() && !plan.tables[t].changed() && !plan.tables[t].deleted());
     const maintenance::SyncResult r = maintenance::applySynchronization(*p.here.dm, plan);
     QVERIFY2(r.ok, qPrintable(p.here.messages.errors.join('\n')));
-    QCOMPARE(participation(p.here.path), participation(p.other));
+    QCOMPARE(participation(p.here.dm->database()), participation(p.other));
     QVERIFY(p.plan().isEmpty());
 }
 
@@ -303,7 +348,7 @@ void TestSync::refusedRowChangesNothing() {
     QCOMPARE(dump(p.here.dm->database()), before);
     // The copy of an unchanged file is not left behind.
     QVERIFY(r.safetyCopy.isEmpty());
-    QCOMPARE(QDir(p.here.dir.path()).entryList({"chapter-before-sync-*"}), QStringList());
+    QCOMPARE(p.safetyCopies(), QStringList());
 }
 
 void TestSync::unsuitableFileIsRefused_data() {
@@ -360,10 +405,14 @@ void TestSync::cancelLeavesTheFileAsItWas() {
                   "update VolunteerEventsParticipation set TravelHours = 3 where rowid = "
                   "(select min(rowid) from VolunteerEventsParticipation)"});
     const maintenance::SyncPlan plan = p.plan();
-    p.here.dm->closeDatabase();
-    const QByteArray before = test::digest(p.here.path);
-    QString error;
-    QVERIFY(p.here.dm->openDatabase(&error));
+    const QStringList rowsBefore = dump(p.here.dm->database());
+    QByteArray before;
+    if (!p.here.onServer()) {
+        p.here.dm->closeDatabase();
+        before = test::digest(p.here.path);
+        QString error;
+        QVERIFY(p.here.dm->openDatabase(&error));
+    }
 
     QList<qint64> done;
     qint64 total = 0;
@@ -384,9 +433,12 @@ void TestSync::cancelLeavesTheFileAsItWas() {
     QVERIFY2(p.here.messages.errors.isEmpty(), qPrintable(p.here.messages.errors.join('\n')));
     QCOMPARE(said.last(), QString::fromLatin1(maintenance::SyncCancelledText));
     QVERIFY(r.safetyCopy.isEmpty());
-    QCOMPARE(QDir(p.here.dir.path()).entryList({"chapter-before-sync-*"}), QStringList());
-    p.here.dm->closeDatabase();
-    QCOMPARE(test::digest(p.here.path), before);
+    QCOMPARE(p.safetyCopies(), QStringList());
+    QCOMPARE(dump(p.here.dm->database()), rowsBefore);
+    if (!p.here.onServer()) {
+        p.here.dm->closeDatabase();
+        QCOMPARE(test::digest(p.here.path), before);
+    }
 }
 
 void TestSync::openTablesShowTheirMemberAfterwards_data() {
@@ -449,25 +501,27 @@ void TestSync::rowsStoredOtherwiseButReadTheSame_data() {
     QTest::addColumn<QStringList>("both");  // run on both files first
     QTest::addColumn<QStringList>("other"); // then on the other file
     const QString first = "where rowid = (select min(rowid) from VolunteerEventsParticipation)";
+    const QString copyRow = "insert into VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                            "EventHours, TravelHours, Recommend) select MemberID, Event, "
+                            "EventDate, EventHours, TravelHours, Recommend from "
+                            "VolunteerEventsParticipation ";
     QTest::newRow("date with a time of day")
         << QStringList()
         << QStringList{"update VolunteerEventsParticipation set EventDate = EventDate || "
                        "' 00:00:00' " +
                        first};
     QTest::newRow("key of other letters in other case")
-        << QStringList{"update VolunteerEventsParticipation set Event = 'été ' || Event " + first}
+        << QStringList{"insert into VolunteerEvents (Event, EventStart) select 'été ' || Event, "
+                       "EventStart from VolunteerEvents where Event = (select Event from "
+                       "VolunteerEventsParticipation " +
+                           first + ")",
+                       "update VolunteerEventsParticipation set Event = 'été ' || Event " + first}
         << QStringList{"update VolunteerEventsParticipation set Event = 'ÉTÉ ' || substr(Event, "
                        "5) " +
                        first};
-    QTest::newRow("a row twice in both")
-        << QStringList{"insert into VolunteerEventsParticipation select * from "
-                       "VolunteerEventsParticipation " +
-                       first}
-        << QStringList();
+    QTest::newRow("a row twice in both") << QStringList{copyRow + first} << QStringList();
     QTest::newRow("a row twice here, once there")
-        << QStringList{"insert into VolunteerEventsParticipation select * from "
-                       "VolunteerEventsParticipation " +
-                       first}
+        << QStringList{copyRow + first}
         << QStringList{"delete from VolunteerEventsParticipation where rowid = (select "
                        "max(rowid) from VolunteerEventsParticipation)"};
 }
@@ -478,9 +532,35 @@ void TestSync::rowsStoredOtherwiseButReadTheSame() {
     QFETCH(QStringList, both);
     QFETCH(QStringList, other);
     Pair p;
-    sql(p.here.path, both);
+    run(p.here.dm->database(), both);
     sql(p.other, both + other);
     QVERIFY2(p.plan().isEmpty(), qPrintable(maintenance::planSummary(p.plan()).join('\n')));
+}
+
+// The other copy named by its server address: the same plan as from the
+// file it was copied from, and afterwards the same rows.
+void TestSync::otherCopyOnAServer() {
+    Pair p;
+    sql(p.other, {"delete from ClassParticipation where rowid = (select min(rowid) from "
+                  "ClassParticipation)",
+                  "update VolunteerEventsParticipation set TravelHours = 4.5, Recommend = 'Y' "
+                  "where rowid = (select max(rowid) from VolunteerEventsParticipation)"});
+    test::ServerDatabase there(false);
+    QString error;
+    QVERIFY2(upkeep::copyChapter(p.other, there.location, JobControl{}, &error) >= 0,
+             qPrintable(error));
+    maintenance::SyncPlan plan;
+    QVERIFY2(maintenance::planSynchronization(*p.here.dm, there.location, &plan, &error),
+             qPrintable(error));
+    QCOMPARE(maintenance::planSummary(plan), maintenance::planSummary(p.plan()));
+    QCOMPARE(plan.tables[2].deleted(), 1);
+    QCOMPARE(plan.tables[5].changed(), 1);
+    const maintenance::SyncResult r = maintenance::applySynchronization(*p.here.dm, plan);
+    QVERIFY2(r.ok, qPrintable(p.here.messages.errors.join('\n')));
+    QCOMPARE(participation(p.here.dm->database()), participation(p.other));
+    QVERIFY2(maintenance::planSynchronization(*p.here.dm, there.location, &plan, &error),
+             qPrintable(error));
+    QVERIFY(plan.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSync)

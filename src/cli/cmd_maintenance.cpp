@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/progressline.h"
 #include "store/dbpack.h"
+#include "store/engine.h"
 #include "store/jobcontrol.h"
 #include "upkeep/maintenance.h"
 #include "upkeep/settingvalues.h"
@@ -37,8 +38,10 @@ int cmdSync(Context& ctx, const QStringList& args) {
         return 1;
     maintenance::SyncPlan plan;
     QString error;
-    if (!maintenance::planSynchronization(ctx.dm, QFileInfo(other).absoluteFilePath(), &plan,
-                                          &error))
+    // The other copy: a chapter file, or a chapter on a server by its address.
+    const QString otherLocation =
+        isServerLocation(other) ? other : QFileInfo(other).absoluteFilePath();
+    if (!maintenance::planSynchronization(ctx.dm, otherLocation, &plan, &error))
         return fail(error);
     for (const QString& line : maintenance::planSummary(plan))
         out() << line << '\n';
@@ -81,10 +84,14 @@ int cmdCompact(Context& ctx, const QStringList& args) {
         return 1;
     ProgressLine line;
     JobControl control;
+    // A file is copied, rebuilt and written back; a server's chapter is
+    // checked and then vacuumed by the server.
+    static const char* const fileSteps[] = {"checking", "copying", "rebuilding the indexes",
+                                            "replacing the file"};
+    static const char* const serverSteps[] = {"checking", "vacuuming", "vacuuming", "vacuuming"};
+    const char* const* steps = isServerLocation(ctx.dm.databasePath()) ? serverSteps : fileSteps;
     if (line.active())
         control.advanced = [&](qint64 done, qint64 total) {
-            static const char* const steps[] = {"checking", "copying", "rebuilding the indexes",
-                                                "replacing the file"};
             // The outcome's message comes on a line of its own.
             if (done >= total)
                 line.finish();
@@ -172,7 +179,8 @@ int cmdSettings(Context& ctx, const QStringList& args) {
 
 void registerMaintenanceCommands() {
     registerSubcommand({"sync", "OTHER.db [--dry-run]",
-                        "make the six participation tables equal to OTHER.db's: prints the rows "
+                        "make the six participation tables equal to OTHER.db's (a chapter file "
+                        "or a postgresql:// address): prints the rows "
                         "each table gains, changes and loses, then writes a safety copy and "
                         "synchronizes, all or nothing; --dry-run makes every change with the "
                         "record rules and takes it back, reporting what a real run would meet",

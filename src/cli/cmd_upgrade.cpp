@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/progressline.h"
+#include "store/engine.h"
 #include "upgrade/carryover.h"
 #include "upgrade/olddatabase.h"
 
@@ -48,6 +49,19 @@ int cmdUpgrade(Context& ctx, const QStringList& args) {
                      "file.");
     if (!ctx.loadSettings())
         return 1;
+    // The carry-over reads an older file and builds the new chapter as a
+    // file beside its target, renamed into place when whole: a server's
+    // database is neither. A server address is never taken for a file name.
+    if (isServerLocation(args[0]))
+        return fail(QStringLiteral("%1 is a database on a server; only an older chapter file "
+                                   "(SQLite or Access) is carried over. Nothing was carried over.")
+                        .arg(args[0]));
+    if (args.size() == 2 && isServerLocation(args[1]))
+        return fail(QStringLiteral("The carry-over writes a chapter file, not a database on a "
+                                   "server: carry %1 into a file first (quillfern upgrade %1 "
+                                   "NEW.db), then copy that onto the server (quillfern copy "
+                                   "NEW.db %2). Nothing was carried over.")
+                        .arg(args[0], args[1]));
     const QString oldPath = QFileInfo(args[0]).absoluteFilePath();
     QString newPath;
     if (args.size() == 2)

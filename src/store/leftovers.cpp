@@ -41,7 +41,8 @@ void removeLeftovers(const QString& databasePath) {
     const QFileInfo fi(databasePath);
     const QDir dir = fi.absoluteDir();
     const QRegularExpression ours(
-        QStringLiteral("^\\.%1\\.(upgrading|copying|part)-[0-9a-f]{8}(-journal|-wal|-shm)?$")
+        QStringLiteral("^\\.%1\\.(upgrading|copying|part)-[0-9a-f]{8}(\\.part-[0-9a-f]{8})?"
+                       "(-journal|-wal|-shm)?$")
             .arg(QRegularExpression::escape(fi.fileName())));
     const QStringList names = dir.entryList({u'.' + fi.fileName() + QStringLiteral(".*")},
                                             QDir::Files | QDir::Hidden | QDir::System);
@@ -51,7 +52,7 @@ void removeLeftovers(const QString& databasePath) {
             continue;
         // A journal goes with its file; a file goes when no job holds it.
         const QString main =
-            dir.filePath(m.captured(2).isEmpty() ? name : name.chopped(m.captured(2).size()));
+            dir.filePath(m.captured(3).isEmpty() ? name : name.chopped(m.captured(3).size()));
         if (lockedElsewhere(main))
             continue;
         QFile::remove(dir.filePath(name));

@@ -2,8 +2,9 @@
 // Files this program builds beside a chapter database under a temporary name
 // (a carried-over database, a safety copy) before it renames them into
 // place: ".NAME.upgrading-1a2b3c4d", ".NAME.copying-1a2b3c4d" and
-// ".NAME.part-1a2b3c4d" for the file NAME. A job killed halfway leaves one behind; the next job
-// on the same database removes it.
+// ".NAME.part-1a2b3c4d" for the file NAME (and ".part-1a2b3c4d" after one of
+// them while a new chapter file is made under that name). A job killed
+// halfway leaves one behind; the next job on the same database removes it.
 
 #include <QString>
 

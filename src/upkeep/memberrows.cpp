@@ -1,9 +1,14 @@
 #include "upkeep/memberrows.h"
 
+#include "store/chapterdb.h"
+#include "store/engine.h"
+#include "store/enginehandle.h"
 #include "store/fielddef.h"
 #include "store/schema.h"
 
 #include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cstring>
 
@@ -191,8 +196,11 @@ QList<StoredRow> MemberGroup::values(const TableDef& def, const std::vector<bool
     return rows;
 }
 
-MemberRowReader::MemberRowReader(sqlite3* db, const TableDef& def) : m_db(db), m_def(def) {
+MemberRowReader::MemberRowReader(const QSqlDatabase& db, const TableDef& def)
+    : m_connection(db), m_def(def) {
     m_memberColumn = def.indexOf("MemberID") + 1;
+    if (engineOf(db).kind() == EngineKind::Sqlite)
+        m_db = engineHandle(db);
 }
 
 MemberRowReader::~MemberRowReader() {
@@ -200,6 +208,26 @@ MemberRowReader::~MemberRowReader() {
 }
 
 bool MemberRowReader::start(QString* error) {
+    if (engineOf(m_connection).kind() != EngineKind::Sqlite) {
+        if (!m_connection.isOpen()) {
+            *error = QStringLiteral("The database is not open.");
+            return false;
+        }
+        // Members without a number first, as a file orders them.
+        const Engine& engine = engineOf(m_connection);
+        QStringList cols;
+        for (const FieldDef& f : m_def.fields)
+            cols << engine.name(f.name);
+        m_query = std::make_unique<QSqlQuery>(m_connection);
+        m_query->setForwardOnly(true);
+        if (!m_query->exec(QStringLiteral("select rowid, %1 from %2 order by %3 nulls first, rowid")
+                               .arg(cols.join(QStringLiteral(", ")), engine.name(m_def.name),
+                                    engine.name(QStringLiteral("MemberID"))))) {
+            *error = engineMessage(m_query->lastError());
+            return false;
+        }
+        return step(error);
+    }
     if (!m_db) {
         *error = QStringLiteral("The database is not open.");
         return false;
@@ -218,6 +246,19 @@ bool MemberRowReader::start(QString* error) {
 }
 
 bool MemberRowReader::step(QString* error) {
+    if (m_query) {
+        m_ahead = m_query->next();
+        if (m_ahead) {
+            m_memberBytes.clear();
+            m_member = readCell(m_memberColumn, &m_memberBytes);
+            return true;
+        }
+        if (m_query->lastError().isValid()) {
+            *error = engineMessage(m_query->lastError());
+            return false;
+        }
+        return true;
+    }
     const int rc = sqlite3_step(m_stmt);
     m_ahead = rc == SQLITE_ROW;
     if (m_ahead) {
@@ -235,6 +276,8 @@ bool MemberRowReader::step(QString* error) {
 }
 
 StoredCell MemberRowReader::readCell(int column, std::string* bytes) const {
+    if (m_query)
+        return readServerCell(column, bytes);
     StoredCell c;
     c.type = sqlite3_column_type(m_stmt, column);
     switch (c.type) {
@@ -262,6 +305,59 @@ StoredCell MemberRowReader::readCell(int column, std::string* bytes) const {
             bytes->append(reinterpret_cast<const char*>(p), c.size);
         break;
     }
+    }
+    return c;
+}
+
+// A server's value in the form a file stores it: whole numbers (yes/no as
+// 0 or 1) and real numbers as such, a date as its ISO text, texts as their
+// UTF-8 bytes. A file's row that reads as the same values is then the same
+// as stored too.
+StoredCell MemberRowReader::readServerCell(int column, std::string* bytes) const {
+    StoredCell c;
+    const QVariant v = m_query->value(column);
+    auto keep = [&](const QByteArray& b) {
+        c.at = bytes->size();
+        c.size = size_t(b.size());
+        bytes->append(b.constData(), c.size);
+    };
+    if (v.isNull()) {
+        c.type = SQLITE_NULL;
+        return c;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        c.type = SQLITE_INTEGER;
+        c.integer = v.toLongLong();
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        c.type = SQLITE_INTEGER;
+        c.integer = qint64(v.toULongLong());
+        break;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        c.type = SQLITE_FLOAT;
+        c.real = v.toDouble();
+        break;
+    case QMetaType::QDate:
+        c.type = SQLITE_TEXT;
+        keep(v.toDate().toString(Qt::ISODate).toUtf8());
+        break;
+    case QMetaType::QByteArray:
+        c.type = SQLITE_BLOB;
+        keep(v.toByteArray());
+        break;
+    default:
+        c.type = SQLITE_TEXT;
+        keep(v.toString().toUtf8());
+        break;
     }
     return c;
 }

@@ -1,15 +1,21 @@
 #pragma once
-// One file's rows of a table read in member order straight from the engine,
+// One copy's rows of a table read in member order straight from the engine,
 // a member's rows at a time, for comparing two copies of a chapter: rows are
 // compared as stored, and only where a member's rows differ are they made
-// into values.
+// into values. A file's rows are read through the engine's own statement; a
+// server's come back typed and are kept in the form a file stores them
+// (dates as their ISO text, yes/no as 0 or 1), so that a row of either
+// compares with a row of the other.
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QSqlQuery;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -70,11 +76,12 @@ private:
     std::string m_bytes;
 };
 
-// Reads one table of one file in member order (the member's index gives
-// that order without sorting), each member's rows in stored order.
+// Reads one table of one chapter in member order (the member's index gives
+// that order without sorting), each member's rows in stored order: a file
+// through its engine handle, a server through a forward-only query.
 class MemberRowReader {
 public:
-    MemberRowReader(sqlite3* db, const TableDef& def);
+    MemberRowReader(const QSqlDatabase& db, const TableDef& def);
     ~MemberRowReader();
     MemberRowReader(const MemberRowReader&) = delete;
     MemberRowReader& operator=(const MemberRowReader&) = delete;
@@ -90,8 +97,11 @@ public:
 private:
     bool step(QString* error);
     StoredCell readCell(int column, std::string* bytes) const;
+    StoredCell readServerCell(int column, std::string* bytes) const;
 
+    QSqlDatabase m_connection;
     sqlite3* m_db = nullptr;
+    std::unique_ptr<QSqlQuery> m_query; // on a server
     const TableDef& m_def;
     sqlite3_stmt* m_stmt = nullptr;
     int m_memberColumn = 1;

@@ -40,24 +40,40 @@ QString writeServerSafetyCopy(TDataModuleQF& dm, const QString& before, QString*
     ServerAddress a;
     if (!parseServerLocation(dm.databasePath(), &a, error))
         return {};
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                           QStringLiteral("/safety copies");
+    const QString folder = safetyCopyFolder(dm.databasePath());
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("No safety copy could be written: the folder %1 cannot be made.")
                      .arg(folder);
         return {};
     }
-    const QString path = safetyCopyPath(QDir(folder).filePath(a.database + QStringLiteral(".db")),
-                                        before, QDateTime::currentDateTime());
+    const QString base = QDir(folder).filePath(a.database + QStringLiteral(".db"));
+    removeLeftovers(base);
+    const QString path = safetyCopyPath(base, before, QDateTime::currentDateTime());
+    // Written under a name of its own and renamed when whole, as a file's
+    // copy is: a copy cut short never carries the name of a safety copy.
+    const QString tmp = temporaryBeside(base, QStringLiteral(".copying-"));
     QString why;
-    if (upkeep::copyChapter(dm.databasePath(), path, JobControl{}, &why) < 0) {
+    if (upkeep::copyChapter(dm.databasePath(), tmp, JobControl{}, &why) < 0) {
         *error = QStringLiteral("No safety copy could be written to %1: %2").arg(path, why);
+        return {};
+    }
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = QStringLiteral("No safety copy could be written to %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(tmp);
         return {};
     }
     return path;
 }
 
 } // namespace
+
+QString safetyCopyFolder(const QString& databasePath) {
+    if (isServerLocation(databasePath))
+        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+               QStringLiteral("/safety copies");
+    return QFileInfo(databasePath).absolutePath();
+}
 
 QString writeSafetyCopy(TDataModuleQF& dm, const QString& before, QString* error) {
     if (isServerLocation(dm.databasePath()))

@@ -23,4 +23,8 @@ QString safetyCopyPath(const QString& databasePath, const QString& before, const
 // program's data folder, under "safety copies", named after the database.
 QString writeSafetyCopy(TDataModuleQF& dm, const QString& before, QString* error);
 
+// The folder a safety copy of the database goes into: the file's own, or
+// for a chapter on a server the data folder's "safety copies".
+QString safetyCopyFolder(const QString& databasePath);
+
 } // namespace qf::maintenance

@@ -4,7 +4,6 @@
 #include "store/datamodule.h"
 #include "store/dates.h"
 #include "store/engine.h"
-#include "store/enginehandle.h"
 #include "store/schema.h"
 #include "upkeep/memberrows.h"
 #include "upkeep/safetycopy.h"
@@ -197,6 +196,18 @@ QString describeRow(const TableDef& def, const QStringList& keys, const QVariant
     return parts.join(QStringLiteral(", "));
 }
 
+// Two addresses of one database: the same server (its name in any letter
+// case, the loopback address as "localhost") and the same database name.
+bool sameServerDatabase(const ServerAddress& a, const ServerAddress& b) {
+    auto host = [](const QString& h) {
+        const QString l = h.toLower();
+        return l == QLatin1String("127.0.0.1") || l == QLatin1String("::1")
+                   ? QStringLiteral("localhost")
+                   : l;
+    };
+    return host(a.host) == host(b.host) && a.port == b.port && a.database == b.database;
+}
+
 // An engine's message as a sentence of ours.
 QString sentence(const QString& text) {
     const QString t = text.trimmed();
@@ -300,23 +311,36 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
                          QString* error) {
     *plan = SyncPlan();
     plan->otherPath = otherPath;
-    // Both files are read as stored, straight from the file engine.
-    if (dm.engine().kind() != EngineKind::Sqlite) {
-        *error = QStringLiteral("Synchronization works between two chapter files; copy this "
-                                "chapter into a file first (quillfern copy). Nothing was "
-                                "synchronized.");
-        return false;
-    }
-    const QFileInfo other(otherPath);
-    if (!other.isFile()) {
-        *error = QStringLiteral("%1 is not there; nothing was synchronized.").arg(otherPath);
-        return false;
-    }
-    if (other.canonicalFilePath() == QFileInfo(dm.databasePath()).canonicalFilePath()) {
-        *error = QStringLiteral("%1 is this chapter's own database; choose another copy to "
-                                "synchronize with.")
-                     .arg(otherPath);
-        return false;
+    // The other copy is a chapter file or a chapter on a server.
+    if (isServerLocation(otherPath)) {
+        ServerAddress there;
+        QString why;
+        if (!parseServerLocation(otherPath, &there, &why)) {
+            *error = why + QStringLiteral(" Nothing was synchronized.");
+            return false;
+        }
+        ServerAddress here;
+        if (isServerLocation(dm.databasePath()) &&
+            parseServerLocation(dm.databasePath(), &here, &why) &&
+            sameServerDatabase(here, there)) {
+            *error = QStringLiteral("%1 is this chapter's own database; choose another copy to "
+                                    "synchronize with.")
+                         .arg(otherPath);
+            return false;
+        }
+    } else {
+        const QFileInfo other(otherPath);
+        if (!other.isFile()) {
+            *error = QStringLiteral("%1 is not there; nothing was synchronized.").arg(otherPath);
+            return false;
+        }
+        if (!isServerLocation(dm.databasePath()) &&
+            other.canonicalFilePath() == QFileInfo(dm.databasePath()).canonicalFilePath()) {
+            *error = QStringLiteral("%1 is this chapter's own database; choose another copy to "
+                                    "synchronize with.")
+                         .arg(otherPath);
+            return false;
+        }
     }
     QString why;
     QString version;
@@ -344,8 +368,7 @@ bool planSynchronization(TDataModuleQF& dm, const QString& otherPath, SyncPlan* 
         // same as stored in both files, with no key twice, need nothing;
         // only the others are made into values and compared key by key.
         const QList<int> keyIdx = indexes(*def, wanted.keys);
-        MemberRowReader here(engineHandle(dm.database()), *def),
-            there(engineHandle(dm.synchDatabase()), *def);
+        MemberRowReader here(dm.database(), *def), there(dm.synchDatabase(), *def);
         bool hereRead = here.start(&why);
         bool thereRead = hereRead && there.start(&why);
         MemberGroup hereRows, thereRows;

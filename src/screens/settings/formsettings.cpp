@@ -447,10 +447,15 @@ void TFormSettings::ButtonImportClick() {
         return;
     }
     // Rows will be deleted as well as added: say how many before anything changes.
+    // A server's chapter is copied into the folder of safety copies.
+    const QString copyGoes = isServerLocation(m_dm.databasePath())
+                                 ? QStringLiteral("into %1").arg(QDir::toNativeSeparators(
+                                       maintenance::safetyCopyFolder(m_dm.databasePath())))
+                                 : QStringLiteral("beside it");
     const QString question =
         QStringLiteral("Synchronizing with %1 changes this database's participation records:\n\n"
-                       "%2\n\nA safety copy of this database is written beside it first. Go on?")
-            .arg(other, maintenance::planSummary(plan).join(u'\n'));
+                       "%2\n\nA safety copy of this database is written %3 first. Go on?")
+            .arg(other, maintenance::planSummary(plan).join(u'\n'), copyGoes);
     if (!m_dm.messages()->confirm(question, ConfirmButtons::OkCancel))
         return;
     maintenance::SyncResult r;
