@@ -156,6 +156,7 @@ Q_DECLARE_METATYPE(qf::BulkAction)
 class TestGuiAttendance : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void opensFromParticipationFolder();
     void typeControls_data();
     void typeControls();

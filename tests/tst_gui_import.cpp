@@ -47,6 +47,7 @@ class TestImport : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void spreadsheetExport() {
         test::Chapter ch;
         const QString file = ch.dir.filePath("members.csv");

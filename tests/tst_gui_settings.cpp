@@ -59,6 +59,7 @@ class TestGuiSettings : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void fillsAndSavesByteExact();
     void unknownStateKeepsTheWindowOpen();
     void monthsBoxAndArrows();
@@ -70,6 +71,8 @@ private slots:
     void cancelLeavesTheFileAsItWas_data();
     void cancelLeavesTheFileAsItWas();
     void evaluationKeepsCopyAndNamesRemovals();
+    void databaseOnServer_data();
+    void databaseOnServer();
 };
 
 void TestGuiSettings::fillsAndSavesByteExact() {
@@ -362,6 +365,78 @@ void TestGuiSettings::evaluationKeepsCopyAndNamesRemovals() {
              QStringList{"<null>"});
     w->close();
     delete w;
+}
+
+// A server address typed as the database location: one whose server answers
+// is kept for the next start; a password in it or no database name is
+// refused with the reason; a server that does not answer is said so, and
+// the person keeps the address or goes on typing.
+void TestGuiSettings::databaseOnServer_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("saved");
+    const QString reached = serverLocation("postgres");
+    QTest::newRow("server answers") << reached << false << ""
+                                    << "" << true;
+    QTest::newRow("password in it")
+        << "postgresql://keeper:s3cret@127.0.0.1:5432/chapter" << true
+        << "The database address holds a password; put it in ~/.pgpass or PGPASSWORD instead, "
+           "never in the address or the settings."
+        << "" << false;
+    QTest::newRow("no database named")
+        << "postgresql://keeper@127.0.0.1:5432" << true
+        << "postgresql://keeper@127.0.0.1:5432 names no database: write "
+           "postgresql://user@host:port/dbname."
+        << "" << false;
+    const QString away = "postgresql://keeper@127.0.0.1:1/chapter";
+    QTest::newRow("server away, kept")
+        << away << true << ""
+        << "postgresql://keeper@127.0.0.1:1/chapter cannot be opened (" << true;
+    QTest::newRow("server away, typed again")
+        << away << false << ""
+        << "postgresql://keeper@127.0.0.1:1/chapter cannot be opened (" << false;
+}
+
+void TestGuiSettings::databaseOnServer() {
+    QFETCH(QString, typed);
+    QFETCH(bool, keep);
+    QFETCH(QString, error);
+    QFETCH(QString, asked);
+    QFETCH(bool, saved);
+    Setup s(Ini);
+    const QString inUse = s.c.dm->databasePath();
+    auto* w = new TFormSettings(*s.c.dm, nullptr);
+    QVERIFY(showActive(w, w->size()));
+    QLineEdit* box = w->editDatabase();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed);
+    s.c.messages.answers = {keep};
+    QPointer<TFormSettings> alive(w);
+    QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    QCOMPARE(s.c.messages.errors, error.isEmpty() ? QStringList{} : QStringList{error});
+    QCOMPARE(s.c.messages.confirmations.size(), asked.isEmpty() ? 0 : 1);
+    if (!asked.isEmpty()) {
+        const QString question = s.c.messages.confirmations[0];
+        QVERIFY2(question.startsWith(asked) &&
+                     question.endsWith(")\n\nKeep this database location for the next start?"),
+                 qPrintable(question));
+    }
+    // The chapter in use stays open either way.
+    QCOMPARE(s.c.dm->databasePath(), inUse);
+    QVERIFY(s.c.dm->isConnected());
+    if (saved) {
+        QTRY_VERIFY(!alive);
+        QVERIFY(readAll(s.ini).contains("\r\nDatabase=" + typed.toUtf8() + "\r\n"));
+    } else {
+        QVERIFY(alive && w->isVisible());
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(readAll(s.ini), Ini);
+        delete w;
+    }
 }
 
 QTEST_MAIN(TestGuiSettings)
