@@ -54,7 +54,8 @@ private slots:
         test::writeFile(file, SheetExport);
         QString err;
         QVERIFY(ch.dm->loadSettings(ch.dir.filePath("Quillfern.ini"), &err));
-        const QByteArray before = test::digest(ch.path);
+        // The file's bytes show nothing was written; on a server the rows do.
+        const QByteArray before = ch.onServer() ? QByteArray() : test::digest(ch.path);
 
         ImportDialog d(*ch.dm);
         d.chooseFile = [&](QWidget*) { return file; };
@@ -82,9 +83,11 @@ private slots:
                  qPrintable(why));
         QVERIFY(!d.importButton()->isEnabled());
         QCOMPARE(count(ch, "SELECT COUNT(*) FROM Members"), 0);
-        ch.dm->closeDatabase();
-        QCOMPARE(test::digest(ch.path), before);
-        QVERIFY(ch.dm->openDatabase(&err));
+        if (!ch.onServer()) {
+            ch.dm->closeDatabase();
+            QCOMPARE(test::digest(ch.path), before);
+            QVERIFY(ch.dm->openDatabase(&err));
+        }
 
         // Leaving the date out makes every row acceptable; Import writes them.
         d.setColumn(3, QString());

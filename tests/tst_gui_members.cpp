@@ -484,7 +484,7 @@ void TestGuiMembers::typingIntoEmptyMaskedBox() {
                                : QStringList{MaskedBox::refusedMessage(box->pattern(), refused)});
     form.memberNavigator()->click(NavButton::Post);
     QCOMPARE(rowsOf(c.dm->database(),
-                    "SELECT ifnull(" + field + ", '') FROM Members WHERE MemberID = 5"),
+                    "SELECT coalesce(" + field + ", '') FROM Members WHERE MemberID = 5"),
              QStringList{stored});
     QVERIFY(form.closeForm());
 }
@@ -814,9 +814,18 @@ void TestGuiMembers::changedByAnotherKeeper() {
     } else {
         QCOMPARE(c.dm->TableMembers.state(), DataSetState::Edit);
         QCOMPARE(form.person().city->text(), QString("Salem"));
-        // Cancel gives up the typing; the screen shows what is stored.
+        // Cancel gives up the typing; the screen shows what is stored now,
+        // and the next edit of it is stored without a question.
         QTest::mouseClick(form.memberNavigator()->button(NavButton::Cancel), Qt::LeftButton);
+        QCOMPARE(c.dm->TableMembers.state(), DataSetState::Browse);
         QCOMPARE(form.person().city->text(), QString("Riverton"));
+        QCOMPARE(form.person().address->text(), QString("1 Oak St"));
+        QTest::mouseClick(form.person().city, Qt::LeftButton);
+        QTest::keyClick(form.person().city, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form.person().city, "Albany");
+        QTest::mouseClick(form.memberNavigator()->button(NavButton::Post), Qt::LeftButton);
+        QCOMPARE(rowsOf(c.dm->database(), stored), QStringList{"1 Oak St|Albany"});
+        QCOMPARE(c.messages.confirmations.size(), 1);
     }
     QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
     QVERIFY(form.closeForm());

@@ -303,16 +303,16 @@ void TestGuiParticipation::newRowUpdatesTotals_data() {
     QTest::newRow("classes") << "TFormClasswork" << QStringList{"ferns 2/7/2026", {}, "y"}
                              << QStringList{"6.00"} << QStringList{"7.50"}
                              << "SELECT Class, Recommend FROM ClassParticipation WHERE MemberID = "
-                                "1 AND Class LIKE 'ferns%'|Ferns 2/7/2026|Y";
-    QTest::newRow("training") << "TFormTrainingParticipation"
-                              << QStringList{"BEES 4/1/2026", {}, "n"} << QStringList{"5.00"}
-                              << QStringList{"6.25"}
-                              << "SELECT Training, Recommend FROM AdvancedTrainingParticipation "
-                                 "WHERE MemberID = 1 AND Training LIKE 'bees%'|Bees 4/1/2026|N";
+                                "1 AND lower(Class) LIKE 'ferns%'|Ferns 2/7/2026|Y";
+    QTest::newRow("training")
+        << "TFormTrainingParticipation" << QStringList{"BEES 4/1/2026", {}, "n"}
+        << QStringList{"5.00"} << QStringList{"6.25"}
+        << "SELECT Training, Recommend FROM AdvancedTrainingParticipation "
+           "WHERE MemberID = 1 AND lower(Training) LIKE 'bees%'|Bees 4/1/2026|N";
     QTest::newRow("trips") << "TFormTripParticipation" << QStringList{"Pond 6/6/2026", {}, "x"}
                            << QStringList{"11.00"} << QStringList{"13.50"}
                            << "SELECT Trip, coalesce(Recommend, 'empty') FROM "
-                              "FieldTripParticipation WHERE MemberID = 1 AND Trip LIKE "
+                              "FieldTripParticipation WHERE MemberID = 1 AND lower(Trip) LIKE "
                               "'pond%'|Pond 6/6/2026|empty";
     QTest::newRow("events") << "TFormEventParticipation"
                             << QStringList{"cleanup 6/1/2026", "7/1/2026", "4", "1", "Y"}
