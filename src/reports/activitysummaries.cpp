@@ -326,7 +326,7 @@ bool buildActivitySummary(Run& run, ActivityKind kind, ReportData* list) {
     any = !list->rows.isEmpty();
     run.totals.hours = double(total) / 100.0;
     if (kind == ActivityKind::Classes || any) {
-        if (!run.exec(q, "select count(MemberID) from (" + members + ")", memberBinds))
+        if (!run.exec(q, "select count(MemberID) from (" + members + ") as m", memberBinds))
             return false;
         if (q.next())
             run.totals.members = q.value(0).toInt();
