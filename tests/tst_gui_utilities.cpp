@@ -61,7 +61,6 @@ class TestUtilities : public QObject {
     }
 
 private slots:
-    void initTestCase_data() { qf::test::engineRows(); }
     void initTestCase() {
         QVERIFY(m_tmp.isValid());
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
