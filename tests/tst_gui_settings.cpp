@@ -12,6 +12,8 @@
 #include "screens/settings/formsettings.h"
 #include "shell/mainwindow.h"
 #include "store/dbpack.h"
+#include "store/jobcontrol.h"
+#include "upkeep/chaptercopy.h"
 #include "upkeep/synchronize.h"
 
 #include <QCheckBox>
@@ -245,10 +247,12 @@ void TestGuiSettings::transferOutAndInThroughTheButtons() {
 
 void TestGuiSettings::synchronizeAsksWithCounts() {
     Chapter c;
+    if (c.onServer())
+        QSKIP("synchronization is between two chapter files; a chapter on a server is refused");
     QString error;
     QVERIFY2(demo::buildDemoChapter(*c.dm, {8, 2, 13}, &error), qPrintable(error));
     const QString other = c.dir.filePath("copy.db");
-    QVERIFY(QFile::copy(c.path, other));
+    QVERIFY2(upkeep::copyChapter(c.path, other, JobControl{}, &error) > 0, qPrintable(error));
     const QString boardRows =
         rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation")[0];
     sql(c, "delete from BoardMeetingParticipation");
@@ -295,13 +299,24 @@ void TestGuiSettings::cancelLeavesTheFileAsItWas() {
     QFETCH(QString, progress);
     QFETCH(QString, said);
     Chapter c;
+    if (c.onServer() && button == "ButtonImport")
+        QSKIP("synchronization is between two chapter files; a chapter on a server is refused");
     QString error;
     QVERIFY2(demo::buildDemoChapter(*c.dm, {30, 2, 13}, &error), qPrintable(error));
     const QString other = c.dir.filePath("copy.db");
-    QVERIFY(QFile::copy(c.path, other));
+    QVERIFY2(upkeep::copyChapter(c.path, other, JobControl{}, &error) > 0, qPrintable(error));
     sql(c, "delete from ClassParticipation");
     sql(c, "delete from BoardMeetingParticipation");
-    const QByteArray before = digest(c.path);
+    // A file's bytes; a server's rows.
+    const auto state = [&c] {
+        return c.onServer() ? rowsOf(c.dm->database(),
+                                     "select (select count(*) from Members), (select count(*) "
+                                     "from VolunteerEventsParticipation), (select count(*) from "
+                                     "ClassParticipation)")
+                            : QStringList{};
+    };
+    const QStringList rowsBefore = state();
+    const QByteArray before = c.onServer() ? QByteArray() : digest(c.path);
     const QStringList files = QDir(c.dir.path()).entryList(QDir::Files);
 
     TFormSettings w(*c.dm, nullptr);
@@ -331,8 +346,10 @@ void TestGuiSettings::cancelLeavesTheFileAsItWas() {
     QCOMPARE(w.messageLine()->text(), said);
     QVERIFY(c.dm->isConnected());
     QCOMPARE(QDir(c.dir.path()).entryList(QDir::Files), files);
+    QCOMPARE(state(), rowsBefore);
     c.dm->closeDatabase();
-    QCOMPARE(digest(c.path), before);
+    if (!c.onServer())
+        QCOMPARE(digest(c.path), before);
     w.hide();
 }
 
@@ -422,7 +439,7 @@ void TestGuiSettings::databaseOnServer() {
     if (!asked.isEmpty()) {
         const QString question = s.c.messages.confirmations[0];
         QVERIFY2(question.startsWith(asked) &&
-                     question.endsWith(")\n\nKeep this database location for the next start?"),
+                     question.endsWith(".\n\nKeep this database location for the next start?"),
                  qPrintable(question));
     }
     // The chapter in use stays open either way.

@@ -130,10 +130,15 @@ bool attendanceHours(Run& run, QSqlQuery& q, const QString& table, const QString
 // The hours of a state report: every participation row of an event, in
 // the range, summed as the event list's total row sums them.
 bool volunteerTotals(Run& run, QSqlQuery& q, const QString& range) {
+    // A file's planner is kept off the event index ("+Event"); a server
+    // has no unary plus for a text.
+    const QString event = engineOf(run.dm.database()).kind() == EngineKind::Sqlite
+                              ? QStringLiteral("+Event")
+                              : QStringLiteral("Event");
     if (!run.exec(q,
                   QStringLiteral("select %1, %2 from VolunteerEventsParticipation where 1 = 1%3 "
-                                 "and +Event in (select Event from VolunteerEvents)")
-                      .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range),
+                                 "and %4 in (select Event from VolunteerEvents)")
+                      .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range, event),
                   run.rangeBinds()))
         return false;
     qint64 event = 0, travel = 0;
