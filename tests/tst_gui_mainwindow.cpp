@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace qf;
@@ -201,8 +202,7 @@ private slots:
             QVERIFY(exec(db, "update LocalInformation set Version = '2.2'"));
             QVERIFY(exec(db, "alter table Members drop column MemberPaid"));
             // The last of the three statements fails: the first two must not stay.
-            QVERIFY(exec(db, "create trigger KeepVersion before update on LocalInformation "
-                             "begin select raise(abort, 'the version is locked'); end"));
+            QVERIFY(test::refuseUpdates(ch, "LocalInformation", {}, "the version is locked"));
         }
         ch.reopen();
         ch.messages.clear();
@@ -212,9 +212,8 @@ private slots:
         QVERIFY(ch.messages.errors[0].contains("the version is locked"));
         const QSqlDatabase db = ch.dm->database();
         QCOMPARE(test::rowsOf(db, "select Version from LocalInformation"), QStringList{"2.2"});
-        QCOMPARE(test::rowsOf(db, "select count(*) from pragma_table_info('Members') where name = "
-                                  "'MemberPaid'"),
-                 QStringList{"0"});
+        // The column added first went again.
+        QVERIFY(!db.record(ch.onServer() ? "\"members\"" : "Members").contains("MemberPaid"));
     }
 
     void carryOverRoutineRunsWithUpgradeRunning() {

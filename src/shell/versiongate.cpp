@@ -2,6 +2,7 @@
 
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
+#include "store/engine.h"
 #include "store/schema.h"
 
 #include <QSqlRecord>
@@ -50,9 +51,19 @@ bool stepUpFrom22(TDataModuleQF& dm) {
     if (!dm.beginTransaction())
         return false;
     // A column left by an earlier attempt is kept rather than added twice.
-    const bool hasColumn = dm.database().record("Members").indexOf("MemberPaid") >= 0;
+    // The column is of the engine's type for a yes/no (a server's is a
+    // number, as the update below writes it).
+    const Engine& engine = engineOf(dm.database());
+    const bool file = engine.kind() == EngineKind::Sqlite;
+    const QString members = QStringLiteral("Members");
+    // A server's catalogue is read by the name as it stores it.
+    const bool hasColumn =
+        dm.database().record(file ? members : engine.name(members)).indexOf("MemberPaid") >= 0;
+    const FieldDef* paid = schemaTable(QStringLiteral("Members"))->field("MemberPaid");
     const bool ok =
-        (hasColumn || dm.QueryCommand.exec("alter table Members add MemberPaid BOOLEAN")) &&
+        (hasColumn || dm.QueryCommand.exec(
+                          QStringLiteral("alter table Members add MemberPaid %1")
+                              .arg(file ? QStringLiteral("BOOLEAN") : engine.columnType(*paid)))) &&
         dm.QueryCommand.exec("update Members set MemberPaid = 0") &&
         dm.QueryCommand.exec("update LocalInformation set Version = ?",
                              {QString::fromLatin1(SchemaVersion)});
