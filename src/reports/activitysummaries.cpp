@@ -132,9 +132,9 @@ bool attendanceHours(Run& run, QSqlQuery& q, const QString& table, const QString
 bool volunteerTotals(Run& run, QSqlQuery& q, const QString& range) {
     // A file's planner is kept off the event index ("+Event"); a server
     // has no unary plus for a text.
-    const QString event = engineOf(run.dm.database()).kind() == EngineKind::Sqlite
-                              ? QStringLiteral("+Event")
-                              : QStringLiteral("Event");
+    const QString eventColumn = engineOf(run.dm.database()).kind() == EngineKind::Sqlite
+                                    ? QStringLiteral("+Event")
+                                    : QStringLiteral("Event");
     if (!run.exec(q,
                   QStringLiteral("select %1, %2 from VolunteerEventsParticipation where 1 = 1%3 "
                                  "and %4 in (select Event from VolunteerEvents)")
