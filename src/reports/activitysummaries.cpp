@@ -135,11 +135,12 @@ bool volunteerTotals(Run& run, QSqlQuery& q, const QString& range) {
     const QString eventColumn = engineOf(run.dm.database()).kind() == EngineKind::Sqlite
                                     ? QStringLiteral("+Event")
                                     : QStringLiteral("Event");
-    if (!run.exec(q,
-                  QStringLiteral("select %1, %2 from VolunteerEventsParticipation where 1 = 1%3 "
-                                 "and %4 in (select Event from VolunteerEvents)")
-                      .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range, event),
-                  run.rangeBinds()))
+    if (!run.exec(
+            q,
+            QStringLiteral("select %1, %2 from VolunteerEventsParticipation where 1 = 1%3 "
+                           "and %4 in (select Event from VolunteerEvents)")
+                .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range, eventColumn),
+            run.rangeBinds()))
         return false;
     qint64 event = 0, travel = 0;
     if (q.next()) {
