@@ -631,15 +631,31 @@ private slots:
     void screenshotCommand() {
         // A version 2.2 database: the pictures are taken of a copy, so the
         // start-up step must not change the file itself.
+        // A chapter on a server is copied into a file (of this version
+        // only) and left as it is.
         test::Chapter ch;
-        QVERIFY(exec(ch.dm->database(), "update LocalInformation set Version = '2.2'"));
-        QVERIFY(exec(ch.dm->database(), "alter table Members drop column MemberPaid"));
+        if (!ch.onServer()) {
+            QVERIFY(exec(ch.dm->database(), "update LocalInformation set Version = '2.2'"));
+            QVERIFY(exec(ch.dm->database(), "alter table Members drop column MemberPaid"));
+        }
+        QVERIFY(exec(ch.dm->database(), "insert into Members (MemberID, FirstName, LastName) "
+                                        "values (7, 'Ada', 'Byron')"));
+        const QStringList rowsBefore =
+            test::rowsOf(ch.dm->database(), "select Version from LocalInformation");
         ch.dm->closeDatabase();
-        const QByteArray before = fileHash(ch.path);
+        const QByteArray before = ch.onServer() ? QByteArray() : fileHash(ch.path);
         const QString out = ch.dir.filePath("pictures");
         const test::RunResult r = test::runProgram({"--db", ch.path, "screenshot", out});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QCOMPARE(fileHash(ch.path), before);
+        if (ch.onServer()) {
+            ch.reopen();
+            QCOMPARE(test::rowsOf(ch.dm->database(), "select Version from LocalInformation"),
+                     rowsBefore);
+            QCOMPARE(test::rowsOf(ch.dm->database(), "select MemberID from Members"),
+                     QStringList{"7"});
+        } else {
+            QCOMPARE(fileHash(ch.path), before);
+        }
 
         QStringList expected{"main.png",        "dashboard.png",     "about.png",
                              "no-database.png", "file-settings.png", "help.png",

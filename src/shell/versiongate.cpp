@@ -5,6 +5,7 @@
 #include "store/engine.h"
 #include "store/schema.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace qf::gui {
@@ -60,13 +61,19 @@ bool stepUpFrom22(TDataModuleQF& dm) {
     const bool hasColumn =
         dm.database().record(file ? members : engine.name(members)).indexOf("MemberPaid") >= 0;
     const FieldDef* paid = schemaTable(QStringLiteral("Members"))->field("MemberPaid");
-    const bool ok =
-        (hasColumn || dm.QueryCommand.exec(
-                          QStringLiteral("alter table Members add MemberPaid %1")
-                              .arg(file ? QStringLiteral("BOOLEAN") : engine.columnType(*paid)))) &&
-        dm.QueryCommand.exec("update Members set MemberPaid = 0") &&
-        dm.QueryCommand.exec("update LocalInformation set Version = ?",
-                             {QString::fromLatin1(SchemaVersion)});
+    // Run as it is, not prepared: a server prepares no change of a table.
+    const auto addColumn = [&] {
+        QSqlQuery ddl(dm.database());
+        if (ddl.exec(QStringLiteral("alter table Members add MemberPaid %1")
+                         .arg(file ? QStringLiteral("BOOLEAN") : engine.columnType(*paid))))
+            return true;
+        m->error(engineText(ddl.lastError()));
+        return false;
+    };
+    const bool ok = (hasColumn || addColumn()) &&
+                    dm.QueryCommand.exec("update Members set MemberPaid = 0") &&
+                    dm.QueryCommand.exec("update LocalInformation set Version = ?",
+                                         {QString::fromLatin1(SchemaVersion)});
     if (!ok) {
         dm.rollback();
         return false;
