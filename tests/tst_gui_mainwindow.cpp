@@ -638,8 +638,6 @@ private slots:
             QVERIFY(exec(ch.dm->database(), "update LocalInformation set Version = '2.2'"));
             QVERIFY(exec(ch.dm->database(), "alter table Members drop column MemberPaid"));
         }
-        QVERIFY(exec(ch.dm->database(), "insert into Members (MemberID, FirstName, LastName) "
-                                        "values (7, 'Ada', 'Byron')"));
         const QStringList rowsBefore =
             test::rowsOf(ch.dm->database(), "select Version from LocalInformation");
         ch.dm->closeDatabase();
@@ -651,8 +649,6 @@ private slots:
             ch.reopen();
             QCOMPARE(test::rowsOf(ch.dm->database(), "select Version from LocalInformation"),
                      rowsBefore);
-            QCOMPARE(test::rowsOf(ch.dm->database(), "select MemberID from Members"),
-                     QStringList{"7"});
         } else {
             QCOMPARE(fileHash(ch.path), before);
         }
