@@ -13,10 +13,13 @@
 #include "shell/importdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/welcomedialog.h"
+#include "store/engine.h"
+#include "store/jobcontrol.h"
 #include "toolkit/boxmessages.h"
 #include "toolkit/childform.h"
 #include "toolkit/previewwindow.h"
 #include "toolkit/screenregistry.h"
+#include "upkeep/chaptercopy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,7 +130,8 @@ int takeScreenshots(cli::Context& ctx, const QString& dir) {
     if (!ctx.loadSettings())
         return 1;
     const QString source = ctx.dm.databasePath();
-    if (!QFileInfo(source).isFile())
+    const bool onServer = isServerLocation(source);
+    if (!onServer && !QFileInfo(source).isFile())
         return cli::fail(QStringLiteral("Database file %1 does not exist.").arg(source));
     QDir out(dir);
     if (!QDir().mkpath(dir))
@@ -140,8 +144,14 @@ int takeScreenshots(cli::Context& ctx, const QString& dir) {
         return cli::fail(
             QStringLiteral("No temporary folder can be made: %1").arg(work.errorString()));
     const QString copy = work.filePath(QStringLiteral("quillfern.db"));
-    if (!QFile::copy(source, copy))
+    // A chapter on a server is copied into a chapter file, read as it is.
+    QString copyError;
+    if (onServer) {
+        if (upkeep::copyChapter(source, copy, JobControl{}, &copyError) < 0)
+            return cli::fail(copyError);
+    } else if (!QFile::copy(source, copy)) {
         return cli::fail(QStringLiteral("%1 cannot be copied to %2.").arg(source, copy));
+    }
     QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     // The program's temporary folder goes inside the work folder, so that
     // a copy of the program in use keeps its own.

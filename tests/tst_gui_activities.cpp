@@ -143,6 +143,7 @@ void addScreenRows() {
 class TestGuiActivities : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     // A grid editor that the view has closed must not send its text again
     // (Qt says so with this warning): it would be meant for another row.
     void init() { QTest::failOnWarning(QRegularExpression("commitData called with an editor")); }

@@ -130,7 +130,10 @@ struct Screen {
             out << grid(0)->footerText(col);
         return out;
     }
+    // A file is checked whole; a server checks the keys at every write.
     void checkIntegrity() const {
+        if (c.onServer())
+            return;
         QCOMPARE(db("PRAGMA integrity_check"), QStringList{"ok"});
         QCOMPARE(db("PRAGMA foreign_key_check"), QStringList{});
     }
@@ -147,6 +150,7 @@ void addScreenRows() {
 class TestGuiAltEntry : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void init() { QTest::failOnWarning(QRegularExpression("commitData called with an editor")); }
     void initTestCase() { registerAllScreens(); }
     void showsTheMembersRows_data() { addScreenRows(); }

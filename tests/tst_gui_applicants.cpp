@@ -39,6 +39,7 @@ private:
     }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void showsApplicant();
     void dateOrder_data();
     void dateOrder();

@@ -156,6 +156,7 @@ Q_DECLARE_METATYPE(qf::BulkAction)
 class TestGuiAttendance : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void opensFromParticipationFolder();
     void typeControls_data();
     void typeControls();
@@ -287,7 +288,7 @@ void TestGuiAttendance::typeControls() {
     QCOMPARE(f.buttonNo()->text(), QString("Not\nRecommended"));
     QCOMPARE(f.buttonBlank()->text(), QString("Recommendation\nBlank"));
     QCOMPARE(f.buttonAbsent()->text(), QString("Did Not\nAttend"));
-    QCOMPARE(c.messages.errors, QStringList());
+    QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join(QLatin1Char(10))));
 }
 
 // Each type recorded for several members, then pressed again: the same
@@ -627,7 +628,7 @@ void TestGuiAttendance::attributes() {
     QFETCH(bool, yes);
     Chapter c;
     seed(c);
-    sql(c, "UPDATE Members SET " + column + " = ?", {!yes});
+    sql(c, "UPDATE Members SET " + column + " = ?", {int(!yes)});
     TFormAttendance f(*c.dm);
     QVERIFY(showActive(&f));
     chooseType(f, type);

@@ -47,13 +47,15 @@ class TestImport : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void spreadsheetExport() {
         test::Chapter ch;
         const QString file = ch.dir.filePath("members.csv");
         test::writeFile(file, SheetExport);
         QString err;
         QVERIFY(ch.dm->loadSettings(ch.dir.filePath("Quillfern.ini"), &err));
-        const QByteArray before = test::digest(ch.path);
+        // The file's bytes show nothing was written; on a server the rows do.
+        const QByteArray before = ch.onServer() ? QByteArray() : test::digest(ch.path);
 
         ImportDialog d(*ch.dm);
         d.chooseFile = [&](QWidget*) { return file; };
@@ -81,9 +83,11 @@ private slots:
                  qPrintable(why));
         QVERIFY(!d.importButton()->isEnabled());
         QCOMPARE(count(ch, "SELECT COUNT(*) FROM Members"), 0);
-        ch.dm->closeDatabase();
-        QCOMPARE(test::digest(ch.path), before);
-        QVERIFY(ch.dm->openDatabase(&err));
+        if (!ch.onServer()) {
+            ch.dm->closeDatabase();
+            QCOMPARE(test::digest(ch.path), before);
+            QVERIFY(ch.dm->openDatabase(&err));
+        }
 
         // Leaving the date out makes every row acceptable; Import writes them.
         d.setColumn(3, QString());

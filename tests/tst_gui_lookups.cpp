@@ -83,6 +83,7 @@ QStringList levelRows(Chapter& c, const LevelScreen& s) {
 class TestGuiLookups : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void permissionFlagsWhileOpen_data() { kinds(); }
     void permissionFlagsWhileOpen();
     void updateAddsLevelRowsOnce_data() { kinds(); }

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace qf;
@@ -85,6 +86,7 @@ class TestMainWindow : public QObject {
     QTemporaryDir m_tmp;
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void initTestCase() {
         QVERIFY(m_tmp.isValid());
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
@@ -200,8 +202,7 @@ private slots:
             QVERIFY(exec(db, "update LocalInformation set Version = '2.2'"));
             QVERIFY(exec(db, "alter table Members drop column MemberPaid"));
             // The last of the three statements fails: the first two must not stay.
-            QVERIFY(exec(db, "create trigger KeepVersion before update on LocalInformation "
-                             "begin select raise(abort, 'the version is locked'); end"));
+            QVERIFY(test::refuseUpdates(ch, "LocalInformation", {}, "the version is locked"));
         }
         ch.reopen();
         ch.messages.clear();
@@ -211,9 +212,8 @@ private slots:
         QVERIFY(ch.messages.errors[0].contains("the version is locked"));
         const QSqlDatabase db = ch.dm->database();
         QCOMPARE(test::rowsOf(db, "select Version from LocalInformation"), QStringList{"2.2"});
-        QCOMPARE(test::rowsOf(db, "select count(*) from pragma_table_info('Members') where name = "
-                                  "'MemberPaid'"),
-                 QStringList{"0"});
+        // The column added first went again.
+        QVERIFY(!db.record(ch.onServer() ? "\"members\"" : "Members").contains("MemberPaid"));
     }
 
     void carryOverRoutineRunsWithUpgradeRunning() {
@@ -631,15 +631,27 @@ private slots:
     void screenshotCommand() {
         // A version 2.2 database: the pictures are taken of a copy, so the
         // start-up step must not change the file itself.
+        // A chapter on a server is copied into a file (of this version
+        // only) and left as it is.
         test::Chapter ch;
-        QVERIFY(exec(ch.dm->database(), "update LocalInformation set Version = '2.2'"));
-        QVERIFY(exec(ch.dm->database(), "alter table Members drop column MemberPaid"));
+        if (!ch.onServer()) {
+            QVERIFY(exec(ch.dm->database(), "update LocalInformation set Version = '2.2'"));
+            QVERIFY(exec(ch.dm->database(), "alter table Members drop column MemberPaid"));
+        }
+        const QStringList rowsBefore =
+            test::rowsOf(ch.dm->database(), "select Version from LocalInformation");
         ch.dm->closeDatabase();
-        const QByteArray before = fileHash(ch.path);
+        const QByteArray before = ch.onServer() ? QByteArray() : fileHash(ch.path);
         const QString out = ch.dir.filePath("pictures");
         const test::RunResult r = test::runProgram({"--db", ch.path, "screenshot", out});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QCOMPARE(fileHash(ch.path), before);
+        if (ch.onServer()) {
+            ch.reopen();
+            QCOMPARE(test::rowsOf(ch.dm->database(), "select Version from LocalInformation"),
+                     rowsBefore);
+        } else {
+            QCOMPARE(fileHash(ch.path), before);
+        }
 
         QStringList expected{"main.png",        "dashboard.png",     "about.png",
                              "no-database.png", "file-settings.png", "help.png",

@@ -102,6 +102,7 @@ QLabel* label(TFormMemberReport& form, const QString& name) {
 class TestGuiMemberReports : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void opensOnCurrentPerson_data();
     void opensOnCurrentPerson();
     void controlsAtFirst();

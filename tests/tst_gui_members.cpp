@@ -5,6 +5,8 @@
 
 #include "guisupport.h"
 
+#include "rules/recordrules.h"
+
 #include "screens/people/formmembermain.h"
 #include "screens/people/formmemberreminders.h"
 #include "screens/people/formmemberwhy.h"
@@ -50,6 +52,7 @@ private:
     }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void init() {}
     void opensOnCurrentPerson_data();
     void opensOnCurrentPerson();
@@ -72,6 +75,8 @@ private slots:
     void whyExplainsTheShownMember();
     void forecastPreviewsMembersAtRisk();
     void remindersOneMessageEach();
+    void changedByAnotherKeeper_data();
+    void changedByAnotherKeeper();
 };
 
 namespace {
@@ -479,7 +484,7 @@ void TestGuiMembers::typingIntoEmptyMaskedBox() {
                                : QStringList{MaskedBox::refusedMessage(box->pattern(), refused)});
     form.memberNavigator()->click(NavButton::Post);
     QCOMPARE(rowsOf(c.dm->database(),
-                    "SELECT ifnull(" + field + ", '') FROM Members WHERE MemberID = 5"),
+                    "SELECT coalesce(" + field + ", '') FROM Members WHERE MemberID = 5"),
              QStringList{stored});
     QVERIFY(form.closeForm());
 }
@@ -721,6 +726,110 @@ void TestGuiMembers::navigatorRemembersMember() {
     QCOMPARE(form.interestsGrid()->model()->rowCount(), 0);
     QVERIFY(!form.memberNavigator()->button(NavButton::Next)->isEnabled());
     QVERIFY(form.closeForm());
+}
+
+// Two record keepers on one member: the other stores an address while this
+// screen has the city typed but not yet stored. This screen's write is
+// refused with a question; Yes shows the stored member (the typed city is
+// dropped, as asked) and the next write goes through, No keeps what was
+// typed on the screen. How the person comes to write: the Post button, the
+// next member, another screen.
+void TestGuiMembers::changedByAnotherKeeper_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("reload");
+    for (const char* how : {"post", "next", "close"}) {
+        QTest::addRow("%s, reload", how) << QString(how) << true;
+        QTest::addRow("%s, keep typing", how) << QString(how) << false;
+    }
+}
+
+void TestGuiMembers::changedByAnotherKeeper() {
+    QFETCH(QString, how);
+    QFETCH(bool, reload);
+    Chapter c;
+    if (!c.onServer())
+        QSKIP("a chapter file has one writer at a time: no row changes under an edit");
+    seed(c);
+    ModalMessages boxes(c.messages);
+    c.reopen(&boxes);
+    c.dm->state.CurrentPersonID = 3;
+    TFormMemberMain form(*c.dm);
+    QVERIFY(showActive(&form));
+    QCOMPARE(form.person().city->text(), QString("Riverton"));
+
+    // The other record keeper's program, on the same database.
+    RecordingMessages otherMessages;
+    TDataModuleQF other(&otherMessages);
+    installRecordRules(other);
+    other.state.fixedToday = QDate(2026, 12, 12);
+    other.setDatabasePath(c.path);
+    QString error;
+    QVERIFY2(other.openDatabase(&error), qPrintable(error));
+
+    // This keeper clicks into the city box, selects it and types.
+    QTest::mouseClick(form.person().city, Qt::LeftButton, {},
+                      QPoint(form.person().city->width() - 4, form.person().city->height() / 2));
+    QTest::keyClick(form.person().city, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.person().city, "Salem");
+    QCOMPARE(c.dm->TableMembers.state(), DataSetState::Edit);
+
+    // The other stores a new address meanwhile.
+    Table& theirs = other.TableMembers;
+    QVERIFY(theirs.open());
+    QVERIFY(theirs.locate("MemberID", 3));
+    QVERIFY(theirs.edit());
+    theirs.setValue("Address", "1 Oak St");
+    QVERIFY(theirs.post());
+    QVERIFY2(otherMessages.errors.isEmpty(), qPrintable(otherMessages.errors.join('\n')));
+
+    c.messages.answers = {reload};
+    if (how == "post")
+        QTest::mouseClick(form.memberNavigator()->button(NavButton::Post), Qt::LeftButton);
+    else if (how == "next")
+        QTest::mouseClick(form.memberNavigator()->button(NavButton::Next), Qt::LeftButton);
+    else
+        QVERIFY(!form.closeForm());
+    QCOMPARE(c.messages.confirmations,
+             QStringList{"This member was changed by another record keeper since you opened "
+                         "it. Reload?"});
+    QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
+    // Nothing of the other's is overwritten.
+    const QString stored = "SELECT Address, City FROM Members WHERE MemberID = 3";
+    QCOMPARE(rowsOf(c.dm->database(), stored), QStringList{"1 Oak St|Riverton"});
+    // The screen still shows the same member.
+    QCOMPARE(c.dm->TableMembers.value("MemberID").toInt(), 3);
+    QCOMPARE(form.person().lastName->text(), QString("Lee"));
+    if (reload) {
+        QCOMPARE(c.dm->TableMembers.state(), DataSetState::Browse);
+        QCOMPARE(form.person().address->text(), QString("1 Oak St"));
+        QCOMPARE(form.person().city->text(), QString("Riverton"));
+        // Typed again, the city is stored beside the other's address.
+        QTest::mouseClick(form.person().city, Qt::LeftButton, {},
+                          QPoint(4, form.person().city->height() / 2));
+        QTest::keyClick(form.person().city, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form.person().city, "Salem");
+        QTest::mouseClick(form.memberNavigator()->button(NavButton::Post), Qt::LeftButton);
+        QCOMPARE(rowsOf(c.dm->database(), stored), QStringList{"1 Oak St|Salem"});
+        QCOMPARE(c.messages.confirmations.size(), 1);
+    } else {
+        QCOMPARE(c.dm->TableMembers.state(), DataSetState::Edit);
+        QCOMPARE(form.person().city->text(), QString("Salem"));
+        // Cancel gives up the typing; the screen shows what is stored now,
+        // and the next edit of it is stored without a question.
+        QTest::mouseClick(form.memberNavigator()->button(NavButton::Cancel), Qt::LeftButton);
+        QCOMPARE(c.dm->TableMembers.state(), DataSetState::Browse);
+        QCOMPARE(form.person().city->text(), QString("Riverton"));
+        QCOMPARE(form.person().address->text(), QString("1 Oak St"));
+        QTest::mouseClick(form.person().city, Qt::LeftButton);
+        QTest::keyClick(form.person().city, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form.person().city, "Albany");
+        QTest::mouseClick(form.memberNavigator()->button(NavButton::Post), Qt::LeftButton);
+        QCOMPARE(rowsOf(c.dm->database(), stored), QStringList{"1 Oak St|Albany"});
+        QCOMPARE(c.messages.confirmations.size(), 1);
+    }
+    QVERIFY2(c.messages.errors.isEmpty(), qPrintable(c.messages.errors.join('\n')));
+    QVERIFY(form.closeForm());
+    c.reopen();
 }
 
 QTEST_MAIN(TestGuiMembers)

@@ -89,6 +89,7 @@ void typeDate(DateBox* box, const QString& text) {
 class TestGuiMiscReports : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void controlsAtFirst();
     void previewEachType_data();
     void previewEachType();

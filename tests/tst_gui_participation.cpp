@@ -132,6 +132,7 @@ struct Screen {
 class TestGuiParticipation : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void init() { QTest::failOnWarning(QRegularExpression("commitData called with an editor")); }
     void initTestCase() { registerAllScreens(); }
     void opensOnRememberedMember_data();
@@ -302,16 +303,16 @@ void TestGuiParticipation::newRowUpdatesTotals_data() {
     QTest::newRow("classes") << "TFormClasswork" << QStringList{"ferns 2/7/2026", {}, "y"}
                              << QStringList{"6.00"} << QStringList{"7.50"}
                              << "SELECT Class, Recommend FROM ClassParticipation WHERE MemberID = "
-                                "1 AND Class LIKE 'ferns%'|Ferns 2/7/2026|Y";
-    QTest::newRow("training") << "TFormTrainingParticipation"
-                              << QStringList{"BEES 4/1/2026", {}, "n"} << QStringList{"5.00"}
-                              << QStringList{"6.25"}
-                              << "SELECT Training, Recommend FROM AdvancedTrainingParticipation "
-                                 "WHERE MemberID = 1 AND Training LIKE 'bees%'|Bees 4/1/2026|N";
+                                "1 AND lower(Class) LIKE 'ferns%'|Ferns 2/7/2026|Y";
+    QTest::newRow("training")
+        << "TFormTrainingParticipation" << QStringList{"BEES 4/1/2026", {}, "n"}
+        << QStringList{"5.00"} << QStringList{"6.25"}
+        << "SELECT Training, Recommend FROM AdvancedTrainingParticipation "
+           "WHERE MemberID = 1 AND lower(Training) LIKE 'bees%'|Bees 4/1/2026|N";
     QTest::newRow("trips") << "TFormTripParticipation" << QStringList{"Pond 6/6/2026", {}, "x"}
                            << QStringList{"11.00"} << QStringList{"13.50"}
-                           << "SELECT Trip, ifnull(Recommend, 'empty') FROM "
-                              "FieldTripParticipation WHERE MemberID = 1 AND Trip LIKE "
+                           << "SELECT Trip, coalesce(Recommend, 'empty') FROM "
+                              "FieldTripParticipation WHERE MemberID = 1 AND lower(Trip) LIKE "
                               "'pond%'|Pond 6/6/2026|empty";
     QTest::newRow("events") << "TFormEventParticipation"
                             << QStringList{"cleanup 6/1/2026", "7/1/2026", "4", "1", "Y"}
@@ -624,7 +625,7 @@ void TestGuiParticipation::transferCommentOnItsOwnRow() {
     QVERIFY(g->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(t.value("Date").toDate(), QDate(2025, 8, 1));
     s.form->navigator(0)->click(NavButton::Post);
-    QCOMPARE(s.db("SELECT Date, ifnull(Notes, '') FROM Transfer WHERE MemberID = 1 AND Event = "
+    QCOMPARE(s.db("SELECT Date, coalesce(Notes, '') FROM Transfer WHERE MemberID = 1 AND Event = "
                   "'Classes' ORDER BY Date"),
              (QStringList{"2025-06-01|From the north chapter", "2025-08-01|Second course"}));
     QVERIFY(s.form->closeForm());

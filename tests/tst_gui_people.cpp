@@ -173,6 +173,7 @@ int itemIndex(const QString& cls) {
 class TestGuiPeople : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void contactOpensOnCurrentPerson_data();
     void contactOpensOnCurrentPerson();
     void contactFindAndNavigator();

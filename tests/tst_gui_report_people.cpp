@@ -118,6 +118,7 @@ struct Hands {
 class TestGuiReportPeople : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void peopleControlsFollowTheGroup();
     void interestsMoveAndMinimum();
     void previewLabelsAndCards();

@@ -63,6 +63,7 @@ class TestGuiSettings : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void fillsAndSavesByteExact();
     void unknownStateKeepsTheWindowOpen();
     void monthsBoxAndArrows();
@@ -75,6 +76,8 @@ private slots:
     void cancelLeavesTheFileAsItWas_data();
     void cancelLeavesTheFileAsItWas();
     void evaluationKeepsCopyAndNamesRemovals();
+    void databaseOnServer_data();
+    void databaseOnServer();
 };
 
 void TestGuiSettings::fillsAndSavesByteExact() {
@@ -247,10 +250,12 @@ void TestGuiSettings::transferOutAndInThroughTheButtons() {
 
 void TestGuiSettings::synchronizeAsksWithCounts() {
     Chapter c;
+    if (c.onServer())
+        QSKIP("synchronization is between two chapter files; a chapter on a server is refused");
     QString error;
     QVERIFY2(demo::buildDemoChapter(*c.dm, {8, 2, 13}, &error), qPrintable(error));
     const QString other = c.dir.filePath("copy.db");
-    QVERIFY(QFile::copy(c.path, other));
+    QVERIFY2(upkeep::copyChapter(c.path, other, JobControl{}, &error) > 0, qPrintable(error));
     const QString boardRows =
         rowsOf(c.dm->database(), "select count(*) from BoardMeetingParticipation")[0];
     sql(c, "delete from BoardMeetingParticipation");
@@ -340,13 +345,24 @@ void TestGuiSettings::cancelLeavesTheFileAsItWas() {
     QFETCH(QString, progress);
     QFETCH(QString, said);
     Chapter c;
+    if (c.onServer() && button == "ButtonImport")
+        QSKIP("synchronization is between two chapter files; a chapter on a server is refused");
     QString error;
     QVERIFY2(demo::buildDemoChapter(*c.dm, {30, 2, 13}, &error), qPrintable(error));
     const QString other = c.dir.filePath("copy.db");
-    QVERIFY(QFile::copy(c.path, other));
+    QVERIFY2(upkeep::copyChapter(c.path, other, JobControl{}, &error) > 0, qPrintable(error));
     sql(c, "delete from ClassParticipation");
     sql(c, "delete from BoardMeetingParticipation");
-    const QByteArray before = digest(c.path);
+    // A file's bytes; a server's rows.
+    const auto state = [&c] {
+        return c.onServer() ? rowsOf(c.dm->database(),
+                                     "select (select count(*) from Members), (select count(*) "
+                                     "from VolunteerEventsParticipation), (select count(*) from "
+                                     "ClassParticipation)")
+                            : QStringList{};
+    };
+    const QStringList rowsBefore = state();
+    const QByteArray before = c.onServer() ? QByteArray() : digest(c.path);
     const QStringList files = QDir(c.dir.path()).entryList(QDir::Files);
 
     TFormSettings w(*c.dm, nullptr);
@@ -376,8 +392,10 @@ void TestGuiSettings::cancelLeavesTheFileAsItWas() {
     QCOMPARE(w.messageLine()->text(), said);
     QVERIFY(c.dm->isConnected());
     QCOMPARE(QDir(c.dir.path()).entryList(QDir::Files), files);
+    QCOMPARE(state(), rowsBefore);
     c.dm->closeDatabase();
-    QCOMPARE(digest(c.path), before);
+    if (!c.onServer())
+        QCOMPARE(digest(c.path), before);
     w.hide();
 }
 
@@ -410,6 +428,78 @@ void TestGuiSettings::evaluationKeepsCopyAndNamesRemovals() {
              QStringList{"<null>"});
     w->close();
     delete w;
+}
+
+// A server address typed as the database location: one whose server answers
+// is kept for the next start; a password in it or no database name is
+// refused with the reason; a server that does not answer is said so, and
+// the person keeps the address or goes on typing.
+void TestGuiSettings::databaseOnServer_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("saved");
+    const QString reached = serverLocation("postgres");
+    QTest::newRow("server answers") << reached << false << ""
+                                    << "" << true;
+    QTest::newRow("password in it")
+        << "postgresql://keeper:s3cret@127.0.0.1:5432/chapter" << true
+        << "The database address holds a password; put it in ~/.pgpass or PGPASSWORD instead, "
+           "never in the address or the settings."
+        << "" << false;
+    QTest::newRow("no database named")
+        << "postgresql://keeper@127.0.0.1:5432" << true
+        << "postgresql://keeper@127.0.0.1:5432 names no database: write "
+           "postgresql://user@host:port/dbname."
+        << "" << false;
+    const QString away = "postgresql://keeper@127.0.0.1:1/chapter";
+    QTest::newRow("server away, kept")
+        << away << true << ""
+        << "postgresql://keeper@127.0.0.1:1/chapter cannot be opened (" << true;
+    QTest::newRow("server away, typed again")
+        << away << false << ""
+        << "postgresql://keeper@127.0.0.1:1/chapter cannot be opened (" << false;
+}
+
+void TestGuiSettings::databaseOnServer() {
+    QFETCH(QString, typed);
+    QFETCH(bool, keep);
+    QFETCH(QString, error);
+    QFETCH(QString, asked);
+    QFETCH(bool, saved);
+    Setup s(Ini);
+    const QString inUse = s.c.dm->databasePath();
+    auto* w = new TFormSettings(*s.c.dm, nullptr);
+    QVERIFY(showActive(w, w->size()));
+    QLineEdit* box = w->editDatabase();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed);
+    s.c.messages.answers = {keep};
+    QPointer<TFormSettings> alive(w);
+    QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    QCOMPARE(s.c.messages.errors, error.isEmpty() ? QStringList{} : QStringList{error});
+    QCOMPARE(s.c.messages.confirmations.size(), asked.isEmpty() ? 0 : 1);
+    if (!asked.isEmpty()) {
+        const QString question = s.c.messages.confirmations[0];
+        QVERIFY2(question.startsWith(asked) &&
+                     question.endsWith(".\n\nKeep this database location for the next start?"),
+                 qPrintable(question));
+    }
+    // The chapter in use stays open either way.
+    QCOMPARE(s.c.dm->databasePath(), inUse);
+    QVERIFY(s.c.dm->isConnected());
+    if (saved) {
+        QTRY_VERIFY(!alive);
+        QVERIFY(readAll(s.ini).contains("\r\nDatabase=" + typed.toUtf8() + "\r\n"));
+    } else {
+        QVERIFY(alive && w->isVisible());
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(readAll(s.ini), Ini);
+        delete w;
+    }
 }
 
 QTEST_MAIN(TestGuiSettings)

@@ -130,11 +130,17 @@ bool attendanceHours(Run& run, QSqlQuery& q, const QString& table, const QString
 // The hours of a state report: every participation row of an event, in
 // the range, summed as the event list's total row sums them.
 bool volunteerTotals(Run& run, QSqlQuery& q, const QString& range) {
-    if (!run.exec(q,
-                  QStringLiteral("select %1, %2 from VolunteerEventsParticipation where 1 = 1%3 "
-                                 "and +Event in (select Event from VolunteerEvents)")
-                      .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range),
-                  run.rangeBinds()))
+    // A file's planner is kept off the event index ("+Event"); a server
+    // has no unary plus for a text.
+    const QString eventColumn = engineOf(run.dm.database()).kind() == EngineKind::Sqlite
+                                    ? QStringLiteral("+Event")
+                                    : QStringLiteral("Event");
+    if (!run.exec(
+            q,
+            QStringLiteral("select %1, %2 from VolunteerEventsParticipation where 1 = 1%3 "
+                           "and %4 in (select Event from VolunteerEvents)")
+                .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range, eventColumn),
+            run.rangeBinds()))
         return false;
     qint64 event = 0, travel = 0;
     if (q.next()) {
@@ -326,7 +332,7 @@ bool buildActivitySummary(Run& run, ActivityKind kind, ReportData* list) {
     any = !list->rows.isEmpty();
     run.totals.hours = double(total) / 100.0;
     if (kind == ActivityKind::Classes || any) {
-        if (!run.exec(q, "select count(MemberID) from (" + members + ")", memberBinds))
+        if (!run.exec(q, "select count(MemberID) from (" + members + ") as m", memberBinds))
             return false;
         if (q.next())
             run.totals.members = q.value(0).toInt();

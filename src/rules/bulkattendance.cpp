@@ -269,8 +269,9 @@ QList<EligibleMember> bulkEligibleMembers(TDataModuleQF& dm, BulkType type,
         }
         if (!a.next() || a.value(0).isNull())
             return {};
-        // Joining on the day of the activity is in time.
-        sql += QStringLiteral(" and DateJoined is not null and DateJoined <> '' "
+        // Joining on the day of the activity is in time. A file may hold an
+        // empty text for no date; a server's date column holds none.
+        sql += QStringLiteral(" and DateJoined is not null and cast(DateJoined as text) <> '' "
                               "and DateJoined <= ?");
         binds << a.value(0).toString();
         if (type == BulkType::Class && limitToCourse) {

@@ -2,8 +2,10 @@
 
 #include "store/chapterdb.h"
 #include "store/datamodule.h"
+#include "store/engine.h"
 #include "store/schema.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace qf::gui {
@@ -50,12 +52,28 @@ bool stepUpFrom22(TDataModuleQF& dm) {
     if (!dm.beginTransaction())
         return false;
     // A column left by an earlier attempt is kept rather than added twice.
-    const bool hasColumn = dm.database().record("Members").indexOf("MemberPaid") >= 0;
-    const bool ok =
-        (hasColumn || dm.QueryCommand.exec("alter table Members add MemberPaid BOOLEAN")) &&
-        dm.QueryCommand.exec("update Members set MemberPaid = 0") &&
-        dm.QueryCommand.exec("update LocalInformation set Version = ?",
-                             {QString::fromLatin1(SchemaVersion)});
+    // The column is of the engine's type for a yes/no (a server's is a
+    // number, as the update below writes it).
+    const Engine& engine = engineOf(dm.database());
+    const bool file = engine.kind() == EngineKind::Sqlite;
+    const QString members = QStringLiteral("Members");
+    // A server's catalogue is read by the name as it stores it.
+    const bool hasColumn =
+        dm.database().record(file ? members : engine.name(members)).indexOf("MemberPaid") >= 0;
+    const FieldDef* paid = schemaTable(QStringLiteral("Members"))->field("MemberPaid");
+    // Run as it is, not prepared: a server prepares no change of a table.
+    const auto addColumn = [&] {
+        QSqlQuery ddl(dm.database());
+        if (ddl.exec(QStringLiteral("alter table Members add MemberPaid %1")
+                         .arg(file ? QStringLiteral("BOOLEAN") : engine.columnType(*paid))))
+            return true;
+        m->error(engineText(ddl.lastError()));
+        return false;
+    };
+    const bool ok = (hasColumn || addColumn()) &&
+                    dm.QueryCommand.exec("update Members set MemberPaid = 0") &&
+                    dm.QueryCommand.exec("update LocalInformation set Version = ?",
+                                         {QString::fromLatin1(SchemaVersion)});
     if (!ok) {
         dm.rollback();
         return false;

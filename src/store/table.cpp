@@ -133,6 +133,13 @@ bool Table::unchangedSinceRead(const QSqlDatabase& db, const Row& row) {
                                                                  : QStringLiteral("record");
     m_reloadAfterRefusal =
         messages()->confirm(QString::fromLatin1(ChangedElsewhereMessage).arg(what));
+    // An edit kept rather than reloaded stays as typed, and is refused
+    // again when posted; given up (cancel), it gives way to the row as
+    // stored now, not as it was first read.
+    if (found && !m_reloadAfterRefusal)
+        for (Row& kept : m_rows)
+            if (kept.rowid == row.rowid)
+                kept = now;
     return false;
 }
 

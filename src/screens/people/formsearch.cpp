@@ -1,5 +1,6 @@
 #include "screens/people/formsearch.h"
 
+#include "store/engine.h"
 #include "toolkit/datagrid.h"
 #include "toolkit/enteradvance.h"
 #include "toolkit/formparts.h"
@@ -174,8 +175,11 @@ void TFormSearch::search() {
     // text is a bound value matched literally.
     if (m_field == Organization && !Tables[m_database].hasOrganization)
         return;
-    run(QStringLiteral(" where ") + QString::fromLatin1(Fields[m_field].field) +
-            QStringLiteral(" like ? escape '\\'"),
+    // Letter case does not matter, on a server as in a file.
+    const Engine& engine = engineOf(dm().database());
+    run(QStringLiteral(" where ") + engine.caseless(QString::fromLatin1(Fields[m_field].field)) +
+            QStringLiteral(" like ") + engine.caseless(QStringLiteral("?")) +
+            QStringLiteral(" escape '\\'"),
         {beginsWithPattern(m_edit->text())}, orderOf(m_field));
 }
 

@@ -1,6 +1,7 @@
 #include "screens/settings/formsettings.h"
 
 #include "status/evaluation.h"
+#include "store/chapterdb.h"
 #include "store/datamodule.h"
 #include "store/engine.h"
 #include "toolkit/enteradvance.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -351,6 +353,10 @@ bool TFormSettings::saveSettings() {
     Settings s = m_dm.settings();
     if (!m_dm.settingsPath().isEmpty())
         readSettings(m_dm.settingsPath(), s);
+    if (m_database->text() != s.databasePath && !databaseLocationTaken(m_database->text())) {
+        m_database->setFocus();
+        return false;
+    }
     s.name = m_name->text();
     s.abbrev = m_abbrev->text();
     s.address = m_address->text();
@@ -374,6 +380,28 @@ bool TFormSettings::saveSettings() {
     m_dm.setDatabasePath(databaseNow);
     applyOptions(s, m_dm.state.options);
     return true;
+}
+
+bool TFormSettings::databaseLocationTaken(const QString& location) {
+    if (!isServerLocation(location))
+        return true;
+    Messages& msg = *m_dm.messages();
+    ServerAddress address;
+    QString why;
+    if (!parseServerLocation(location, &address, &why)) {
+        msg.error(why);
+        return false;
+    }
+    // A look at the server now rather than a chapter that is not found at
+    // the next start.
+    const QString conn =
+        QStringLiteral("qf_settings_look_") + QUuid::createUuid().toString(QUuid::Id128);
+    const bool reached = openServerConnection(conn, location, OpenMode::ReadOnly, &why);
+    closeConnection(conn);
+    if (reached)
+        return true;
+    return msg.confirm(why + QStringLiteral("\n\nKeep this database location for the next start?"),
+                       ConfirmButtons::YesNo);
 }
 
 void TFormSettings::closeEvent(QCloseEvent* e) {

@@ -66,6 +66,10 @@ public:
     // The closing check and save: false (window stays open) when the state
     // is unknown or the months are not a number.
     bool saveSettings();
+    // Whether the database location typed is one to keep: a server address
+    // without a password in it, whose server answers now or which the person
+    // keeps anyway when asked.
+    bool databaseLocationTaken(const QString& location);
 
 protected:
     void showEvent(QShowEvent* e) override;
