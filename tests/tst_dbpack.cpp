@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -384,6 +385,8 @@ void TestDbPack::serverChapter() {
         QVERIFY2(done, qPrintable(error));
     }
     const QStringList states = onServer("select count(*) from States");
+    // A connection is closed only once nothing holds it.
+    QTest::failOnWarning(QRegularExpression("still in use"));
     QList<qint64> steps;
     JobControl control;
     control.advanced = [&](qint64 done, qint64 total) {
