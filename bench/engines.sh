@@ -89,7 +89,8 @@ for k in "copy:copy of the sample (quillfern copy)" "eval1:evaluation, every mem
   printf '%-44s %9.2fs %11.2fs\n' "${k#*:}" "${t[file,$key]}" "${t[server,$key]}"
 done
 
-# What the evaluation wrote, in one order on both engines.
+# What the evaluation wrote, in one order on both engines (the heading of
+# each table in small letters: the server names columns so).
 standing() {
   local db="$1" q
   for q in "SELECT MemberID, LastActive, Active, Graduated, GraduationDate, Certified, \
@@ -98,12 +99,13 @@ MilestoneLevel, DateMilestoneReached FROM Members ORDER BY MemberID" \
 ORDER BY MemberID, Year, CertificationDate" \
            "SELECT MemberID, MileStoneLevel, MilestoneDate FROM MemberMilestones \
 ORDER BY MemberID, MilestoneDate, MileStoneLevel"; do
-    "$bin" --db "$db" query "$q" || { echo "failed: query on $db" >&2; exit 1; }
+    "$bin" --db "$db" query "$q" >"$work/query.csv" || { echo "failed: query on $db" >&2; exit 1; }
+    awk 'NR == 1 { print tolower($0); next } { print }' "$work/query.csv"
   done
 }
 standing "${last[file]}" >"$work/standing-file.csv"
 standing "${last[server]}" >"$work/standing-server.csv"
-rows=$(grep -cv '^MemberID,' "$work/standing-file.csv" || true)
+rows=$(grep -cv '^memberid,' "$work/standing-file.csv" || true)
 if cmp -s "$work/standing-file.csv" "$work/standing-server.csv"; then
   echo "evaluation on both engines: agree: $rows rows"
 else

@@ -183,6 +183,13 @@ private slots:
         QTest::newRow("member hours")
             << QStringList{"member-hours", "--from", "2025-01-01", "--to", "2026-12-31"};
         QTest::newRow("member demographics") << QStringList{"member-demographics"};
+        QTest::newRow("volunteer events by name")
+            << QStringList{"volunteer-events", "--member", "5", "--sort", "ascending-name"};
+        QTest::newRow("classes taken by date")
+            << QStringList{"classes-taken", "--member", "3", "--sort", "ascending-date"};
+        QTest::newRow("classes") << QStringList{"classes"};
+        QTest::newRow("milestone levels") << QStringList{"milestone-levels"};
+        QTest::newRow("donations") << QStringList{"donations"};
     }
 
     void sameResults() {

@@ -232,8 +232,9 @@ void TestReportMisc::eventsSharingNameAndStart() {
 }
 
 // Rows that tie in a list's order come in the order of their other columns
-// and keys (written here in the opposite order), and hours typed with three
-// decimals are rounded half away from zero to hundredths, on every engine.
+// and keys (written here in the opposite order), an empty value before
+// every value, and hours typed with three decimals are rounded half away
+// from zero to hundredths, on every engine.
 void TestReportMisc::tiesAndHalves_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QStringList>("statements");
@@ -253,6 +254,13 @@ void TestReportMisc::tiesAndHalves_data() {
                        "(11, 'Zed', 'Roe', 'Zed Roe', 'Roe, Zed', '2025-09-01'), "
                        "(10, 'Amy', 'Roe', 'Amy Roe', 'Roe, Amy', '2025-09-01')"}
         << QStringList{"Amy Roe|9/1/2025", "Zed Roe|9/1/2025"};
+    QTest::newRow("an applicant without a date first")
+        << int(MiscApplicants)
+        << QStringList{"INSERT INTO Applications (ApplicationID, FirstName, LastName, WholeName, "
+                       "ReverseName, ApplicationReceived) VALUES "
+                       "(11, 'Zed', 'Roe', 'Zed Roe', 'Roe, Zed', '2025-09-01'), "
+                       "(12, 'Cy', 'Roe', 'Cy Roe', 'Roe, Cy', NULL)"}
+        << QStringList{"Cy Roe|null", "Zed Roe|9/1/2025"};
     QTest::newRow("donations of one value by one friend")
         << int(MiscDonations)
         << QStringList{"INSERT INTO Friends (FriendID, FirstName, LastName, WholeName, "

@@ -65,13 +65,14 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 bool activityList(Run& run, QSqlQuery& q, const Kind& k, ActivityKind kind, const QString& join,
                   const QString& makeUp, const QString& range, ReportData* list, qint64* total) {
     // Each activity, matched on its whole name and date.
-    if (!run.exec(q,
-                  QStringLiteral("select %1, %2, count(MemberID), %3, "
-                                 "sum(case when Recommend = 'N' then 1 else 0 end), "
-                                 "sum(case when Recommend = 'Y' then 1 else 0 end) from %4 "
-                                 "where 1 = 1%5 group by %1, %2 order by %1, %2")
-                      .arg(k.name, k.date, hundredthsSum(run, k.hours), join, range),
-                  run.rangeBinds()))
+    if (!run.exec(
+            q,
+            QStringLiteral("select %1, %2, count(MemberID), %3, "
+                           "sum(case when Recommend = 'N' then 1 else 0 end), "
+                           "sum(case when Recommend = 'Y' then 1 else 0 end) from %4 "
+                           "where 1 = 1%5 group by %1, %2 order by %1 nulls first, %2 nulls first")
+                .arg(k.name, k.date, hundredthsSum(run, k.hours), join, range),
+            run.rangeBinds()))
         return false;
     QHash<QString, int> rowOf;
     QList<qint64> rowHundredths;
@@ -166,8 +167,9 @@ bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events)
     };
     // The events in the list's order.
     if (!run.exec(q, "select Event, EventName, EventStart, EventEnd, EventCompleted from "
-                     "VolunteerEvents where Event is not null order by EventName, EventStart, "
-                     "EventEnd, EventCompleted, Event"))
+                     "VolunteerEvents where Event is not null order by EventName nulls first, "
+                     "EventStart nulls first, EventEnd nulls first, EventCompleted nulls first, "
+                     "Event"))
         return false;
     QList<Event> list;
     QHash<QString, int> indexOf;
@@ -387,7 +389,8 @@ bool buildVolunteerEventSummary(Run& run, ReportData* events, ReportData* types)
     const QVariantList eventBinds = dated ? run.rangeBinds() + run.rangeBinds() : QVariantList();
     if (!run.exec(q,
                   QStringLiteral("select EventType, %3 as StartYear, %1 from VolunteerEvents%2 "
-                                 "group by StartYear, EventType order by StartYear, EventType")
+                                 "group by StartYear, EventType order by StartYear nulls first, "
+                                 "EventType nulls first")
                       .arg(sums, eventRange, run.dm.engine().yearOf(QStringLiteral("EventStart"))),
                   eventBinds))
         return false;

@@ -111,7 +111,9 @@ bool attendanceActivities(TDataModuleQF& dm, int type, int sort, QStringList* ou
     const bool byDate = !isMeeting(type) && (sort == 2 || sort == 3);
     const bool descending = sort == 1 || sort == 3;
     // Activities of one date follow their keys.
-    const QString direction = descending ? QStringLiteral(" desc") : QString();
+    // An empty value first, as a chapter file sorts it.
+    const QString direction =
+        descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first");
     const QString sql = byDate ? QStringLiteral("select %1 from %2 order by %3%4, %1%4")
                                      .arg(L(d.key), L(d.table), L(d.date), direction)
                                : QStringLiteral("select %1 from %2 order by %1%3")
@@ -216,7 +218,9 @@ AttendanceReport buildAttendanceReport(TDataModuleQF& dm, const AttendanceChoice
               ".MemberID and " + match;
     }
     // The other columns break ties (the rows are distinct).
-    sql += QStringLiteral(" order by ") + cols.mid(int(qstrlen("distinct ")));
+    sql += QStringLiteral(" order by ") +
+           cols.mid(int(qstrlen("distinct "))).split(',').join(QStringLiteral(" nulls first,")) +
+           QStringLiteral(" nulls first");
     if (!detail::readPeopleRows(dm, sql, {key}, &r.data, &r.message))
         return r;
 

@@ -110,7 +110,7 @@ QString dateRange(const Run& run, const QString& column, const QString& lead = "
 bool applicants(Run& run, ReportData* out) {
     return queryRows(run,
                      "select WholeName, ApplicationReceived from Applications order by "
-                     "ApplicationReceived, ApplicationID",
+                     "ApplicationReceived nulls first, ApplicationID",
                      {}, {{"WholeName", FieldType::Text}, {"ApplicationReceived", FieldType::Date}},
                      out);
 }
@@ -118,22 +118,23 @@ bool applicants(Run& run, ReportData* out) {
 bool peopleList(Run& run, const QString& flag, ReportData* out) {
     return queryRows(run,
                      QStringLiteral("select WholeName from Members where coalesce(%1, 0) = 1 "
-                                    "and %2 order by ReverseName, MemberID")
+                                    "and %2 order by ReverseName nulls first, MemberID")
                          .arg(flag, QLatin1String(NotLeft)),
                      {}, {{"WholeName", FieldType::Text}}, out);
 }
 
 bool courses(Run& run, ReportData* out) {
-    return queryRows(run,
-                     "select Courses.Course, CourseDate, ClassHours, count(MemberID) as Members "
-                     "from Courses join Members on Courses.Course = Members.Course group by "
-                     "Courses.Course, CourseDate, ClassHours order by CourseDate, Courses.Course",
-                     {},
-                     {{"Course", FieldType::Text},
-                      {"CourseDate", FieldType::Date},
-                      {"ClassHours", FieldType::Int32},
-                      {"Members", FieldType::Int32}},
-                     out);
+    return queryRows(
+        run,
+        "select Courses.Course, CourseDate, ClassHours, count(MemberID) as Members "
+        "from Courses join Members on Courses.Course = Members.Course group by "
+        "Courses.Course, CourseDate, ClassHours order by CourseDate nulls first, Courses.Course",
+        {},
+        {{"Course", FieldType::Text},
+         {"CourseDate", FieldType::Date},
+         {"ClassHours", FieldType::Int32},
+         {"Members", FieldType::Int32}},
+        out);
 }
 
 bool donations(Run& run, ReportData* out) {
@@ -146,8 +147,8 @@ bool donations(Run& run, ReportData* out) {
                   "select WholeName, Organization, DonatedItem, Value from Friends join "
                   "Donations on Friends.FriendID = Donations.FriendID where 1 = 1" +
                       dateRange(run, "Date") +
-                      " order by Value desc, WholeName, Organization, DonatedItem, Date, "
-                      "Donations.FriendID",
+                      " order by Value desc nulls last, WholeName nulls first, Organization nulls "
+                      "first, DonatedItem nulls first, Date nulls first, Donations.FriendID",
                   run.rangeBinds()))
         return false;
     while (q.next()) {
@@ -279,7 +280,7 @@ bool memberHours(Run& run, ReportData* out) {
             "C.MemberID = M.MemberID "
             "where coalesce(M.MemberLeft, 0) = 0 and (V.Event is not null or V.Travel is not "
             "null or T.Training is not null or C.Class is not null) "
-            "order by M.LastName, M.FirstName, M.MemberID")
+            "order by M.LastName nulls first, M.FirstName nulls first, M.MemberID")
             .arg(hundredthsSum(run, "EventHours"), hundredthsSum(run, "TravelHours"),
                  dateRange(run, "EventDate"), hundredthsSum(run, "TrainingHours"),
                  dateRange(run, "TrainingDate"), hundredthsSum(run, "ClassHours"),
@@ -309,7 +310,8 @@ bool milestones(Run& run, ReportData* out) {
                          "Members.MemberID = p.MemberID where " +
                          QLatin1String(NotLeft) +
                          " group by ReverseName, WholeName, MilestoneLevel, DateMilestoneReached "
-                         "order by ReverseName, WholeName, MilestoneLevel, DateMilestoneReached"))
+                         "order by ReverseName nulls first, WholeName nulls first, MilestoneLevel "
+                         "nulls first, DateMilestoneReached nulls first"))
         return false;
     while (q.next())
         out->rows.append({q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toString()),
@@ -331,8 +333,8 @@ bool nonMembers(Run& run, ReportData* out) {
                       " from Members join NonMembers on Members.MemberID = NonMembers.MemberID "
                       "where 1 = 1" +
                       dateRange(run, "EventDate") +
-                      " group by FirstName, LastName, WholeName order by LastName, FirstName, "
-                      "WholeName",
+                      " group by FirstName, LastName, WholeName order by LastName nulls first, "
+                      "FirstName nulls first, WholeName nulls first",
                   run.rangeBinds()))
         return false;
     while (q.next())
