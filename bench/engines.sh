@@ -6,7 +6,10 @@
 # participation rows differing) and the import of 2,000 members into a new
 # chapter. Each
 # figure is the wall time of the whole command (start-up included), the
-# median of three runs ($QF_BENCH_RUNS of them).
+# median of three runs ($QF_BENCH_RUNS of them). Then the standing the
+# evaluation wrote on each engine (every member's status columns, the
+# certification and milestone rows) is compared row for row: "agree: N rows"
+# or the differing rows, and the script fails.
 #
 #   bench/engines.sh [BUILD_DIR]          (default: build)
 #
@@ -61,7 +64,7 @@ awk 'BEGIN { print "MemberID,FirstName,LastName,City,DateJoined";
   >"$work/members.csv"
 
 printf '%-44s %10s %12s\n' "2,000 members over 10 years" "file" "PostgreSQL"
-declare -A t
+declare -A t last
 for engine in file server; do
   copy=() eval1=() eval2=() summary=() activities=() sync=() import=()
   for run in $(seq "${QF_BENCH_RUNS:-3}"); do
@@ -94,6 +97,7 @@ for engine in file server; do
     "$bin" --db "$db" sync "$work/other.db" | grep -q "Nothing to change" ||
       { echo "the sync left differences in $db" >&2; exit 1; }
     import+=("$(seconds "$bin" --db "$fresh" import Members "$work/members.csv")")
+    last[$engine]="$db"
   done
   t[$engine,copy]=$(median "${copy[@]}")
   t[$engine,eval1]=$(median "${eval1[@]}")
@@ -110,3 +114,28 @@ for k in "copy:copy of the sample (quillfern copy)" "eval1:evaluation, every mem
   key="${k%%:*}"
   printf '%-44s %9.2fs %11.2fs\n' "${k#*:}" "${t[file,$key]}" "${t[server,$key]}"
 done
+
+# What the evaluation wrote, in one order on both engines (the heading of
+# each table in small letters: the server names columns so).
+standing() {
+  local db="$1" q
+  for q in "SELECT MemberID, LastActive, Active, Graduated, GraduationDate, Certified, \
+MilestoneLevel, DateMilestoneReached FROM Members ORDER BY MemberID" \
+           "SELECT MemberID, Year, CertificationDate FROM MemberCertifications \
+ORDER BY MemberID, Year, CertificationDate" \
+           "SELECT MemberID, MileStoneLevel, MilestoneDate FROM MemberMilestones \
+ORDER BY MemberID, MilestoneDate, MileStoneLevel"; do
+    "$bin" --db "$db" query "$q" >"$work/query.csv" || { echo "failed: query on $db" >&2; exit 1; }
+    awk 'NR == 1 { print tolower($0); next } { print }' "$work/query.csv"
+  done
+}
+standing "${last[file]}" >"$work/standing-file.csv"
+standing "${last[server]}" >"$work/standing-server.csv"
+rows=$(grep -cv '^memberid,' "$work/standing-file.csv" || true)
+if cmp -s "$work/standing-file.csv" "$work/standing-server.csv"; then
+  echo "evaluation on both engines: agree: $rows rows"
+else
+  echo "evaluation on both engines: the rows differ (< file, > PostgreSQL):"
+  diff "$work/standing-file.csv" "$work/standing-server.csv" | head -n 40
+  exit 1
+fi

@@ -203,13 +203,11 @@ private slots:
         QVERIFY(r.exitCode != 0 || r.out.split('\n').value(1) == QLatin1String("0"));
     }
 
-    // The evaluation and the reports give the same on both engines.
-    // Lists ordered by date only hold rows of the same date in an order the
-    // engine picks: those are compared as sets of lines.
+    // The evaluation and the reports give the same on both engines, line
+    // for line: rows of one date come in the same order on both.
     void sameResults_data() {
         QTest::addColumn<QStringList>("report");
-        QTest::addColumn<bool>("fullyOrdered");
-        QTest::newRow("summary") << QStringList{"summary", "--member", "3"} << true;
+        QTest::newRow("summary") << QStringList{"summary", "--member", "3"};
         QTest::newRow("all activities") << QStringList{"all-activities",
                                                        "--member",
                                                        "3",
@@ -218,18 +216,22 @@ private slots:
                                                        "--from",
                                                        "2024-01-01",
                                                        "--to",
-                                                       "2026-12-31"}
-                                        << false;
-        QTest::newRow("volunteer events")
-            << QStringList{"volunteer-events", "--member", "5"} << false;
+                                                       "2026-12-31"};
+        QTest::newRow("volunteer events") << QStringList{"volunteer-events", "--member", "5"};
         QTest::newRow("member hours")
-            << QStringList{"member-hours", "--from", "2025-01-01", "--to", "2026-12-31"} << true;
-        QTest::newRow("member demographics") << QStringList{"member-demographics"} << true;
+            << QStringList{"member-hours", "--from", "2025-01-01", "--to", "2026-12-31"};
+        QTest::newRow("member demographics") << QStringList{"member-demographics"};
+        QTest::newRow("volunteer events by name")
+            << QStringList{"volunteer-events", "--member", "5", "--sort", "ascending-name"};
+        QTest::newRow("classes taken by date")
+            << QStringList{"classes-taken", "--member", "3", "--sort", "ascending-date"};
+        QTest::newRow("classes") << QStringList{"classes"};
+        QTest::newRow("milestone levels") << QStringList{"milestone-levels"};
+        QTest::newRow("donations") << QStringList{"donations"};
     }
 
     void sameResults() {
         QFETCH(QStringList, report);
-        QFETCH(bool, fullyOrdered);
         ServerDatabase server(false);
         const QString file =
             dir.filePath(QStringLiteral("same-%1.db").arg(QTest::currentDataTag()));
@@ -252,14 +254,7 @@ private slots:
             out[i] = QString::fromUtf8(f.readAll());
         }
         QVERIFY(out[0].size() > 200);
-        if (fullyOrdered) {
-            QCOMPARE(out[1], out[0]);
-        } else {
-            QStringList lines[2] = {out[0].split('\n'), out[1].split('\n')};
-            lines[0].sort();
-            lines[1].sort();
-            QCOMPARE(lines[1], lines[0]);
-        }
+        QCOMPARE(out[1], out[0]);
         QCOMPARE(exportAll(server.location), exportAll(file));
     }
 };

@@ -121,6 +121,7 @@ QString month(const MonthFigures& m) {
 class TestDashboard : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void membersByStoredStanding() {
         Fixture f;
         const Dashboard d = f.compute();
@@ -179,28 +180,28 @@ private slots:
         } kinds[] = {
             {&MonthFigures::volunteer,
              "SELECT MemberID AS id, coalesce(EventHours, 0) + coalesce(TravelHours, 0) AS h FROM "
-             "VolunteerEventsParticipation WHERE substr(EventDate, 1, 7) = ?"},
+             "VolunteerEventsParticipation WHERE EventDate >= ? AND EventDate < ?"},
             {&MonthFigures::training,
              "SELECT p.MemberID AS id, a.TrainingHours AS h FROM AdvancedTrainingParticipation p "
              "JOIN "
-             "AdvancedTraining a ON a.Training = p.Training WHERE substr(a.TrainingDate, 1, 7) = "
-             "?"},
+             "AdvancedTraining a ON a.Training = p.Training WHERE a.TrainingDate >= ? AND "
+             "a.TrainingDate < ?"},
             {&MonthFigures::classes, "SELECT p.MemberID AS id, c.ClassHours AS h FROM "
                                      "ClassParticipation p JOIN Classes c ON c.Class "
-                                     "= p.Class WHERE substr(c.ClassDate, 1, 7) = ?"},
+                                     "= p.Class WHERE c.ClassDate >= ? AND c.ClassDate < ?"},
         };
         for (const std::vector<MonthFigures>* list : {&d.months, &d.yearBefore})
             for (const MonthFigures& m : *list)
                 for (const auto& k : kinds) {
                     const QString rows = QString::fromLatin1(k.rows);
-                    const QVariantList month{m.month.toString("yyyy-MM")};
+                    const QVariantList month{isoDate(m.month), isoDate(m.month.addMonths(1))};
                     const QStringList sum =
                         rowsOf(f.db(),
-                               "SELECT coalesce(sum(CAST(round(h * 100) AS INTEGER)), 0) FROM (" +
-                                   rows + ")",
+                               "SELECT coalesce(sum(" + engineOf(f.db()).hundredths("h") +
+                                   "), 0) FROM (" + rows + ") AS r",
                                month);
-                    const QStringList who =
-                        rowsOf(f.db(), "SELECT DISTINCT id FROM (" + rows + ") ORDER BY id", month);
+                    const QStringList who = rowsOf(
+                        f.db(), "SELECT DISTINCT id FROM (" + rows + ") AS r ORDER BY id", month);
                     const Figure& fig = m.*(k.kind);
                     QCOMPARE(QString::number(fig.hours.hundredths()), sum.value(0));
                     QCOMPARE(ids(fig.members), who.join(','));

@@ -58,6 +58,7 @@ class TestExplanation : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void windows_data() {
         QTest::addColumn<QString>("joined");
         QTest::addColumn<QString>("graduated");

@@ -47,6 +47,7 @@ class TestForecast : public QObject {
     }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void atRiskWorkedOutByHand() {
         StatusFixture f;
         chapter(f);

@@ -191,6 +191,12 @@ void TestGuiMemberReports::controlsAtFirst() {
     QVERIFY(form.closeForm());
 }
 
+// A sort clause's first key: what the clicks choose (the keys after it
+// break ties).
+static QString firstKey(const QString& clause) {
+    return clause.section(QLatin1Char(','), 0, 0);
+}
+
 void TestGuiMemberReports::sortClauseFollowsClicks() {
     Chapter c;
     seed(c);
@@ -198,18 +204,20 @@ void TestGuiMemberReports::sortClauseFollowsClicks() {
     QVERIFY(showActive(&form));
     QCOMPARE(form.sortClause(), QString());
     clickReportType(form, reports::BoardMeetingsReport);
-    QCOMPARE(form.sortClause(), QString("order by BoardMeetings.Meeting desc"));
+    QCOMPARE(firstKey(form.sortClause()),
+             QString("order by BoardMeetings.Meeting desc nulls last"));
     clickChoice(form.sortGroup()->button(0));
-    QCOMPARE(form.sortClause(), QString("order by ProgramTitle"));
+    QCOMPARE(firstKey(form.sortClause()), QString("order by ProgramTitle nulls first"));
+    const QString byName = form.sortClause();
     // All activities and the summary keep the clause they find.
     clickReportType(form, reports::SummaryReport);
-    QCOMPARE(form.sortClause(), QString("order by ProgramTitle"));
+    QCOMPARE(form.sortClause(), byName);
     clickReportType(form, reports::AllActivities);
     clickChoice(form.sortGroup()->button(2));
-    QCOMPARE(form.sortClause(), QString("order by ProgramTitle"));
+    QCOMPARE(form.sortClause(), byName);
     clickReportType(form, reports::VolunteerEventsReport);
-    QCOMPARE(form.sortClause(), QString("order by EventDate"));
-    QCOMPARE(form.choice().sortClause, QString("order by EventDate"));
+    QCOMPARE(firstKey(form.sortClause()), QString("order by EventDate nulls first"));
+    QCOMPARE(form.choice().sortClause, form.sortClause());
     QVERIFY(form.closeForm());
 }
 

@@ -57,9 +57,12 @@ QString pdfText(const QString& path) {
 class TestReportMisc : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void rows_data();
     void rows();
     void eventsSharingNameAndStart();
+    void tiesAndHalves_data();
+    void tiesAndHalves();
     void eventTypes_data();
     void eventTypes();
     void titlesAndDatesLine_data();
@@ -226,6 +229,99 @@ void TestReportMisc::eventsSharingNameAndStart() {
              (QStringList{"Walk|5/1/2025|5/1/2025|Y|2|3.25|0.50|1|1",
                           "Walk|5/1/2025|5/2/2025|Y|2|3.00|0.00|1|1",
                           "Total|null|null|null|2|6.25|0.50|null|null"}));
+}
+
+// Rows that tie in a list's order come in the order of their other columns
+// and keys (written here in the opposite order), an empty value before
+// every value, and hours typed with three decimals are rounded half away
+// from zero to hundredths, on every engine.
+void TestReportMisc::tiesAndHalves_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("expected");
+    const QString member = "INSERT INTO Members (MemberID, FirstName, LastName, WholeName, "
+                           "ReverseName, Course) VALUES (1, 'Ann', 'Lee', 'Ann Lee', 'Lee, Ann', "
+                           "'Basic'), (2, 'Bo', 'Ray', 'Bo Ray', 'Ray, Bo', 'Alpha')";
+    const QString courses = "INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) VALUES "
+                            "(2, 'Basic', '2025-02-01', 40), (1, 'Alpha', '2025-02-01', 30)";
+    QTest::newRow("courses of one date")
+        << int(MiscCourses) << QStringList{courses, member}
+        << QStringList{"Alpha|2/1/2025|30|1", "Basic|2/1/2025|40|1"};
+    QTest::newRow("applicants of one date")
+        << int(MiscApplicants)
+        << QStringList{"INSERT INTO Applications (ApplicationID, FirstName, LastName, WholeName, "
+                       "ReverseName, ApplicationReceived) VALUES "
+                       "(11, 'Zed', 'Roe', 'Zed Roe', 'Roe, Zed', '2025-09-01'), "
+                       "(10, 'Amy', 'Roe', 'Amy Roe', 'Roe, Amy', '2025-09-01')"}
+        << QStringList{"Amy Roe|9/1/2025", "Zed Roe|9/1/2025"};
+    QTest::newRow("an applicant without a date first")
+        << int(MiscApplicants)
+        << QStringList{"INSERT INTO Applications (ApplicationID, FirstName, LastName, WholeName, "
+                       "ReverseName, ApplicationReceived) VALUES "
+                       "(11, 'Zed', 'Roe', 'Zed Roe', 'Roe, Zed', '2025-09-01'), "
+                       "(12, 'Cy', 'Roe', 'Cy Roe', 'Roe, Cy', NULL)"}
+        << QStringList{"Cy Roe|null", "Zed Roe|9/1/2025"};
+    QTest::newRow("donations of one value by one friend")
+        << int(MiscDonations)
+        << QStringList{"INSERT INTO Friends (FriendID, FirstName, LastName, WholeName, "
+                       "ReverseName) VALUES (1, 'Gail', 'Park', 'Gail Park', 'Park, Gail')",
+                       "INSERT INTO Donations (FriendID, Date, DonatedItem, Value) VALUES "
+                       "(1, '2025-02-01', 'Shovels', 20), (1, '2025-03-01', 'Gloves', 20), "
+                       "(1, '2025-01-01', 'Gloves', 20)"}
+        << QStringList{"Gail Park|null|Gloves|20.00", "Gail Park|null|Gloves|20.00",
+                       "Gail Park|null|Shovels|20.00"};
+    // 1.005 and 0.285 are just below their halves as doubles, 2.345 and
+    // 0.125 exactly on them.
+    QTest::newRow("member hours with three decimals")
+        << int(MiscMemberHours)
+        << QStringList{courses,
+                       member,
+                       "INSERT INTO AdvancedTraining (Training, TrainingName, TrainingDate, "
+                       "TrainingHours) VALUES ('Owls 5/1/2025', 'Owls', '2025-05-01', 1.005)",
+                       "INSERT INTO AdvancedTrainingParticipation (MemberID, Training) VALUES "
+                       "(1, 'Owls 5/1/2025')",
+                       "INSERT INTO Classes (Course, Class, ClassName, ClassDate, ClassHours) "
+                       "VALUES ('Basic', 'Soils 4/1/2025', 'Soils', '2025-04-01', 0.285)",
+                       "INSERT INTO ClassParticipation (MemberID, Class) VALUES "
+                       "(1, 'Soils 4/1/2025')",
+                       "INSERT INTO VolunteerEvents (Event, EventName, EventStart, EventEnd) "
+                       "VALUES ('Walk 3/1/2025', 'Walk', '2025-03-01', '2025-03-01')",
+                       "INSERT INTO VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                       "EventHours, TravelHours) VALUES (1, 'Walk 3/1/2025', '2025-03-01', "
+                       "2.345, 0.125)"}
+        << QStringList{"1|Ann Lee|null|0.29|1.01|2.35|0.13"};
+    QTest::newRow("training hours with three decimals, each attendance rounded")
+        << int(MiscAdvancedTraining)
+        << QStringList{courses, member,
+                       "INSERT INTO AdvancedTraining (Training, TrainingName, TrainingDate, "
+                       "TrainingHours) VALUES ('Owls 5/1/2025', 'Owls', '2025-05-01', 1.005)",
+                       "INSERT INTO AdvancedTrainingParticipation (MemberID, Training) VALUES "
+                       "(1, 'Owls 5/1/2025'), (2, 'Owls 5/1/2025')"}
+        << QStringList{"Owls|5/1/2025|2|2.02|0|0", "Total|null|2|2.02|null|null"};
+    QTest::newRow("event hours with three decimals")
+        << int(MiscVolunteerEvents)
+        << QStringList{courses, member,
+                       "INSERT INTO VolunteerEvents (Event, EventName, EventStart, EventEnd, "
+                       "EventCompleted) VALUES ('Walk 3/1/2025', 'Walk', '2025-03-01', "
+                       "'2025-03-01', 'Y')",
+                       "INSERT INTO VolunteerEventsParticipation (MemberID, Event, EventDate, "
+                       "EventHours, TravelHours) VALUES (1, 'Walk 3/1/2025', '2025-03-01', "
+                       "2.345, 0.125), (2, 'Walk 3/1/2025', '2025-03-01', 0.285, 1.005)"}
+        << QStringList{"Walk|3/1/2025|3/1/2025|Y|2|2.64|1.14|0|0",
+                       "Total|null|null|null|2|2.64|1.14|null|null"};
+}
+
+void TestReportMisc::tiesAndHalves() {
+    QFETCH(int, type);
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, expected);
+    Chapter c;
+    for (const QString& s : statements)
+        qf::test::sqlOrDie(*c.dm, s);
+    const MiscReport r = buildMiscReport(*c.dm, {type, QString(), QString(), "QFC"});
+    QVERIFY2(r.outcome == MiscReport::Ready, qPrintable(r.message));
+    QVERIFY(!r.parts.isEmpty());
+    QCOMPARE(rowsOf(r.parts.first().data), expected);
 }
 
 void TestReportMisc::eventTypes_data() {

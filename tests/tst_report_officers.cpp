@@ -93,6 +93,7 @@ QList<Box> boxes(const QString& bbox) {
 class TestReportOfficers : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void pdfReadBack_data();
     void pdfReadBack();
     void columnsWhereTheLayoutPutsThem();

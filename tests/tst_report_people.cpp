@@ -68,6 +68,7 @@ PeopleChoice choiceOf(int group, const QStringList& words, const QStringList& se
 class TestReportPeople : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void init() {
         chapter = std::make_unique<Chapter>(qf::test::Rules::None);
         qf::test::seedPeopleChapter(*chapter);

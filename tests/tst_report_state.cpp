@@ -52,6 +52,7 @@ void writeSettings(const QString& path) {
 class TestReportState : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void goldenFile_data();
     void goldenFile();
     void everyLineHasThreeTabs();
@@ -97,9 +98,11 @@ void TestReportState::everyLineHasThreeTabs() {
     Chapter c;
     qf::test::fillMiscChapter(*c.dm);
     // Values with a tab or a line break of their own stay on their line.
-    qf::test::sqlOrDie(*c.dm, "UPDATE Friends SET WholeName = 'Tab' || char(9) || 'Name', "
-                              "Organization = 'Two' || char(13) || char(10) || 'Lines' "
-                              "WHERE FriendID = 1");
+    QSqlQuery q(c.dm->database());
+    q.prepare("UPDATE Friends SET WholeName = ?, Organization = ? WHERE FriendID = 1");
+    q.addBindValue(QStringLiteral("Tab\tName"));
+    q.addBindValue(QStringLiteral("Two\r\nLines"));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     const StateReport r = buildStateReport(*c.dm, {}, {}, "QFC", QDate(2026, 12, 12));
     QVERIFY(r.ok);
     const QByteArray bytes = stateReportBytes(r.rows);

@@ -65,13 +65,14 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 bool activityList(Run& run, QSqlQuery& q, const Kind& k, ActivityKind kind, const QString& join,
                   const QString& makeUp, const QString& range, ReportData* list, qint64* total) {
     // Each activity, matched on its whole name and date.
-    if (!run.exec(q,
-                  QStringLiteral("select %1, %2, count(MemberID), %3, "
-                                 "sum(case when Recommend = 'N' then 1 else 0 end), "
-                                 "sum(case when Recommend = 'Y' then 1 else 0 end) from %4 "
-                                 "where 1 = 1%5 group by %1, %2 order by %1, %2")
-                      .arg(k.name, k.date, hundredthsSum(k.hours), join, range),
-                  run.rangeBinds()))
+    if (!run.exec(
+            q,
+            QStringLiteral("select %1, %2, count(MemberID), %3, "
+                           "sum(case when Recommend = 'N' then 1 else 0 end), "
+                           "sum(case when Recommend = 'Y' then 1 else 0 end) from %4 "
+                           "where 1 = 1%5 group by %1, %2 order by %1 nulls first, %2 nulls first")
+                .arg(k.name, k.date, hundredthsSum(run, k.hours), join, range),
+            run.rangeBinds()))
         return false;
     QHash<QString, int> rowOf;
     QList<qint64> rowHundredths;
@@ -88,7 +89,7 @@ bool activityList(Run& run, QSqlQuery& q, const Kind& k, ActivityKind kind, cons
         if (!run.exec(q,
                       QStringLiteral("select ClassName, ClassDate, count(MemberID), %1 from %2 "
                                      "where 1 = 1%3 group by ClassName, ClassDate")
-                          .arg(hundredthsSum("ClassHours"), makeUp, range),
+                          .arg(hundredthsSum(run, "ClassHours"), makeUp, range),
                       run.rangeBinds()))
             return false;
         while (q.next()) {
@@ -116,10 +117,11 @@ bool attendanceHours(Run& run, QSqlQuery& q, const QString& table, const QString
                      const QString& key, const QString& participationKey, const QString& hours,
                      const QString& range, qint64* total) {
     if (!run.exec(q,
-                  QStringLiteral("select sum(cast(round((a.%1) * 100) as integer) * p.n) from %2 "
+                  QStringLiteral("select sum(%1 * p.n) from %2 "
                                  "a join (select %3 as k, count(*) as n from %4 group by %3) p "
                                  "on p.k = a.%5 where 1 = 1%6")
-                      .arg(hours, table, participationKey, participation, key, range),
+                      .arg(hundredthsOfValue(run, "a." + hours), table, participationKey,
+                           participation, key, range),
                   run.rangeBinds()))
         return false;
     if (q.next())
@@ -128,18 +130,15 @@ bool attendanceHours(Run& run, QSqlQuery& q, const QString& table, const QString
 }
 
 // The hours of a state report: every participation row of an event, in
-// the range, summed as the event list's total row sums them.
+// the range, summed as the event list's total row sums them. The event is
+// matched as an expression (Event || ''), so that a file reads the rows by
+// the date index and not by the event's.
 bool volunteerTotals(Run& run, QSqlQuery& q, const QString& range) {
-    // A file's planner is kept off the event index ("+Event"); a server
-    // has no unary plus for a text.
-    const QString eventColumn = engineOf(run.dm.database()).kind() == EngineKind::Sqlite
-                                    ? QStringLiteral("+Event")
-                                    : QStringLiteral("Event");
     if (!run.exec(
             q,
             QStringLiteral("select %1, %2 from VolunteerEventsParticipation where 1 = 1%3 "
-                           "and %4 in (select Event from VolunteerEvents)")
-                .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"), range, eventColumn),
+                           "and Event || '' in (select Event from VolunteerEvents)")
+                .arg(hundredthsSum(run, "EventHours"), hundredthsSum(run, "TravelHours"), range),
             run.rangeBinds()))
         return false;
     qint64 event = 0, travel = 0;
@@ -168,8 +167,9 @@ bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events)
     };
     // The events in the list's order.
     if (!run.exec(q, "select Event, EventName, EventStart, EventEnd, EventCompleted from "
-                     "VolunteerEvents where Event is not null order by EventName, EventStart, "
-                     "EventEnd, EventCompleted"))
+                     "VolunteerEvents where Event is not null order by EventName nulls first, "
+                     "EventStart nulls first, EventEnd nulls first, EventCompleted nulls first, "
+                     "Event"))
         return false;
     QList<Event> list;
     QHash<QString, int> indexOf;
@@ -193,10 +193,10 @@ bool eventList(Run& run, QSqlQuery& q, const QString& range, ReportData* events)
     // are gathered as (name and start date, member) pairs and counted once
     // each after sorting.
     if (!run.exec(q,
-                  "select Event, MemberID, cast(round(EventHours * 100) as integer), "
-                  "cast(round(TravelHours * 100) as integer), case when Recommend = 'Y' then 1 "
-                  "when Recommend = 'N' then 2 else 0 end from VolunteerEventsParticipation "
-                  "where Event is not null" +
+                  "select Event, MemberID, " + hundredthsOfValue(run, "EventHours") + ", " +
+                      hundredthsOfValue(run, "TravelHours") +
+                      ", case when Recommend = 'Y' then 1 when Recommend = 'N' then 2 else 0 "
+                      "end from VolunteerEventsParticipation where Event is not null" +
                       range,
                   run.rangeBinds()))
         return false;
@@ -332,7 +332,7 @@ bool buildActivitySummary(Run& run, ActivityKind kind, ReportData* list) {
     any = !list->rows.isEmpty();
     run.totals.hours = double(total) / 100.0;
     if (kind == ActivityKind::Classes || any) {
-        if (!run.exec(q, "select count(MemberID) from (" + members + ") as m", memberBinds))
+        if (!run.exec(q, "select count(MemberID) from (" + members + ") as Attended", memberBinds))
             return false;
         if (q.next())
             run.totals.members = q.value(0).toInt();
@@ -389,7 +389,8 @@ bool buildVolunteerEventSummary(Run& run, ReportData* events, ReportData* types)
     const QVariantList eventBinds = dated ? run.rangeBinds() + run.rangeBinds() : QVariantList();
     if (!run.exec(q,
                   QStringLiteral("select EventType, %3 as StartYear, %1 from VolunteerEvents%2 "
-                                 "group by StartYear, EventType order by StartYear, EventType")
+                                 "group by StartYear, EventType order by StartYear nulls first, "
+                                 "EventType nulls first")
                       .arg(sums, eventRange, run.dm.engine().yearOf(QStringLiteral("EventStart"))),
                   eventBinds))
         return false;

@@ -110,9 +110,14 @@ bool attendanceActivities(TDataModuleQF& dm, int type, int sort, QStringList* ou
     const TypeDef& d = typeDef(type);
     const bool byDate = !isMeeting(type) && (sort == 2 || sort == 3);
     const bool descending = sort == 1 || sort == 3;
-    const QString sql = QStringLiteral("select %1 from %2 order by %3%4")
-                            .arg(L(d.key), L(d.table), byDate ? L(d.date) : L(d.key),
-                                 descending ? QStringLiteral(" desc") : QString());
+    // Activities of one date follow their keys.
+    // An empty value first, as a chapter file sorts it.
+    const QString direction =
+        descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first");
+    const QString sql = byDate ? QStringLiteral("select %1 from %2 order by %3%4, %1%4")
+                                     .arg(L(d.key), L(d.table), L(d.date), direction)
+                               : QStringLiteral("select %1 from %2 order by %1%3")
+                                     .arg(L(d.key), L(d.table), direction);
     QSqlQuery q(dm.database());
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
@@ -212,7 +217,10 @@ AttendanceReport buildAttendanceReport(TDataModuleQF& dm, const AttendanceChoice
         sql = "select " + cols + " from Members," + p + " where Members.MemberID=" + p +
               ".MemberID and " + match;
     }
-    sql += QStringLiteral(" order by Members.LastName,Members.FirstName");
+    // The other columns break ties (the rows are distinct).
+    sql += QStringLiteral(" order by ") +
+           cols.mid(int(qstrlen("distinct "))).split(',').join(QStringLiteral(" nulls first,")) +
+           QStringLiteral(" nulls first");
     if (!detail::readPeopleRows(dm, sql, {key}, &r.data, &r.message))
         return r;
 

@@ -407,11 +407,11 @@ BuiltReport summary(TDataModuleQF& dm, const Member& member, int memberId, const
             error = q.lastError().text();
     };
     addRows("select MileStoneLevel, MilestoneDate from MemberMilestones where MemberID = ? order "
-            "by MilestoneDate desc",
+            "by MilestoneDate desc nulls last, rowid desc",
             "Milestone Level", "Milestone Date");
     data.rows.append(QVariantList(2));
     addRows("select Year, CertificationDate from MemberCertifications where MemberID = ? order by "
-            "CertificationDate desc",
+            "CertificationDate desc nulls last, Year desc",
             "Years Certified", "Certification Date");
     if (!error.isEmpty())
         return failed(BuiltReport::Error, error);
@@ -444,9 +444,14 @@ QString memberSortClause(int type, int direction) {
         return {};
     if (direction < 0)
         direction = 3; // the screen's first choice, "Descending Date"
-    const QString column = direction < 2 ? p->nameSort : p->dateSort;
-    return QStringLiteral("order by ") + column +
-           (direction % 2 ? QStringLiteral(" desc") : QString());
+    // Rows of one name follow their dates (rows of one date their names),
+    // then their hours, so that rows come out in one order on every engine.
+    const QString first = direction < 2 ? p->nameSort : p->dateSort;
+    const QString then = direction < 2 ? p->dateSort : p->nameSort;
+    // An empty value sorts before every value, as in a chapter file.
+    const QString d =
+        direction % 2 ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first");
+    return QStringLiteral("order by %1%3, %2%3, Hours1%3, Hours2%3").arg(first, then, d);
 }
 
 BuiltReport buildMemberReport(TDataModuleQF& dm, int memberId, const MemberReportChoice& choice,

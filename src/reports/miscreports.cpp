@@ -110,7 +110,7 @@ QString dateRange(const Run& run, const QString& column, const QString& lead = "
 bool applicants(Run& run, ReportData* out) {
     return queryRows(run,
                      "select WholeName, ApplicationReceived from Applications order by "
-                     "ApplicationReceived",
+                     "ApplicationReceived nulls first, ApplicationID",
                      {}, {{"WholeName", FieldType::Text}, {"ApplicationReceived", FieldType::Date}},
                      out);
 }
@@ -118,22 +118,23 @@ bool applicants(Run& run, ReportData* out) {
 bool peopleList(Run& run, const QString& flag, ReportData* out) {
     return queryRows(run,
                      QStringLiteral("select WholeName from Members where coalesce(%1, 0) = 1 "
-                                    "and %2 order by ReverseName")
+                                    "and %2 order by ReverseName nulls first, MemberID")
                          .arg(flag, QLatin1String(NotLeft)),
                      {}, {{"WholeName", FieldType::Text}}, out);
 }
 
 bool courses(Run& run, ReportData* out) {
-    return queryRows(run,
-                     "select Courses.Course, CourseDate, ClassHours, count(MemberID) as Members "
-                     "from Courses join Members on Courses.Course = Members.Course group by "
-                     "Courses.Course, CourseDate, ClassHours order by CourseDate",
-                     {},
-                     {{"Course", FieldType::Text},
-                      {"CourseDate", FieldType::Date},
-                      {"ClassHours", FieldType::Int32},
-                      {"Members", FieldType::Int32}},
-                     out);
+    return queryRows(
+        run,
+        "select Courses.Course, CourseDate, ClassHours, count(MemberID) as Members "
+        "from Courses join Members on Courses.Course = Members.Course group by "
+        "Courses.Course, CourseDate, ClassHours order by CourseDate nulls first, Courses.Course",
+        {},
+        {{"Course", FieldType::Text},
+         {"CourseDate", FieldType::Date},
+         {"ClassHours", FieldType::Int32},
+         {"Members", FieldType::Int32}},
+        out);
 }
 
 bool donations(Run& run, ReportData* out) {
@@ -145,7 +146,9 @@ bool donations(Run& run, ReportData* out) {
     if (!run.exec(q,
                   "select WholeName, Organization, DonatedItem, Value from Friends join "
                   "Donations on Friends.FriendID = Donations.FriendID where 1 = 1" +
-                      dateRange(run, "Date") + " order by Value desc, WholeName, Organization",
+                      dateRange(run, "Date") +
+                      " order by Value desc nulls last, WholeName nulls first, Organization nulls "
+                      "first, DonatedItem nulls first, Date nulls first, Donations.FriendID",
                   run.rangeBinds()))
         return false;
     while (q.next()) {
@@ -195,19 +198,19 @@ bool demographics(Run& run, ReportData* out) {
     const QString notLeft = QLatin1String(NotLeft);
     row(QStringLiteral("Gender"), {});
     if (!groups("select Gender, count(MemberID) from Members where " + notLeft +
-                    " group by Gender order by Gender",
+                    " group by Gender order by Gender nulls first",
                 "Gender - ", false))
         return false;
     empty();
     row(QStringLiteral("Race"), {});
     if (!groups("select Race, count(MemberID) from Members where " + notLeft +
-                    " group by Race order by Race",
+                    " group by Race order by Race nulls first",
                 "Race - ", false))
         return false;
     empty();
     row(QStringLiteral("Education Level"), {});
     if (!groups("select Education, count(MemberID) from Members where " + notLeft +
-                    " group by Education order by Education",
+                    " group by Education order by Education nulls first",
                 "Education - ", false))
         return false;
     empty();
@@ -228,21 +231,22 @@ bool demographics(Run& run, ReportData* out) {
     // Graduates and certifications by year count members who left too.
     empty();
     row(QStringLiteral("Graduates by Year"), {});
-    if (!groups(QStringLiteral("select %1 as GradYear, count(MemberID) from Members where "
-                               "coalesce(Graduated, 0) = 1 group by GradYear order by GradYear")
+    if (!groups(QStringLiteral(
+                    "select %1 as GradYear, count(MemberID) from Members where "
+                    "coalesce(Graduated, 0) = 1 group by GradYear order by GradYear nulls first")
                     .arg(run.dm.engine().yearOf(QStringLiteral("GraduationDate"))),
                 "Graduation Year - ", true))
         return false;
     empty();
     row(QStringLiteral("Certifications by Year"), {});
     if (!groups("select Year, count(MemberID) from MemberCertifications group by Year order by "
-                "Year",
+                "Year nulls first",
                 "Certification Year - ", true))
         return false;
     empty();
     row(QStringLiteral("Milestone Levels"), {});
     if (!groups("select MilestoneLevel, count(MemberID) from Members where " + notLeft +
-                    " group by MilestoneLevel order by MilestoneLevel",
+                    " group by MilestoneLevel order by MilestoneLevel nulls first",
                 "Milestone - ", false))
         return false;
     for (QVariantList& r : out->rows)
@@ -276,10 +280,10 @@ bool memberHours(Run& run, ReportData* out) {
             "C.MemberID = M.MemberID "
             "where coalesce(M.MemberLeft, 0) = 0 and (V.Event is not null or V.Travel is not "
             "null or T.Training is not null or C.Class is not null) "
-            "order by M.LastName, M.FirstName, M.MemberID")
-            .arg(hundredthsSum("EventHours"), hundredthsSum("TravelHours"),
-                 dateRange(run, "EventDate"), hundredthsSum("TrainingHours"),
-                 dateRange(run, "TrainingDate"), hundredthsSum("ClassHours"),
+            "order by M.LastName nulls first, M.FirstName nulls first, M.MemberID")
+            .arg(hundredthsSum(run, "EventHours"), hundredthsSum(run, "TravelHours"),
+                 dateRange(run, "EventDate"), hundredthsSum(run, "TrainingHours"),
+                 dateRange(run, "TrainingDate"), hundredthsSum(run, "ClassHours"),
                  dateRange(run, "ClassDate"));
     QSqlQuery q(run.dm.database());
     if (!run.exec(q, sql, r + r + r))
@@ -301,12 +305,13 @@ bool milestones(Run& run, ReportData* out) {
     QSqlQuery q(run.dm.database());
     if (!run.exec(q, "select WholeName, MilestoneLevel, DateMilestoneReached, sum(p.Hours) from "
                      "Members join (select MemberID, " +
-                         hundredthsSum("coalesce(EventHours, 0) + coalesce(TravelHours, 0)") +
+                         hundredthsSum(run, "coalesce(EventHours, 0) + coalesce(TravelHours, 0)") +
                          " as Hours from VolunteerEventsParticipation group by MemberID) p on "
                          "Members.MemberID = p.MemberID where " +
                          QLatin1String(NotLeft) +
                          " group by ReverseName, WholeName, MilestoneLevel, DateMilestoneReached "
-                         "order by ReverseName, WholeName"))
+                         "order by ReverseName nulls first, WholeName nulls first, MilestoneLevel "
+                         "nulls first, DateMilestoneReached nulls first"))
         return false;
     while (q.next())
         out->rows.append({q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toString()),
@@ -324,11 +329,12 @@ bool nonMembers(Run& run, ReportData* out) {
     QSqlQuery q(run.dm.database());
     if (!run.exec(q,
                   "select FirstName, LastName, WholeName, sum(NumberVolunteers), " +
-                      hundredthsSum("HoursVolunteers") +
+                      hundredthsSum(run, "HoursVolunteers") +
                       " from Members join NonMembers on Members.MemberID = NonMembers.MemberID "
                       "where 1 = 1" +
                       dateRange(run, "EventDate") +
-                      " group by FirstName, LastName, WholeName order by LastName, FirstName",
+                      " group by FirstName, LastName, WholeName order by LastName nulls first, "
+                      "FirstName nulls first, WholeName nulls first",
                   run.rangeBinds()))
         return false;
     while (q.next())

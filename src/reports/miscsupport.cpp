@@ -2,6 +2,7 @@
 
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <cmath>
@@ -43,8 +44,12 @@ void Run::annualRow(const QString& f1, const QString& f2, const QString& f3, con
     annual->append({f1.left(50), f2.left(50), f3.left(50), f4.left(50)});
 }
 
-QString hundredthsSum(const QString& column) {
-    return QStringLiteral("sum(cast(round((%1) * 100) as integer))").arg(column);
+QString hundredthsOfValue(const Run& run, const QString& expression) {
+    return engineOf(run.dm.database()).hundredths(QStringLiteral("(%1)").arg(expression));
+}
+
+QString hundredthsSum(const Run& run, const QString& column) {
+    return QStringLiteral("sum(%1)").arg(hundredthsOfValue(run, column));
 }
 
 qint64 hundredthsOf(const QVariant& v) {

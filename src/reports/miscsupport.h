@@ -60,8 +60,11 @@ struct Run {
 };
 
 // SQL that sums a column of hours exactly, as whole hundredths (null when
-// every value is null): sum(cast(round((X) * 100) as integer)).
-QString hundredthsSum(const QString& column);
+// every value is null), each value rounded as Hours rounds it
+// (Engine::hundredths).
+QString hundredthsSum(const Run& run, const QString& column);
+// SQL for one value of hours as whole hundredths, rounded the same way.
+QString hundredthsOfValue(const Run& run, const QString& expression);
 // Hundredths read back as hours (null stays null).
 QVariant hoursFromHundredths(const QVariant& v);
 qint64 hundredthsOf(const QVariant& v);

@@ -49,6 +49,15 @@ QString columnList(const PeopleChoice& c) {
     return cols;
 }
 
+// An order by the columns of a list, each ascending with an empty value
+// first (as a chapter file sorts), so that the list comes out in one order
+// on every engine.
+QString orderOf(const QString& columns) {
+    return QStringLiteral("order by ") +
+           columns.split(QLatin1Char(',')).join(QStringLiteral(" nulls first,")) +
+           QStringLiteral(" nulls first");
+}
+
 // A stored yes/no flag; a missing value counts as no.
 QString flag(const QString& column, bool yes) {
     return QStringLiteral("coalesce(%1,0)=%2").arg(column, yes ? "1" : "0");
@@ -117,7 +126,8 @@ void contactsStatement(const PeopleChoice& c, const QString& abbrev, int minimum
         sql = "select distinct " + cols + " from Contacts " +
               (t.isEmpty() ? QString() : "where " + t + " ");
     }
-    out->sql = sql + QStringLiteral("order by LastName,FirstName");
+    // The other columns break ties.
+    out->sql = sql + orderOf(cols);
     out->binds = binds;
     out->title = titleOf({"Contacts of the " + abbrev, expertisePhrase, phrase});
 }
@@ -173,7 +183,7 @@ void membersStatement(const PeopleChoice& c, const QString& abbrev, int minimum,
                    cond + " and (" + interests + ") ";
     else
         out->sql = "select distinct " + cols + " from Members where " + cond + " ";
-    out->sql += QStringLiteral("order by LastName,FirstName");
+    out->sql += orderOf(cols);
     out->binds = binds;
     out->title = titleOf({"Members of the " + abbrev, interestPhrase, phrase});
 }
@@ -236,11 +246,12 @@ bool peopleStatement(const PeopleChoice& choice, const QString& abbrev, PeopleSt
     *out = {};
     switch (c.group) {
     case Applicants:
-        out->sql = "select " + columnList(c) + " from Applications";
+        out->sql = "select " + columnList(c) + " from Applications order by rowid";
         out->title = "Applicants to the " + abbrev;
         break;
     case Friends:
-        out->sql = "select " + columnList(c) + " from Friends order by LastName,FirstName";
+        out->sql =
+            "select " + columnList(c) + " from Friends " + orderOf(columnList(c)) + ",FriendID";
         out->title = "Friends of the " + abbrev;
         break;
     case NewsletterRecipients:
@@ -251,7 +262,9 @@ bool peopleStatement(const PeopleChoice& choice, const QString& abbrev, PeopleSt
                    flag("Newsletter", true) +
                    " union select WholeName,PrefixName,LastName,FirstName,Address,CityStateZip,"
                    "ZipCode,Email from Members where " +
-                   flag("MemberLeft", false) + " and " + flag("Active", true) + " order by ZipCode";
+                   flag("MemberLeft", false) + " and " + flag("Active", true) + " " +
+                   orderOf("ZipCode,LastName,FirstName,WholeName,PrefixName,Address,CityStateZip,"
+                           "Email");
         break;
     case Contacts:
         contactsStatement(c, abbrev, minimum, out);

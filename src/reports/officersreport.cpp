@@ -91,13 +91,16 @@ OfficersReport buildOfficersReport(TDataModuleQF& dm, std::optional<int> year) {
     if (!appendRow(ds, QStringLiteral("Officers")) ||
         !appendRows(dm, ds,
                     "select Office, Member, StartDate, EndDate from Officers" + where +
-                        " order by Office, StartDate",
+                        " order by Office nulls first, StartDate nulls first, Member nulls first, "
+                        "EndDate nulls first, rowid",
                     year, QStringLiteral("No officers found"), &r.error) ||
         !appendRow(ds, QVariant()) || !appendRow(ds, QStringLiteral("Committees")) ||
-        !appendRows(dm, ds,
-                    "select Committee, Member, StartDate, EndDate from Committees" + where +
-                        " order by Committee, StartDate",
-                    year, QStringLiteral("No committee members found"), &r.error)) {
+        !appendRows(
+            dm, ds,
+            "select Committee, Member, StartDate, EndDate from Committees" + where +
+                " order by Committee nulls first, StartDate nulls first, Member nulls first, "
+                "EndDate nulls first, rowid",
+            year, QStringLiteral("No committee members found"), &r.error)) {
         if (r.error.isEmpty())
             r.error = QStringLiteral("A row of the report cannot be written.");
         return r;

@@ -95,8 +95,8 @@ StateReport buildStateReport(TDataModuleQF& dm, const QString& startText, const 
     if (!count.exec(q,
                     "select distinct EventName, EventStart, EventCompleted from VolunteerEvents "
                     "where Event in (select Event from VolunteerEventsParticipation where "
-                    "EventDate >= ? and EventDate <= ?) order by EventName, EventStart, "
-                    "EventCompleted",
+                    "EventDate >= ? and EventDate <= ?) order by EventName nulls first, "
+                    "EventStart nulls first, EventCompleted nulls first",
                     {isoDate(parseShortDate(yearStart)), isoDate(parseShortDate(yearEnd))})) {
         s.error = count.error;
         return s;

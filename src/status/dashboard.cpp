@@ -4,6 +4,7 @@
 #include "status/memberfacts.h"
 #include "status/standing.h"
 #include "store/dates.h"
+#include "store/engine.h"
 #include "store/enginehandle.h"
 
 #include <QSqlError>
@@ -97,6 +98,21 @@ private:
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_stmt;
 };
 
+// The same rows through Qt's SQL layer, for a server's connection.
+class QueryRows {
+public:
+    QueryRows(const QSqlDatabase& db, const QString& sql, const QStringList& binds)
+        : m_q(run(db, sql, QVariantList(binds.begin(), binds.end()))) {}
+    bool next() { return more(m_q); }
+    bool isNull(int column) const { return m_q.isNull(column); }
+    int integer(int column) const { return m_q.value(column).toInt(); }
+    QString text(int column) const { return m_q.value(column).toString(); }
+    Hours hours(int column) const { return Hours::fromVariant(m_q.value(column)); }
+
+private:
+    QSqlQuery m_q;
+};
+
 void add(Figure& f, int memberId, Hours hours) {
     f.hours += hours;
     f.members.push_back(memberId);
@@ -172,7 +188,15 @@ struct Reader {
     // Rows of MemberID, month number, two hours, the event type and a flag
     // set for the rows of today's year (null for the others).
     void hours(const QString& sql, const QStringList& binds, Figure MonthFigures::*kind) {
-        EngineRows q(db, sql, binds);
+        if (engineOf(db).kind() == EngineKind::Sqlite) {
+            EngineRows q(db, sql, binds);
+            read(q, kind);
+        } else {
+            QueryRows q(db, sql, binds);
+            read(q, kind);
+        }
+    }
+    template <class Rows> void read(Rows& q, Figure MonthFigures::*kind) {
         while (q.next()) {
             if (q.isNull(0) || q.isNull(1))
                 continue;
@@ -234,10 +258,12 @@ std::optional<Dashboard> computeDashboard(TDataModuleQF& dm, QString* error) {
     Reader r{db, d, monthNumber(first), {}};
     try {
         r.members();
-        // The month number (year * 12 + month - 1) straight from the stored
-        // "yyyy-MM-dd"; the dates outside the bound limits are never read.
-        const QString month = QStringLiteral(
-            "CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS INTEGER) - 1");
+        // The month number (year * 12 + month - 1); the dates outside the
+        // bound limits are never read.
+        const Engine& engine = engineOf(db);
+        const auto month = [&](const char* column) {
+            return engine.monthNumber(QString::fromLatin1(column));
+        };
         const QString from = isoDate(first), yearStart = isoDate(QDate(d.today.year(), 1, 1)),
                       end = isoDate(QDate(d.today.year() + 1, 1, 1));
         r.hours(QStringLiteral("SELECT p.MemberID, %1, p.EventHours, p.TravelHours, "
@@ -246,18 +272,18 @@ std::optional<Dashboard> computeDashboard(TDataModuleQF& dm, QString* error) {
                                "FROM VolunteerEventsParticipation p "
                                "LEFT JOIN VolunteerEvents e ON e.Event = p.Event "
                                "WHERE p.EventDate >= ? AND p.EventDate < ?")
-                    .arg(month.arg(QStringLiteral("p.EventDate"))),
+                    .arg(month("p.EventDate")),
                 {yearStart, yearStart, from, end}, &MonthFigures::volunteer);
         r.hours(QStringLiteral("SELECT p.MemberID, %1, a.TrainingHours, NULL, NULL, NULL "
                                "FROM AdvancedTrainingParticipation p "
                                "JOIN AdvancedTraining a ON a.Training = p.Training "
                                "WHERE a.TrainingDate >= ? AND a.TrainingDate < ?")
-                    .arg(month.arg(QStringLiteral("a.TrainingDate"))),
+                    .arg(month("a.TrainingDate")),
                 {from, end}, &MonthFigures::training);
         r.hours(QStringLiteral("SELECT p.MemberID, %1, c.ClassHours, NULL, NULL, NULL "
                                "FROM ClassParticipation p JOIN Classes c ON c.Class = p.Class "
                                "WHERE c.ClassDate >= ? AND c.ClassDate < ?")
-                    .arg(month.arg(QStringLiteral("c.ClassDate"))),
+                    .arg(month("c.ClassDate")),
                 {from, end}, &MonthFigures::classes);
     } catch (const EngineError& e) {
         *error = e.message;

@@ -103,6 +103,17 @@ public:
         Q_UNUSED(db);
         return false;
     }
+    // round(X, 2) reads the double's decimal; round(X * 100) alone rounds
+    // the product's binary value (1.005 * 100 is 100.49999999999999).
+    QString hundredths(const QString& e) const override {
+        return QStringLiteral("cast(round(round(%1, 2) * 100) as integer)").arg(e);
+    }
+    // Straight from the stored "yyyy-MM-dd".
+    QString monthNumber(const QString& e) const override {
+        return QStringLiteral("(CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS "
+                              "INTEGER) - 1)")
+            .arg(e);
+    }
 };
 
 // The chapter in a PostgreSQL database. Names are folded to lower case, so
@@ -209,6 +220,16 @@ public:
         QSqlQuery q(db);
         return q.exec(QStringLiteral("SELECT now() <> statement_timestamp()")) && q.next() &&
                q.value(0).toBool();
+    }
+    // A double's decimal is its numeric; round() of a numeric rounds an
+    // exact half away from zero where a double's rounds it to even.
+    QString hundredths(const QString& e) const override {
+        return QStringLiteral("cast(round(cast(%1 as numeric) * 100) as integer)").arg(e);
+    }
+    QString monthNumber(const QString& e) const override {
+        return QStringLiteral("(CAST(EXTRACT(YEAR FROM %1) AS INTEGER) * 12 + "
+                              "CAST(EXTRACT(MONTH FROM %1) AS INTEGER) - 1)")
+            .arg(e);
     }
 };
 

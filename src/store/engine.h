@@ -73,6 +73,12 @@ public:
     virtual bool isBusy(const QSqlError& e) const = 0;
     // Whether the connection is inside a transaction already.
     virtual bool inTransaction(const QSqlDatabase& db) const = 0;
+    // A number of hours as a whole count of hundredths: the decimal the
+    // stored double stands for, rounded half away from zero (1.005 -> 101,
+    // 0.285 -> 29, -0.125 -> -13), as Hours::hundredths() rounds it.
+    virtual QString hundredths(const QString& expression) const = 0;
+    // The month of a stored date as one whole number, year * 12 + month - 1.
+    virtual QString monthNumber(const QString& expression) const = 0;
 };
 
 // The reason a statement failed in the engine's own words: a server's
