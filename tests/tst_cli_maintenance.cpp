@@ -622,6 +622,19 @@ void TestCliMaintenance::settingsShowAndSet() {
     QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
     QVERIFY(r.err.contains("15 months is the maximum time allowed!"));
     QCOMPARE(r.out, QString("Options/InitialMonths=15\n"));
+
+    // A shared database's address is a database location too; one holding
+    // a password is not written into the settings.
+    const QString address = "postgresql://ann@db.example.org:5433/north";
+    r = run({"--settings", ini, "settings", "Program/Database", address});
+    QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+    QCOMPARE(r.out, "Program/Database=" + address + "\n");
+    const QByteArray kept = digest(ini);
+    r = run({"--settings", ini, "settings", "Program/Database",
+             "postgresql://ann:secret@db.example.org/north"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("~/.pgpass"), qPrintable(r.err));
+    QCOMPARE(digest(ini), kept);
 }
 
 QTEST_MAIN(TestCliMaintenance)

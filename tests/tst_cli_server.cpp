@@ -88,6 +88,24 @@ private slots:
         QVERIFY2(r.err.contains("qf_no_such_database"), qPrintable(r.err));
     }
 
+    // demo on an address builds the sample there as in a file: the same
+    // rows; an address holding a chapter's records is left as it is.
+    void demoOnServer() {
+        ServerDatabase server(false);
+        const QStringList sampleOptions{"demo", "--members", "40", "--years", "3", "--seed", "7"};
+        auto r = runProgram(QStringList{"--db", server.location, "--today", "2026-12-12"} +
+                            sampleOptions);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains("a sample chapter of 40 members"), qPrintable(r.out));
+        QCOMPARE(exportAll(server.location), exportAll(sample));
+        r = runProgram(QStringList{"--db", server.location, "--today", "2026-12-12"} +
+                       sampleOptions);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("already holds chapter records"), qPrintable(r.err));
+        r = runProgram({"--db", server.location, "query", "SELECT count(*) FROM Members"});
+        QCOMPARE(r.out.split('\n').value(1), QString("40"));
+    }
+
     void addressesRefused_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("message");

@@ -61,6 +61,7 @@ class TestGuiDashboard : public QObject {
     QTemporaryDir m_tmp;
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void initTestCase() {
         QVERIFY(m_tmp.isValid());
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));

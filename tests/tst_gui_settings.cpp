@@ -250,8 +250,6 @@ void TestGuiSettings::transferOutAndInThroughTheButtons() {
 
 void TestGuiSettings::synchronizeAsksWithCounts() {
     Chapter c;
-    if (c.onServer())
-        QSKIP("synchronization is between two chapter files; a chapter on a server is refused");
     QString error;
     QVERIFY2(demo::buildDemoChapter(*c.dm, {8, 2, 13}, &error), qPrintable(error));
     const QString other = c.dir.filePath("copy.db");
@@ -345,8 +343,6 @@ void TestGuiSettings::cancelLeavesTheFileAsItWas() {
     QFETCH(QString, progress);
     QFETCH(QString, said);
     Chapter c;
-    if (c.onServer() && button == "ButtonImport")
-        QSKIP("synchronization is between two chapter files; a chapter on a server is refused");
     QString error;
     QVERIFY2(demo::buildDemoChapter(*c.dm, {30, 2, 13}, &error), qPrintable(error));
     const QString other = c.dir.filePath("copy.db");

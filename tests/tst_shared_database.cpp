@@ -188,6 +188,41 @@ private slots:
         QVERIFY(p.secondMessages.errors.isEmpty());
     }
 
+    // Two programs adding the same row at once: the second waits for the
+    // first's write and then finds the row there, as in a file, instead of
+    // both finding it free and the chapter holding it twice.
+    void sameNewRowNotAddedTwice() {
+        qputenv("QUILLFERN_BUSY_TIMEOUT_MS", "200");
+        TwoPrograms p;
+        qunsetenv("QUILLFERN_BUSY_TIMEOUT_MS");
+        auto add = [](TDataModuleQF& dm) {
+            Table& t = dm.TableVolunteerEventsParticipation;
+            if (!t.isOpen() && !t.open())
+                return false;
+            if (!t.append())
+                return false;
+            t.setValue("MemberID", 1);
+            t.setValue("Event", "Trail work 3/1/2026");
+            t.setValue("EventDate", QDate(2026, 3, 1));
+            t.setValue("EventHours", 2);
+            if (t.post())
+                return true;
+            t.cancel();
+            return false;
+        };
+        QVERIFY(p.first.dm->beginTransaction());
+        QVERIFY(add(*p.first.dm));
+        QVERIFY(!add(p.second));
+        QCOMPARE(p.secondMessages.errors, QStringList{BusyMessage});
+        QVERIFY(p.first.dm->commit());
+        p.secondMessages.clear();
+        QVERIFY(!add(p.second));
+        QVERIFY(!p.secondMessages.errors.isEmpty());
+        QCOMPARE(
+            rowsOf(p.first.dm->database(), "SELECT count(*) FROM VolunteerEventsParticipation"),
+            QStringList{"1"});
+    }
+
     // Ordinary writes of two programs share the chapter: neither waits for
     // the other's unit of rows.
     void rowUnitsShare() {

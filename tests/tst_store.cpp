@@ -400,6 +400,17 @@ void TestStore::typesRoundTrip() {
     QCOMPARE(m2.value("DateJoined").toDate(), QDate(2007, 3, 9));
     QCOMPARE(m2.value("Graduated").typeId(), QMetaType::Bool);
     QVERIFY(m2.value("Graduated").toBool());
+    // A year of fewer than four digits is the year typed on either engine
+    // (a server reads "12-03-04" as 2012).
+    QVERIFY(m2.edit());
+    m2.setValue("DateJoined", QDate(12, 3, 4));
+    m2.setValue("DateOfBirth", QDate(999, 7, 4));
+    QVERIFY(m2.post());
+    c.reopen();
+    Table& m3 = c.dm->TableMembers;
+    QVERIFY(m3.open());
+    QCOMPARE(m3.value("DateJoined").toDate(), QDate(12, 3, 4));
+    QCOMPARE(m3.value("DateOfBirth").toDate(), QDate(999, 7, 4));
 }
 
 void TestStore::defaultOrders() {

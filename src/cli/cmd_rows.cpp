@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/progressline.h"
+#include "store/engine.h"
 #include "upkeep/csv.h"
 #include "upkeep/importfile.h"
 #include "upkeep/textencoding.h"
@@ -277,13 +278,13 @@ QList<QPair<qint64, QVariant>> findRows(Context& ctx, Table& t, const Selection&
         q.addBindValue(b);
     QList<QPair<qint64, QVariant>> found;
     if (!q.exec()) {
-        fail(q.lastError().text());
+        fail(engineText(q.lastError()));
         return found;
     }
     while (q.next())
         found.append({q.value(0).toLongLong(), q.value(1)});
     if (q.lastError().isValid()) {
-        fail(q.lastError().text());
+        fail(engineText(q.lastError()));
         found.clear();
     }
     return found;

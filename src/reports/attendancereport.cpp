@@ -4,6 +4,7 @@
 #include "reports/peoplerows.h"
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -121,7 +122,7 @@ bool attendanceActivities(TDataModuleQF& dm, int type, int sort, QStringList* ou
     QSqlQuery q(dm.database());
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     while (q.next()) {
@@ -131,7 +132,7 @@ bool attendanceActivities(TDataModuleQF& dm, int type, int sort, QStringList* ou
             out->append(q.value(0).toString());
     }
     if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     return true;
@@ -185,11 +186,11 @@ AttendanceReport buildAttendanceReport(TDataModuleQF& dm, const AttendanceChoice
                        isMeeting(c.type) ? QStringLiteral("date(%1)").arg(L(d.key)) : L(d.key)));
     q.addBindValue(key);
     if (!q.exec()) {
-        r.message = q.lastError().text();
+        r.message = engineText(q.lastError());
         return r;
     }
     if (!q.next()) {
-        r.message = q.lastError().isValid() ? q.lastError().text() : noSuch;
+        r.message = q.lastError().isValid() ? engineText(q.lastError()) : noSuch;
         return r;
     }
     const QString name = q.value(0).toString();

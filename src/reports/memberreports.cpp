@@ -117,13 +117,13 @@ QVariant dateOf(const QVariant& v) {
 bool run(QSqlQuery& q, const QString& sql, const QVariantList& binds, QString* error) {
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec()) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     return true;
@@ -139,7 +139,7 @@ bool listRows(TDataModuleQF& dm, const QString& sql, const QVariantList& binds,
         rows->append({q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toString()),
                       dateOf(q.value(1)), hoursOf(q.value(2)), hoursOf(q.value(3))});
     if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     return true;
@@ -404,7 +404,7 @@ BuiltReport summary(TDataModuleQF& dm, const Member& member, int memberId, const
             data.rows.append({q.value(0).toString().left(25),
                               shortDate(parseStoredDate(q.value(1).toString()))});
         if (q.lastError().isValid())
-            error = q.lastError().text();
+            error = engineText(q.lastError());
     };
     addRows("select MileStoneLevel, MilestoneDate from MemberMilestones where MemberID = ? order "
             "by MilestoneDate desc nulls last, rowid desc",

@@ -12,13 +12,13 @@ namespace qf::reports::misc {
 bool Run::exec(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        error = q.lastError().text();
+        error = engineText(q.lastError());
         return false;
     }
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec()) {
-        error = q.lastError().text();
+        error = engineText(q.lastError());
         return false;
     }
     return true;
@@ -26,7 +26,7 @@ bool Run::exec(QSqlQuery& q, const QString& sql, const QVariantList& binds) {
 
 bool Run::finished(const QSqlQuery& q) {
     if (q.lastError().isValid()) {
-        error = q.lastError().text();
+        error = engineText(q.lastError());
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "reports/layoutbuilders.h"
 #include "store/datamodule.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -50,13 +51,13 @@ bool appendRows(TDataModuleQF& dm, MemDataSet& ds, const QString& sql, std::opti
     QSqlQuery q(dm.database());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     if (year)
         q.addBindValue(*year);
     if (!q.exec()) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     int n = 0;
@@ -66,7 +67,7 @@ bool appendRows(TDataModuleQF& dm, MemDataSet& ds, const QString& sql, std::opti
         ++n;
     }
     if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     return n > 0 || appendRow(ds, none);

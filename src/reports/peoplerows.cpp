@@ -1,6 +1,7 @@
 #include "reports/peoplerows.h"
 
 #include "store/datamodule.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,13 +14,13 @@ bool readPeopleRows(TDataModuleQF& dm, const QString& sql, const QVariantList& b
     QSqlQuery q(dm.database());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     for (const QVariant& b : binds)
         q.addBindValue(b);
     if (!q.exec()) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     *data = {};
@@ -37,7 +38,7 @@ bool readPeopleRows(TDataModuleQF& dm, const QString& sql, const QVariantList& b
     }
     // The end of the rows may be a failed read.
     if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+        *error = engineText(q.lastError());
         return false;
     }
     return true;

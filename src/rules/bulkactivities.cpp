@@ -2,6 +2,7 @@
 
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -108,7 +109,7 @@ QStringList bulkActivities(TDataModuleQF& dm, BulkType type, const QDate& start,
         q.addBindValue(b);
     QStringList names;
     if (!q.exec()) {
-        dm.messages()->error(q.lastError().text());
+        dm.messages()->error(engineText(q.lastError()));
         return names;
     }
     const bool meeting = isMeetingType(type);

@@ -3,6 +3,7 @@
 
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -264,7 +265,7 @@ QList<EligibleMember> bulkEligibleMembers(TDataModuleQF& dm, BulkType type,
                            s.activityTable, s.keyColumn));
         a.addBindValue(s.meeting ? QVariant(isoDate(key.toDate())) : key);
         if (!a.exec()) {
-            dm.messages()->error(a.lastError().text());
+            dm.messages()->error(engineText(a.lastError()));
             return {};
         }
         if (!a.next() || a.value(0).isNull())
@@ -289,7 +290,7 @@ QList<EligibleMember> bulkEligibleMembers(TDataModuleQF& dm, BulkType type,
         q.addBindValue(b);
     QList<EligibleMember> result;
     if (!q.exec()) {
-        dm.messages()->error(q.lastError().text());
+        dm.messages()->error(engineText(q.lastError()));
         return result;
     }
     while (q.next())

@@ -2,6 +2,7 @@
 
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -26,7 +27,7 @@ bool updateMeetingAttendance(TDataModuleQF& dm, Table& meetings) {
         if (!q.exec(
                 QStringLiteral("select Meeting, count(MemberID) as Attend from %1 group by Meeting")
                     .arg(participation))) {
-            dm.messages()->error(q.lastError().text());
+            dm.messages()->error(engineText(q.lastError()));
             return false;
         }
         while (q.next())

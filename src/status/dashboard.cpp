@@ -25,7 +25,7 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& bi
     for (const QVariant& b : binds)
         q.addBindValue(b);
     if (!ok || !q.exec())
-        throw EngineError{q.lastError().databaseText().isEmpty() ? q.lastError().text()
+        throw EngineError{q.lastError().databaseText().isEmpty() ? engineText(q.lastError())
                                                                  : q.lastError().databaseText()};
     return q;
 }
@@ -35,7 +35,7 @@ bool more(QSqlQuery& q) {
     if (q.next())
         return true;
     if (q.lastError().isValid())
-        throw EngineError{q.lastError().databaseText().isEmpty() ? q.lastError().text()
+        throw EngineError{q.lastError().databaseText().isEmpty() ? engineText(q.lastError())
                                                                  : q.lastError().databaseText()};
     return false;
 }

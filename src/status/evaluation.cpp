@@ -85,14 +85,14 @@ public:
                 marks << one;
             q = QSqlQuery(m_db);
             if (!q.prepare(m_head + marks.join(", ")))
-                throw Failure{q.lastError().text()};
+                throw Failure{engineText(q.lastError())};
             if (rows == Batch)
                 m_fullReady = true;
         }
         for (const QVariant& v : m_values)
             q.addBindValue(v);
         if (!q.exec())
-            throw Failure{q.lastError().text()};
+            throw Failure{engineText(q.lastError())};
         m_values.clear();
     }
     int count() const { return m_count; }
@@ -115,7 +115,7 @@ void exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds 
     for (const QVariant& b : binds)
         q.addBindValue(b);
     if (!q.exec())
-        throw Failure{q.lastError().text()};
+        throw Failure{engineText(q.lastError())};
 }
 
 QString memberName(const MemberRecord& m) {

@@ -47,6 +47,8 @@ public:
     // BEGIN IMMEDIATE takes the file's one write lock.
     QString lockForJob() const override { return {}; }
     QString lockForWrite() const override { return {}; }
+    QString lockRowWrites() const override { return {}; }
+    QVariant boundValue(const FieldDef&, const QVariant& value) const override { return value; }
     bool checksChangedRows() const override { return false; }
     QString lockRow(const QString&) const override { return {}; }
     // The read lock taken at the first read is held to the end.
@@ -165,6 +167,18 @@ public:
     }
     QString lockForWrite() const override {
         return QStringLiteral("SELECT pg_advisory_xact_lock_shared(1363563086)");
+    }
+    QString lockRowWrites() const override {
+        return QStringLiteral("SELECT pg_advisory_xact_lock(1363563087)");
+    }
+    QVariant boundValue(const FieldDef& f, const QVariant& value) const override {
+        if (f.type != FieldType::Date || value.isNull())
+            return value;
+        const QString text = value.toString();
+        const int dash = text.indexOf(QLatin1Char('-'));
+        if (dash < 1 || dash >= 4)
+            return value;
+        return QString(4 - dash, QLatin1Char('0')) + text;
     }
     bool checksChangedRows() const override { return true; }
     QString lockRow(const QString& alias) const override {

@@ -37,6 +37,15 @@ public:
     // transaction's own lock does it (a file's write lock).
     virtual QString lockForJob() const = 0;
     virtual QString lockForWrite() const = 0;
+    // Run when a table object starts writing a row (outside a whole-database
+    // job): one program writes rows at a time, as in a file, so two
+    // programs adding the same key or the next member number at once do
+    // not both find it free. Empty when the transaction's lock does it.
+    virtual QString lockRowWrites() const = 0;
+    // A value in the form a row's write binds it (toSqlValue), as this
+    // engine takes it: a server reads a date's text with a year of fewer
+    // than four digits as a year of this century, so its year is padded.
+    virtual QVariant boundValue(const FieldDef& f, const QVariant& value) const = 0;
     // Whether a table object checks, when it writes a row, that no one
     // changed the row since it was read (and then asks to reload it).
     virtual bool checksChangedRows() const = 0;

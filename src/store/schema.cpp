@@ -516,14 +516,14 @@ QString createSchemaIn(QSqlDatabase& db) {
 
 QString createSchema(QSqlDatabase& db) {
     if (!db.transaction())
-        return db.lastError().text();
+        return engineText(db.lastError());
     const QString why = createSchemaIn(db);
     if (!why.isEmpty()) {
         db.rollback();
         return why;
     }
     if (!db.commit())
-        return db.lastError().text();
+        return engineText(db.lastError());
     return {};
 }
 

@@ -254,9 +254,10 @@ bool Table::writeRow(Row& row, bool inserting) {
     if (!inserting && stamped && !unchangedSinceRead(db, row))
         return false;
     QSqlQuery& q = *cached;
+    const Engine& engine = engineOf(db);
     for (int i = 0; i < m_def->fields.size(); ++i) {
         row.values[i] = toFieldValue(m_fields[i], row.values[i]);
-        q.bindValue(i, toSqlValue(m_fields[i], row.values[i]));
+        q.bindValue(i, engine.boundValue(m_fields[i], toSqlValue(m_fields[i], row.values[i])));
     }
     if (!inserting)
         q.bindValue(int(m_def->fields.size()), row.rowid);
@@ -338,10 +339,12 @@ bool Table::beginWrite() {
         if (q.exec(engine.beginWriting())) {
             // A whole-database job of another program holds the chapter:
             // this write waits for it, then says it is in use.
-            if (!engine.lockForWrite().isEmpty() && !q.exec(engine.lockForWrite())) {
-                report(engineMessage(q.lastError()));
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-                return false;
+            for (const QString& lock : {engine.lockForWrite(), engine.lockRowWrites()}) {
+                if (!lock.isEmpty() && !q.exec(lock)) {
+                    report(engineMessage(q.lastError()));
+                    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                    return false;
+                }
             }
             m_writeFrames.append(Frame::Transaction);
             return true;
@@ -355,6 +358,12 @@ bool Table::beginWrite() {
     }
     if (!q.exec(QStringLiteral("SAVEPOINT qfwrite"))) {
         report(engineMessage(q.lastError()));
+        return false;
+    }
+    if (!engine.lockRowWrites().isEmpty() && !q.exec(engine.lockRowWrites())) {
+        report(engineMessage(q.lastError()));
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK TO qfwrite"));
+        QSqlQuery(db).exec(QStringLiteral("RELEASE qfwrite"));
         return false;
     }
     m_writeFrames.append(Frame::Savepoint);

@@ -37,12 +37,12 @@ struct Connections {
 // A stored value as it is bound into the other engine. Texts go over as
 // they are (never cut to the column's width: a target that cannot hold one
 // refuses the copy instead).
-QVariant copiedValue(const FieldDef& f, const QVariant& stored) {
+QVariant copiedValue(const Engine& target, const FieldDef& f, const QVariant& stored) {
     if (stored.isNull())
         return QVariant(QMetaType::fromType<QString>());
     if (f.type == FieldType::Text || f.type == FieldType::Memo)
         return stored.toString();
-    return toSqlValue(f, fromSqlValue(f, stored));
+    return target.boundValue(f, toSqlValue(f, fromSqlValue(f, stored)));
 }
 
 QString failureText(const QSqlError& e) {
@@ -177,7 +177,7 @@ bool copyTable(const TableDef& t, const QSqlDatabase& from, QSqlDatabase& to, qi
         QVariantList row;
         row.reserve(writeCols.size());
         for (int i = 0; i < t.fields.size(); ++i)
-            row << copiedValue(t.fields[i], read.value(i + 1));
+            row << copiedValue(target, t.fields[i], read.value(i + 1));
         row << read.value(0).toLongLong();
         pending << row;
         if (pending.size() == perBatch && !flush(full))
