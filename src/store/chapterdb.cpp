@@ -228,15 +228,19 @@ bool openChapterDatabase(const QString& connection, const QString& path, OpenMod
         QString why;
         if (!openServerConnection(connection, path, mode, &why))
             return fail(why);
-        QSqlDatabase db = QSqlDatabase::database(connection, false);
-        QString found;
-        why = checkStructure(db, path, &found);
-        if (version)
-            *version = found;
+        {
+            // The handle goes before fail() removes the connection.
+            QSqlDatabase db = QSqlDatabase::database(connection, false);
+            QString found;
+            why = checkStructure(db, path, &found);
+            if (version)
+                *version = found;
+            if (why.isEmpty() && mode == OpenMode::ReadWrite &&
+                found == QLatin1String(SchemaVersion))
+                ensureNameIndexes(db);
+        }
         if (!why.isEmpty())
             return fail(why);
-        if (mode == OpenMode::ReadWrite && found == QLatin1String(SchemaVersion))
-            ensureNameIndexes(db);
         return true;
     }
     const QFileInfo fi(path);
