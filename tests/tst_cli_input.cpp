@@ -375,7 +375,8 @@ private slots:
         }
         QVERIFY2(r.out.contains("Imported 2 row(s) into Members."), qPrintable(r.out + r.err));
         QCOMPARE(query(db, "SELECT MemberID || '|' || FirstName || '|' || LastName || '|' || "
-                           "IFNULL(DateJoined, '') || '|' || HomePhone || '|' || CurrentWaiver "
+                           "coalesce(CAST(DateJoined AS TEXT), '') || '|' || HomePhone || '|' || "
+                           "CurrentWaiver "
                            "AS r FROM Members WHERE MemberID > 1 ORDER BY MemberID"),
                  "r\n" + said);
     }

@@ -3,6 +3,7 @@
 
 #include "store/datamodule.h"
 #include "store/dates.h"
+#include "store/engine.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -264,14 +265,23 @@ QList<EligibleMember> bulkEligibleMembers(TDataModuleQF& dm, BulkType type,
                            s.activityTable, s.keyColumn));
         a.addBindValue(s.meeting ? QVariant(isoDate(key.toDate())) : key);
         if (!a.exec()) {
-            dm.messages()->error(a.lastError().text());
+            dm.messages()->error(engineText(a.lastError()));
             return {};
         }
-        if (!a.next() || a.value(0).isNull())
+        if (!a.next()) {
+            if (a.lastError().isValid())
+                dm.messages()->error(engineText(a.lastError()));
             return {};
-        // Joining on the day of the activity is in time.
-        sql += QStringLiteral(" and DateJoined is not null and DateJoined <> '' "
-                              "and DateJoined <= ?");
+        }
+        if (a.value(0).isNull())
+            return {};
+        // Joining on the day of the activity is in time. A file of an older
+        // program may hold the empty text for no date; a server's date
+        // column holds a date or nothing.
+        sql += dm.engine().kind() == EngineKind::Sqlite
+                   ? QStringLiteral(" and DateJoined is not null and DateJoined <> '' "
+                                    "and DateJoined <= ?")
+                   : QStringLiteral(" and DateJoined is not null and DateJoined <= ?");
         binds << a.value(0).toString();
         if (type == BulkType::Class && limitToCourse) {
             sql += QStringLiteral(" and Course = ?");
@@ -288,11 +298,15 @@ QList<EligibleMember> bulkEligibleMembers(TDataModuleQF& dm, BulkType type,
         q.addBindValue(b);
     QList<EligibleMember> result;
     if (!q.exec()) {
-        dm.messages()->error(q.lastError().text());
+        dm.messages()->error(engineText(q.lastError()));
         return result;
     }
     while (q.next())
         result.append({q.value(0).toInt(), q.value(1).toString()});
+    if (q.lastError().isValid()) {
+        dm.messages()->error(engineText(q.lastError()));
+        result.clear();
+    }
     return result;
 }
 
