@@ -62,10 +62,7 @@ class TestCliStatus : public QObject {
             samples.insert(engine, chapters.copyOf(sampleFile));
         return samples.value(engine);
     }
-    static void fileOnly() {
-        if (qf::test::engineUnderTest() == qf::EngineKind::Postgres)
-            QSKIP("demo makes a new chapter file");
-    }
+    static bool onServerRow() { return qf::test::engineUnderTest() == qf::EngineKind::Postgres; }
 
     QStringList tables(const QString& db) {
         const auto r =
@@ -140,7 +137,8 @@ private slots:
     }
 
     void sameSeedSameChapter() {
-        fileOnly();
+        if (onServerRow())
+            QSKIP("demo makes a new chapter file");
         const QString a = dir.filePath("a.db"), b = dir.filePath("b.db"), c = dir.filePath("c.db");
         const QStringList opts = {"demo", "--members", "25", "--years", "3", "--seed", "5"};
         QCOMPARE(runProgram(QStringList{"--db", a, "--today", Today} + opts).exitCode, 0);
@@ -157,7 +155,8 @@ private slots:
     }
 
     void demoRefusesExistingFile() {
-        fileOnly();
+        if (onServerRow())
+            QSKIP("demo makes a new chapter file");
         const QString sample = sampleFile;
         const QByteArray before = digest(sample);
         const auto r = runProgram({"--db", sample, "demo", "--members", "5"});
@@ -169,7 +168,8 @@ private slots:
     // A demo stopped half way leaves nothing under the target's name, so
     // the next one goes ahead.
     void stoppedDemoLeavesNoFile() {
-        fileOnly();
+        if (onServerRow())
+            QSKIP("demo makes a new chapter file");
         QTemporaryDir folder;
         const QString target = folder.filePath("sample.db");
         QProcess p;
