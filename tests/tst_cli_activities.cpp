@@ -3,12 +3,9 @@
 // the rules do (MemberID makes that member current), delete runs the
 // before-delete rules, edit carries a changed event key along.
 
-#include "testsupport.h"
+#include "clisupport.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 using qf::test::runProgram;
@@ -20,10 +17,6 @@ namespace {
 // joining date.
 void fixture(const QString& path) {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
         for (
             const char* s : {
                 "INSERT INTO Members (MemberID, FirstName, LastName, WholeName, DateJoined) VALUES "
@@ -44,10 +37,8 @@ void fixture(const QString& path) {
                 "INSERT INTO Interests VALUES (1, 'Birds')",
                 "INSERT INTO InterestLevels (MemberID, Interest) VALUES (1, 'Birds')",
             })
-            QVERIFY2(q.exec(s), qPrintable(q.lastError().text()));
-        db.close();
+            QCOMPARE(qf::test::sqlAt(path, s).join(' '), QString());
     }
-    QSqlDatabase::removeDatabase("fixture");
 }
 
 QString query(const QString& db, const QString& sql) {
@@ -60,18 +51,17 @@ class TestCliActivities : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    qf::test::CliChapters chapters{dir};
 
     QString fresh(const QString& name) {
-        const QString p = dir.filePath(name);
-        QFile::remove(p);
-        const auto r = runProgram({"init", p});
-        if (r.exitCode != 0)
-            qWarning() << r.err;
+        const QString p = chapters.fresh(name);
         fixture(p);
         return p;
     }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
+    void cleanup() { chapters.drop(); }
     void addParticipation_data();
     void addParticipation();
     void importAllOrNothing();
@@ -180,14 +170,14 @@ void TestCliActivities::deleteRunsRules() {
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("Individual member interests levels cannot be deleted!"),
              qPrintable(r.err));
-    QCOMPARE(query(db, "SELECT count(*) FROM InterestLevels"), QString("count(*)\n1\n"));
+    QCOMPARE(query(db, "SELECT count(*) AS n FROM InterestLevels"), QString("n\n1\n"));
     // Deleting an event takes its non-member and participation rows along.
     r = runProgram({"--db", db, "delete", "VolunteerEvents", "--where", "Event=O'Hare's 3/1/2020"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.contains("Deleted 1 row(s)"));
     QCOMPARE(query(db, "SELECT Event FROM NonMembers"), QString("Event\nOther 3/1/2020\n"));
-    QCOMPARE(query(db, "SELECT count(*) FROM VolunteerEventsParticipation"),
-             QString("count(*)\n0\n"));
+    QCOMPARE(query(db, "SELECT count(*) AS n FROM VolunteerEventsParticipation"),
+             QString("n\n0\n"));
 }
 
 void TestCliActivities::editCarriesEventKey() {

@@ -3,41 +3,25 @@
 // attendance screen: every member or none, no duplicates on a second run,
 // the screen's messages, and usage errors that touch nothing.
 
-#include "testsupport.h"
+#include "clisupport.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
-using qf::test::rowsOf;
 using qf::test::runProgram;
 
 namespace {
 
-const QString Connection = "fixture";
-
-// Runs statements on the file directly (fixtures, read-backs).
+// Runs statements on the chapter directly (fixtures, read-backs), past the
+// program.
 QStringList onFile(const QString& path, const QStringList& statements) {
     QStringList rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", Connection);
-        db.setDatabaseName(path);
-        if (!db.open())
-            qFatal("cannot open %s", qPrintable(path));
-        for (const QString& s : statements) {
-            if (s.startsWith("SELECT")) {
-                rows << rowsOf(db, s);
-                continue;
-            }
-            QSqlQuery q(db);
-            if (!q.exec(s))
-                qFatal("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
-        }
-        db.close();
+    for (const QString& s : statements) {
+        const QStringList got = qf::test::sqlAt(path, s);
+        if (!got.isEmpty() && got.first().startsWith("ERROR: "))
+            qFatal("%s: %s", qPrintable(s), qPrintable(got.first()));
+        rows << got;
     }
-    QSqlDatabase::removeDatabase(Connection);
     return rows;
 }
 
@@ -62,11 +46,6 @@ const QStringList Fixture = {
 
 const QString Classes =
     "SELECT MemberID, Class, coalesce(Recommend, '') FROM ClassParticipation ORDER BY rowid";
-const QString Everything =
-    "SELECT 'c', MemberID, Class, coalesce(Recommend, '') FROM ClassParticipation UNION ALL "
-    "SELECT 'v', MemberID, EventDate, EventHours FROM VolunteerEventsParticipation UNION ALL "
-    "SELECT 'm', MemberID, Meeting, '' FROM MonthlyMeetingParticipation UNION ALL "
-    "SELECT 'w', MemberID, CurrentWaiver, MemberPaid FROM Members";
 
 } // namespace
 
@@ -74,18 +53,17 @@ class TestCliAttendance : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    qf::test::CliChapters chapters{dir};
 
     QString fresh() {
-        const QString p = dir.filePath("chapter.db");
-        QFile::remove(p);
-        const auto r = runProgram({"init", p});
-        if (r.exitCode != 0)
-            qFatal("%s", qPrintable(r.err));
+        const QString p = chapters.fresh("chapter.db");
         onFile(p, Fixture);
         return p;
     }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
+    void cleanup() { chapters.drop(); }
     void records_data();
     void records();
     void refusedOrWrong_data();
@@ -142,13 +120,14 @@ void TestCliAttendance::records_data() {
         << QStringList{"--attribute", "waivers", "--value", "yes", "--members", "2,3"}
         << "Waivers: Yes for 2 members\n"
         << ""
-        << "SELECT MemberID, coalesce(CurrentWaiver, '') FROM Members ORDER BY MemberID"
+        << "SELECT MemberID, coalesce(CAST(CurrentWaiver AS TEXT), '') FROM Members ORDER BY "
+           "MemberID"
         << QStringList{"1|", "2|1", "3|1"};
     QTest::newRow("membership fees no for everyone")
         << QStringList{"--attribute", "membership-fees", "--value", "no", "--eligible"}
         << "Membership Fees: No for 3 members\n"
         << ""
-        << "SELECT MemberID, coalesce(MemberPaid, '') FROM Members ORDER BY MemberID"
+        << "SELECT MemberID, coalesce(CAST(MemberPaid AS TEXT), '') FROM Members ORDER BY MemberID"
         << QStringList{"1|0", "2|0", "3|0"};
 }
 
@@ -219,7 +198,7 @@ void TestCliAttendance::refusedOrWrong() {
     QFETCH(int, exitCode);
     QFETCH(QString, err);
     const QString db = fresh();
-    const QStringList before = onFile(db, {Everything});
+    const QByteArray before = qf::test::chapterState(db);
     const auto r = runProgram(QStringList{"--db", db, "attendance"} + args);
     QCOMPARE(r.exitCode, exitCode);
     if (!err.isEmpty())
@@ -227,7 +206,7 @@ void TestCliAttendance::refusedOrWrong() {
     else
         QVERIFY(!r.err.isEmpty());
     QCOMPARE(r.out, QString());
-    QCOMPARE(onFile(db, {Everything}), before);
+    QCOMPARE(qf::test::chapterState(db), before);
 }
 
 QTEST_GUILESS_MAIN(TestCliAttendance)

@@ -1,35 +1,35 @@
 // The command line's contract: init, query, add, import, export, and the
 // clear one-line errors for bad input that leave files untouched.
 
-#include "testsupport.h"
+#include "clisupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QtTest>
 
-using qf::test::digest;
+using qf::test::chapterState;
 using qf::test::runProgram;
+using qf::test::sqlAt;
 using qf::test::writeFile;
 
 class TestCliBasic : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QString db;
+    qf::test::CliChapters chapters{dir};
+    QHash<int, QString> shared; // a chapter per engine, made on first use
 
-    QString fresh(const QString& name) {
-        const QString p = dir.filePath(name);
-        QFile::remove(p);
-        const auto r = runProgram({"init", p});
-        if (r.exitCode != 0)
-            qWarning() << r.err;
-        return p;
+    QString fresh(const QString& name) { return chapters.fresh(name); }
+    // The chapter the read-only cases share.
+    QString db() {
+        const int engine = int(qf::test::engineUnderTest());
+        if (!shared.contains(engine))
+            shared.insert(engine, fresh("chapter.db"));
+        return shared.value(engine);
     }
 
 private slots:
-    void initTestCase() { db = fresh("chapter.db"); }
+    void initTestCase_data() { qf::test::engineRows(); }
 
     void helpListsCommands() {
         const auto r = runProgram({"--help"});
@@ -83,23 +83,25 @@ private slots:
         env.remove("QT_QPA_PLATFORM");
         env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
         p.setProcessEnvironment(env);
-        p.start(bin, QStringList{"--db", db} + args);
+        p.start(bin, QStringList{"--db", db()} + args);
         QVERIFY(p.waitForFinished(120000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(err, QString());
     }
 
-    void initRefusesExistingFile() {
-        const QByteArray before = digest(db);
-        const auto r = runProgram({"init", db});
+    void initRefusesExistingChapter() {
+        const QByteArray before = chapterState(db());
+        const auto r = runProgram({"init", db()});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.err.contains("already exists"));
-        QCOMPARE(digest(db), before);
+        QVERIFY2(
+            r.err.contains(qf::test::onServer(db()) ? "already holds a chapter" : "already exists"),
+            qPrintable(r.err));
+        QCOMPARE(chapterState(db()), before);
     }
 
     void queryPrintsCsv() {
-        const auto r = runProgram({"--db", db, "query",
+        const auto r = runProgram({"--db", db(), "query",
                                    "SELECT StateCode, State FROM States WHERE StateCode IN "
                                    "('DC','AK') ORDER BY StateCode"});
         QCOMPARE(r.exitCode, 0);
@@ -115,13 +117,13 @@ private slots:
     }
     void queryRefusesWrites() {
         QFETCH(QString, sql);
-        const QByteArray before = digest(db);
-        const auto r = runProgram({"--db", db, "query", sql});
+        const QByteArray before = chapterState(db());
+        const auto r = runProgram({"--db", db(), "query", sql});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!r.err.isEmpty());
-        QCOMPARE(digest(db), before);
-        QCOMPARE(runProgram({"--db", db, "query", "SELECT count(*) FROM States"}).out,
-                 QString("count(*)\n57\n"));
+        QCOMPARE(chapterState(db()), before);
+        QCOMPARE(runProgram({"--db", db(), "query", "SELECT count(*) AS n FROM States"}).out,
+                 QString("n\n57\n"));
     }
 
     void addAndExport() {
@@ -131,9 +133,10 @@ private slots:
                              "MemberPaid=true", "Notes=a, \"b\""});
         QCOMPARE(r.exitCode, 0);
         r = runProgram({"--db", p, "query",
-                        "SELECT Prefix IS NULL, Prefix = '', Suffix IS NULL, DateJoined, "
+                        "SELECT CASE WHEN Prefix IS NULL THEN 'null' WHEN Prefix = '' THEN "
+                        "'empty' END, CASE WHEN Suffix IS NULL THEN 'null' END, DateJoined, "
                         "MemberPaid FROM Members"});
-        QCOMPARE(r.out.split('\n')[1], QString("0,1,1,2020-02-03,1"));
+        QCOMPARE(r.out.split('\n').value(1), QString("empty,null,2020-02-03,1"));
         r = runProgram({"--db", p, "export", "Members"});
         QCOMPARE(r.exitCode, 0);
         const QStringList lines = r.out.split('\n');
@@ -163,12 +166,12 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         const QString p = fresh("bad.db");
-        const QByteArray before = digest(p);
+        const QByteArray before = chapterState(p);
         const auto r = runProgram(QStringList{"--db", p, "add"} + args);
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(r.err.count('\n'), r.err.contains("Try") ? 2 : 1);
-        QCOMPARE(digest(p), before);
+        QCOMPARE(chapterState(p), before);
     }
 
     void importAllOrNothing() {
@@ -181,13 +184,11 @@ private slots:
         QVERIFY2(r.err.contains("line 3:"), qPrintable(r.err));
         QVERIFY2(r.err.contains("line 4: DateJoined"), qPrintable(r.err));
         QVERIFY(r.err.contains("nothing was imported"));
-        QCOMPARE(runProgram({"--db", p, "query", "SELECT count(*) FROM Members"}).out,
-                 QString("count(*)\n0\n"));
+        QCOMPARE(sqlAt(p, "SELECT count(*) FROM Members"), QStringList{"0"});
         r = runProgram({"--db", p, "import", "Members", csv, "--keep-going"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.contains("Imported 1 row(s)"));
-        QCOMPARE(runProgram({"--db", p, "query", "SELECT count(*) FROM Members"}).out,
-                 QString("count(*)\n1\n"));
+        QCOMPARE(sqlAt(p, "SELECT count(*) FROM Members"), QStringList{"1"});
     }
 
     void importRejectsBadFiles_data() {
@@ -206,11 +207,11 @@ private slots:
         const QString p = fresh("badimport.db");
         const QString csv = dir.filePath("bad.csv");
         writeFile(csv, content);
-        const QByteArray before = digest(p);
+        const QByteArray before = chapterState(p);
         const auto r = runProgram({"--db", p, "import", "Members", csv});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(digest(p), before);
+        QCOMPARE(chapterState(p), before);
     }
 
     void badDatabases_data() {
@@ -230,39 +231,44 @@ private slots:
     void badDatabases() {
         QFETCH(QString, kind);
         QFETCH(QString, message);
-        const QString p = dir.filePath("bad-" + kind + ".db");
-        QFile::remove(p);
-        if (kind == "text") {
-            writeFile(p, "hello, I am not a database\n");
-        } else if (kind == "other" || kind == "newer") {
-            if (kind == "newer") {
+        const bool server = qf::test::engineUnderTest() == qf::EngineKind::Postgres;
+        if (server && (kind == "text" || kind == "readonly"))
+            QSKIP("a file's own case: its bytes or its permissions");
+        QString p;
+        std::unique_ptr<qf::test::ServerDatabase> made;
+        if (server && kind == "missing") {
+            p = qf::test::serverLocation("qf_no_such_database");
+        } else if (server) {
+            made = std::make_unique<qf::test::ServerDatabase>(kind == "newer");
+            p = made->location;
+        } else {
+            p = dir.filePath("bad-" + kind + ".db");
+            QFile::remove(p);
+            if (kind == "text" || kind == "other")
+                writeFile(p, kind == "text" ? "hello, I am not a database\n" : "");
+            if (kind == "newer" || kind == "readonly")
                 QCOMPARE(runProgram({"init", p}).exitCode, 0);
-            }
-            {
-                QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "mk");
-                d.setDatabaseName(p);
-                QVERIFY(d.open());
-                QSqlQuery q(d);
-                QVERIFY(kind == "other" ? q.exec("CREATE TABLE Things (a)")
-                                        : q.exec("UPDATE LocalInformation SET Version = '3.1'"));
-                d.close();
-            }
-            QSqlDatabase::removeDatabase("mk");
-        } else if (kind == "readonly") {
-            QCOMPARE(runProgram({"init", p}).exitCode, 0);
+        }
+        const QString change = kind == "other"   ? "CREATE TABLE Things (a integer)"
+                               : kind == "newer" ? "UPDATE LocalInformation SET Version = '3.1'"
+                                                 : QString();
+        if (!change.isEmpty())
+            QCOMPARE(sqlAt(p, change).join(' '), QString());
+        if (kind == "readonly") {
             QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadUser);
             if (QFile(p).open(QIODevice::ReadWrite))
                 QSKIP("running with permission to write anything");
         }
-        const QByteArray before = QFile::exists(p) ? digest(p) : QByteArray();
+        const bool there = server ? kind != "missing" : QFile::exists(p);
+        const QByteArray before = there ? chapterState(p) : QByteArray();
         const auto r = runProgram({"--db", p, "add", "Members", "MemberID=1"});
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(r.err.trimmed().count('\n'), 0);
-        if (kind == "missing")
+        if (!there && !server)
             QVERIFY(!QFile::exists(p));
-        else
-            QCOMPARE(digest(p), before);
+        else if (there)
+            QCOMPARE(chapterState(p), before);
     }
 
     void defaultLocationCreatedOnFirstUse() {
@@ -274,10 +280,10 @@ private slots:
 
     void settingsNameTheDatabase() {
         const QString s = dir.filePath("named.ini");
-        writeFile(s, QString("[Program]\r\nDatabase=%1\r\n").arg(db).toUtf8());
-        const auto r = runProgram({"--settings", s, "query", "SELECT count(*) FROM States"});
+        writeFile(s, QString("[Program]\r\nDatabase=%1\r\n").arg(db()).toUtf8());
+        const auto r = runProgram({"--settings", s, "query", "SELECT count(*) AS n FROM States"});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QString("count(*)\n57\n"));
+        QCOMPARE(r.out, QString("n\n57\n"));
     }
 
     void unreadableSettingsFile() {
@@ -286,7 +292,7 @@ private slots:
         QFile::setPermissions(s, QFileDevice::Permissions());
         if (QFile(s).open(QIODevice::ReadOnly))
             QSKIP("running with permission to read anything");
-        const auto r = runProgram({"--settings", s, "--db", db, "query", "SELECT 1"});
+        const auto r = runProgram({"--settings", s, "--db", db(), "query", "SELECT 1"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(s), qPrintable(r.err));
     }

@@ -60,6 +60,7 @@ QByteArray unzipped(const QString& path, const QString& member) {
 class TestCliDashboard : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void listed() {
         const auto r = runProgram({"report", "--list"});
         QCOMPARE(r.exitCode, 0);

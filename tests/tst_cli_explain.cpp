@@ -3,14 +3,14 @@
 // object for scripts; wrong arguments. quillfern forecast on the same
 // chapter, in every format.
 
-#include "testsupport.h"
+#include "clisupport.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QtTest>
 
 using qf::test::runProgram;
@@ -25,16 +25,30 @@ class TestCliExplain : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QString sample;
+    qf::test::CliChapters chapters{dir};
+    QString sampleFile;
+    QHash<int, QString> samples; // the evaluated sample on each engine
+
+    // The sample on the engine of the current row, evaluated there.
+    QString sample() {
+        const int engine = int(qf::test::engineUnderTest());
+        if (!samples.contains(engine)) {
+            const QString at = chapters.copyOf(sampleFile);
+            const auto evaluated = runProgram({"--db", at, "--today", Today, "evaluate"});
+            if (evaluated.exitCode != 0)
+                qWarning("evaluate: %s", qPrintable(evaluated.err));
+            samples.insert(engine, at);
+        }
+        return samples.value(engine);
+    }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void initTestCase() {
-        sample = dir.filePath("sample.db");
-        const auto made = runProgram({"--db", sample, "--today", Today, "demo", "--members", "300",
-                                      "--years", "6", "--seed", "26"});
+        sampleFile = dir.filePath("sample.db");
+        const auto made = runProgram({"--db", sampleFile, "--today", Today, "demo", "--members",
+                                      "300", "--years", "6", "--seed", "26"});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
-        const auto evaluated = runProgram({"--db", sample, "--today", Today, "evaluate"});
-        QVERIFY2(evaluated.exitCode == 0, qPrintable(evaluated.err));
     }
 
     void agreesWithTheEvaluationForEveryMember() {
@@ -44,22 +58,17 @@ private slots:
             QString level;
         };
         QList<Stored> members;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sample");
-            db.setDatabaseName(sample);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("SELECT MemberID, Active, Certified, Graduated, MilestoneLevel "
-                           "FROM Members ORDER BY MemberID"));
-            while (q.next())
-                members.append({q.value(0).toInt(), q.value(1).toBool(), q.value(2).toBool(),
-                                q.value(3).toBool(), q.value(4).toString()});
+        for (const QString& row :
+             qf::test::sqlAt(sample(), "SELECT MemberID, Active, Certified, Graduated, "
+                                       "MilestoneLevel FROM Members ORDER BY MemberID")) {
+            const QStringList v = row.split('|');
+            QCOMPARE(v.size(), 5);
+            members.append({v[0].toInt(), v[1] == "1", v[2] == "1", v[3] == "1", v[4]});
         }
-        QSqlDatabase::removeDatabase("sample");
         QCOMPARE(members.size(), 300);
         int certified = 0, active = 0, levels = 0;
         for (const Stored& m : members) {
-            const auto r = runProgram({"--db", sample, "--today", Today, "explain", "--member",
+            const auto r = runProgram({"--db", sample(), "--today", Today, "explain", "--member",
                                        QString::number(m.id), "--json"});
             QVERIFY2(r.exitCode == 0, qPrintable(r.err));
             QJsonParseError error;
@@ -91,7 +100,7 @@ private slots:
     }
 
     void plainText() {
-        const auto r = runProgram({"--db", sample, "--today", Today, "explain", "--member", "1"});
+        const auto r = runProgram({"--db", sample(), "--today", Today, "explain", "--member", "1"});
         QCOMPARE(r.exitCode, 0);
         for (const char* heading : {"Active: ", "Graduated: ", "Certified: ", "Milestone level: ",
                                     "(member 1), as of 12/12/2026"})
@@ -108,7 +117,7 @@ private slots:
     void forecastInEveryFormat() {
         QFETCH(QString, format);
         const QString file = dir.filePath("forecast." + format);
-        const auto r = runProgram({"--db", sample, "--today", Today, "forecast", "--within-days",
+        const auto r = runProgram({"--db", sample(), "--today", Today, "forecast", "--within-days",
                                    "60", "--format", format, "--out", file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QRegularExpression counted("^Members at risk: (\\d+) of 300$",
@@ -156,7 +165,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const auto r = runProgram(QStringList{"--db", sample, "--today", Today} + args);
+        const auto r = runProgram(QStringList{"--db", sample(), "--today", Today} + args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());

@@ -2,7 +2,7 @@
 // files in UTF-8 or a spreadsheet's Windows-1252, and CSV files of any shape
 // read in one pass.
 
-#include "testsupport.h"
+#include "clisupport.h"
 #include "upkeep/csv.h"
 #include "upkeep/textencoding.h"
 
@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QtTest>
 
-using qf::test::digest;
+using qf::test::chapterState;
 using qf::test::runProgram;
 using qf::test::writeFile;
 
@@ -18,12 +18,11 @@ class TestCliInput : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    qf::test::CliChapters chapters{dir};
 
     // A chapter with Ann Lee (MemberID 1).
     QString fresh(const QString& name) {
-        const QString p = dir.filePath(name);
-        QFile::remove(p);
-        runProgram({"init", p});
+        const QString p = chapters.fresh(name);
         const auto r = runProgram({"--db", p, "add", "Members", "MemberID=1", "FirstName=Ann",
                                    "LastName=Lee", "DateJoined=2020-01-01"});
         if (r.exitCode != 0)
@@ -35,6 +34,9 @@ class TestCliInput : public QObject {
     }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
+    void cleanup() { chapters.drop(); }
+
     // FirstName holds 20 characters: 21 are refused, never cut.
     void textLongerThanColumn_data() {
         QTest::addColumn<QStringList>("args");
@@ -69,7 +71,7 @@ private slots:
         const QString in = dir.filePath("in.csv");
         writeFile(in, csv);
         args.replaceInStrings(QRegularExpression("^IN$"), in);
-        const QByteArray before = digest(db);
+        const QByteArray before = chapterState(db);
         const auto r = runProgram(QStringList{"--db", db} + args);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("FirstName: \"Maximilianaherminella\" has 21 characters; the "
@@ -77,7 +79,7 @@ private slots:
                  qPrintable(r.err));
         QVERIFY2(r.err.contains(row), qPrintable(r.err));
         if (!args.contains("--keep-going"))
-            QCOMPARE(digest(db), before);
+            QCOMPARE(chapterState(db), before);
         QCOMPARE(query(db, "SELECT MemberID, FirstName FROM Members ORDER BY MemberID"),
                  "MemberID,FirstName\n" + members);
     }
@@ -300,11 +302,11 @@ private slots:
         const QString db = fresh("header.db");
         const QString in = dir.filePath("header.csv");
         writeFile(in, "MemberID,Shoe\n2,\"open\n3,x\n");
-        const QByteArray before = digest(db);
+        const QByteArray before = chapterState(db);
         const auto r = runProgram({"--db", db, "import", "Members", in});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("wrong header: Members has no column \"Shoe\""), qPrintable(r.err));
-        QCOMPARE(digest(db), before);
+        QCOMPARE(chapterState(db), before);
     }
     // A spreadsheet's export as it comes: headers as people write them (or
     // named with --map), US dates, Yes/No, phone punctuation, a byte order
@@ -363,17 +365,18 @@ private slots:
         const QString db = fresh("sheet.db");
         const QString in = dir.filePath("sheet.csv");
         writeFile(in, csv);
-        const QByteArray before = digest(db);
+        const QByteArray before = chapterState(db);
         const auto r = runProgram(QStringList{"--db", db, "import", "Members", in} + options);
         QCOMPARE(r.exitCode, exitCode);
         if (exitCode != 0) {
             QVERIFY2(r.err.contains(said), qPrintable(r.err));
-            QCOMPARE(digest(db), before);
+            QCOMPARE(chapterState(db), before);
             return;
         }
         QVERIFY2(r.out.contains("Imported 2 row(s) into Members."), qPrintable(r.out + r.err));
         QCOMPARE(query(db, "SELECT MemberID || '|' || FirstName || '|' || LastName || '|' || "
-                           "IFNULL(DateJoined, '') || '|' || HomePhone || '|' || CurrentWaiver "
+                           "coalesce(CAST(DateJoined AS TEXT), '') || '|' || HomePhone || '|' || "
+                           "CurrentWaiver "
                            "AS r FROM Members WHERE MemberID > 1 ORDER BY MemberID"),
                  "r\n" + said);
     }

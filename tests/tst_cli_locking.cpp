@@ -1,7 +1,9 @@
-// Two programs on one chapter file: a write waits while the other holds its
-// lock for a moment, and says plainly when the file stays in use.
+// Two programs on one chapter: a write waits while the other holds its lock
+// for a moment, and says plainly when the chapter stays in use. On a server
+// the lock that keeps writes out is a whole-chapter job's.
 
-#include "testsupport.h"
+#include "clisupport.h"
+#include "store/chapterdb.h"
 
 #include <QFile>
 #include <QProcess>
@@ -35,13 +37,21 @@ class TestCliLocking : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    qf::test::CliChapters chapters{dir};
     QString db;
+    QString otherName; // the other program's connection
 
-    // Another program's connection to the file.
+    // Another program's connection to the chapter.
     QSqlDatabase other() {
-        QSqlDatabase d = QSqlDatabase::database("other", false);
+        QSqlDatabase d = QSqlDatabase::database(otherName, false);
         if (!d.isValid()) {
-            d = QSqlDatabase::addDatabase("QSQLITE", "other");
+            if (qf::test::onServer(db)) {
+                QString error;
+                if (!qf::openServerConnection(otherName, db, qf::OpenMode::ReadWrite, &error))
+                    qWarning("%s", qPrintable(error));
+                return QSqlDatabase::database(otherName, false);
+            }
+            d = QSqlDatabase::addDatabase("QSQLITE", otherName);
             d.setDatabaseName(db);
         }
         if (!d.isOpen())
@@ -53,26 +63,40 @@ class TestCliLocking : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        db = dir.filePath("chapter.db");
-        QCOMPARE(runProgram({"init", db}).exitCode, 0);
+    void initTestCase_data() { qf::test::engineRows(); }
+    // A chapter for each engine's tests.
+    void init() {
+        const QString engine =
+            qf::test::engineUnderTest() == qf::EngineKind::Postgres ? "server" : "file";
+        if (otherName != "other-" + engine) {
+            cleanupTestCase();
+            otherName = "other-" + engine;
+            db = chapters.fresh("chapter.db");
+        }
     }
-    void cleanupTestCase() {
-        QSqlDatabase::database("other", false).close();
-        QSqlDatabase::removeDatabase("other");
-    }
+    void cleanupTestCase() { qf::closeConnection(otherName); }
 
     // The other program holds the lock longer than the write waits.
     void fileInUse_data() {
         QTest::addColumn<QString>("hold");
+        QTest::addColumn<QString>("serverHold"); // empty: no such lock on a server
+        const QString job = "BEGIN;" + qf::postgresEngine().lockForJob();
         QTest::newRow("other program writing")
-            << "BEGIN IMMEDIATE;UPDATE LocalInformation SET Version = Version";
-        QTest::newRow("other program reading") << "BEGIN;SELECT count(*) FROM States";
+            << "BEGIN IMMEDIATE;UPDATE LocalInformation SET Version = Version"
+            << "";
+        QTest::newRow("other program reading") << "BEGIN;SELECT count(*) FROM States"
+                                               << "";
         QTest::newRow("other program holding the whole file")
-            << "BEGIN EXCLUSIVE;UPDATE LocalInformation SET Version = Version";
+            << "BEGIN EXCLUSIVE;UPDATE LocalInformation SET Version = Version" << job;
     }
     void fileInUse() {
         QFETCH(QString, hold);
+        QFETCH(QString, serverHold);
+        if (qf::test::onServer(db)) {
+            if (serverHold.isEmpty())
+                QSKIP("a server keeps only a whole-chapter job's writes apart from others'");
+            hold = serverHold;
+        }
         QSqlQuery q(other());
         for (const QString& s : hold.split(';'))
             QVERIFY2(q.exec(s), qPrintable(q.lastError().text()));
@@ -95,8 +119,9 @@ private slots:
     // A lock held for a moment is waited for.
     void briefLockIsWaitedFor() {
         QSqlQuery q(other());
-        QVERIFY(q.exec("BEGIN IMMEDIATE"));
-        QVERIFY(q.exec("UPDATE LocalInformation SET Version = Version"));
+        QVERIFY(q.exec(qf::test::onServer(db) ? "BEGIN" : "BEGIN IMMEDIATE"));
+        QVERIFY(q.exec(qf::test::onServer(db) ? qf::postgresEngine().lockForJob()
+                                              : "UPDATE LocalInformation SET Version = Version"));
         QProcess p;
         QTemporaryDir home;
         start(p, home, {"--db", db, "add", "Members", "FirstName=Bo", "LastName=Ray"}, {});

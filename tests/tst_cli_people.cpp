@@ -1,58 +1,39 @@
 // The person rules through the command line: add and import refuse and
 // accept exactly as the rules do, and edit carries a rename.
 
-#include "testsupport.h"
+#include "clisupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
-using qf::test::digest;
+using qf::test::chapterState;
 using qf::test::runProgram;
 using qf::test::writeFile;
 
 namespace {
-
-// Reads or writes the database file directly, past the program.
+// Reads or writes the chapter directly, past the program.
 QStringList sql(const QString& db, const QString& statement, const QVariantList& binds = {}) {
-    QStringList out;
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "direct");
-        d.setDatabaseName(db);
-        if (!d.open())
-            return {"ERROR: " + d.lastError().text()};
-        out = qf::test::rowsOf(d, statement, binds);
-        d.close();
-    }
-    QSqlDatabase::removeDatabase("direct");
-    return out;
+    return qf::test::sqlAt(db, statement, binds);
 }
-
 } // namespace
 
 class TestCliPeople : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    qf::test::CliChapters chapters{dir};
     QString settings;
 
-    QString fresh(const QString& name) {
-        const QString p = dir.filePath(name);
-        QFile::remove(p);
-        const auto r = runProgram({"init", p});
-        if (r.exitCode != 0)
-            qWarning() << r.err;
-        return p;
-    }
+    QString fresh(const QString& name) { return chapters.fresh(name); }
 
     qf::test::RunResult run(const QString& db, const QStringList& args) {
         return runProgram(QStringList{"--settings", settings, "--db", db} + args);
     }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
+    void cleanup() { chapters.drop(); }
     void initTestCase() {
         settings = dir.filePath("Quillfern.ini");
         writeFile(settings, "[Address]\r\nState=OR\r\n");
@@ -102,11 +83,11 @@ private slots:
                           "City=Riverton", "ZipCode=97301"})
                      .exitCode,
                  0);
-        const QByteArray before = digest(db);
+        const QByteArray before = chapterState(db);
         const auto r = run(db, QStringList{"add"} + args);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, message + "\n");
-        QCOMPARE(digest(db), before);
+        QCOMPARE(chapterState(db), before);
     }
 
     void importAllOrNothing() {
@@ -117,7 +98,7 @@ private slots:
                        "Bo,O'Neil,,\n"
                        "ANN,LEE,,\n"
                        ",Ray,,\n");
-        const QByteArray before = digest(db);
+        const QByteArray before = chapterState(db);
         auto r = run(db, {"import", "Members", csv});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(csv + " line 4: A member with this name already exists. Name = "
@@ -127,7 +108,7 @@ private slots:
         QVERIFY2(r.err.contains(csv + " line 5: First and Last Names must be filled in!\n"),
                  qPrintable(r.err));
         QVERIFY(r.err.contains("2 row(s) refused; nothing was imported."));
-        QCOMPARE(digest(db), before);
+        QCOMPARE(chapterState(db), before);
 
         writeFile(csv, "FirstName,LastName,City,ZipCode\n"
                        "Ann,Lee,Riverton,97301\n"
@@ -187,17 +168,17 @@ private slots:
         QCOMPARE(run(db, {"add", "Members", "FirstName=Ann", "LastName=Lee"}).exitCode, 0);
         QCOMPARE(run(db, {"add", "Members", "FirstName=Bo", "LastName=Ray"}).exitCode, 0);
         sql(db, "insert into Officers (Year, Office, Member) values (2026, 'Chair', 'Ann Lee')");
-        const QByteArray before = digest(db);
+        const QByteArray before = chapterState(db);
         auto r =
             run(db, {"edit", "Members", "--where", "MemberID=1", "FirstName=bo", "LastName=RAY"});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QString("A member with this name already exists. Name = Bo Ray, Address = "
                                 "Unknown, CityStateZip = Unknown\n"));
-        QCOMPARE(digest(db), before);
+        QCOMPARE(chapterState(db), before);
         r = run(db, {"edit", "Members", "--where", "MemberID=1", "LastName="});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QString("First and Last Names must be filled in!\n"));
-        QCOMPARE(digest(db), before);
+        QCOMPARE(chapterState(db), before);
     }
 };
 

@@ -68,6 +68,7 @@ QString pdfText(const QString& path) {
 class TestCliReport : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void listsTheReports();
     void refused_data();
     void refused();

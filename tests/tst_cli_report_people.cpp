@@ -85,6 +85,7 @@ void seedMany(Chapter& c, int n) {
 class TestCliReportPeople : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void listed_data();
     void listed();
     void refused_data();

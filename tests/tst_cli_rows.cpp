@@ -2,25 +2,24 @@
 // --all; delete says how many rows went; query passes the engine's own
 // message for a statement it cannot read.
 
-#include "testsupport.h"
+#include "clisupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QtTest>
 
-using qf::test::digest;
+using qf::test::chapterState;
 using qf::test::runProgram;
 
 class TestCliRows : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    qf::test::CliChapters chapters{dir};
 
     // Ann Lee (1), Bo Lee (2), Cy Ray (3) and the event "Cleanup 3/1/2020".
     QString fresh(const QString& name) {
-        const QString p = dir.filePath(name);
-        QFile::remove(p);
-        runProgram({"init", p});
+        const QString p = chapters.fresh(name);
         for (const QStringList& a :
              {QStringList{"Members", "MemberID=1", "FirstName=Ann", "LastName=Lee"},
               QStringList{"Members", "MemberID=2", "FirstName=Bo", "LastName=Lee"},
@@ -37,6 +36,9 @@ class TestCliRows : public QObject {
     }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
+    void cleanup() { chapters.drop(); }
+
     void writesNameTheRow_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("said");
@@ -97,14 +99,14 @@ private slots:
         QFETCH(QString, said);
         QFETCH(QString, rows);
         const QString db = fresh("several.db");
-        const QByteArray before = digest(db);
+        const QByteArray before = chapterState(db);
         const auto r = runProgram(QStringList{"--db", db, "edit", "Members"} + args);
         QCOMPARE(r.exitCode, exitCode);
         if (exitCode == 0) {
             QCOMPARE(r.out, said);
         } else {
             QVERIFY2(r.err.contains(said), qPrintable(r.err));
-            QCOMPARE(digest(db), before);
+            QCOMPARE(chapterState(db), before);
         }
         QCOMPARE(query(db, "SELECT MemberID, FirstName, Active FROM Members ORDER BY MemberID"),
                  "MemberID,FirstName,Active\n" + rows);
@@ -117,40 +119,50 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("2 rows of Members match; nothing was deleted."),
                  qPrintable(r.err));
-        QCOMPARE(query(db, "SELECT count(*) FROM Members"), QString("count(*)\n3\n"));
+        QCOMPARE(query(db, "SELECT count(*) AS n FROM Members"), QString("n\n3\n"));
         r = runProgram({"--db", db, "delete", "Members", "--where", "LastName=Lee", "--all"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QString("Deleted 2 row(s) from Members.\n"));
         QCOMPARE(query(db, "SELECT MemberID FROM Members"), QString("MemberID\n3\n"));
     }
 
+    // The engine's own words: a file's, or the server's.
     void queryMessages_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("serverMessage");
         QTest::newRow("misspelt SELECT") << "SELEC * FROM States"
-                                         << "near \"SELEC\": syntax error";
+                                         << "near \"SELEC\": syntax error"
+                                         << "syntax error at or near \"SELEC\"";
         QTest::newRow("misspelt FROM") << "SELECT * FRM States"
-                                       << "near \"FRM\": syntax error";
+                                       << "near \"FRM\": syntax error"
+                                       << "syntax error at or near \"FRM\"";
         QTest::newRow("no such column") << "SELECT Shoe FROM States"
-                                        << "no such column: Shoe";
+                                        << "no such column: Shoe"
+                                        << "column \"shoe\" does not exist";
         QTest::newRow("delete of a missing table") << "DELETE FROM Nope"
+                                                   << "query runs only SELECT statements"
                                                    << "query runs only SELECT statements";
         QTest::newRow("delete after a common table") << "WITH x AS (SELECT 1) DELETE FROM States"
+                                                     << "query runs only SELECT statements"
                                                      << "query runs only SELECT statements";
         QTest::newRow("semicolon in a quote is no second statement")
             << "SELECT ';' AS a; DELETE FROM States"
+            << "query runs one statement at a time"
             << "query runs one statement at a time";
     }
     void queryMessages() {
         QFETCH(QString, sql);
         QFETCH(QString, message);
+        QFETCH(QString, serverMessage);
         const QString db = fresh("query.db");
-        const QByteArray before = digest(db);
+        const QByteArray before = chapterState(db);
         const auto r = runProgram({"--db", db, "query", sql});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.startsWith("quillfern: " + message), qPrintable(r.err));
+        const QString said = qf::test::onServer(db) ? serverMessage : message;
+        QVERIFY2(r.err.startsWith("quillfern: " + said), qPrintable(r.err));
         QCOMPARE(r.err.count('\n'), 1);
-        QCOMPARE(digest(db), before);
+        QCOMPARE(chapterState(db), before);
     }
 
     // The formats the README gives are the ones --help gives.

@@ -2,7 +2,7 @@
 // that undoes the run, and a sample chapter that is the same for the same
 // seed and gives every standing and every milestone level.
 
-#include "testsupport.h"
+#include "clisupport.h"
 
 #include "store/chapterdb.h"
 
@@ -10,10 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 using qf::test::digest;
@@ -23,20 +22,11 @@ namespace {
 
 const QString Today = "2026-12-12";
 
-// Runs statements on a database file directly, for fixtures the entry rules
+// Runs statements on a chapter directly, for fixtures the entry rules
 // would not let in.
 void sql(const QString& path, const QStringList& statements) {
-    const QString name = "fixture";
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString& s : statements)
-            QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    for (const QString& s : statements)
+        QCOMPARE(qf::test::sqlAt(path, s).join(' '), QString());
 }
 
 int figure(const QString& out, const QString& label) {
@@ -60,16 +50,19 @@ class TestCliStatus : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QString sample; // a small sample chapter, evaluated by the tests that need it
+    qf::test::CliChapters chapters{dir};
+    QString sampleFile; // a small sample chapter, evaluated by the tests that need it
+    QHash<int, QString> samples;
 
-    QString fresh(const QString& name) {
-        const QString p = dir.filePath(name);
-        QFile::remove(p);
-        const auto r = runProgram({"init", p});
-        if (r.exitCode != 0)
-            qWarning() << r.err;
-        return p;
+    QString fresh(const QString& name) { return chapters.fresh(name); }
+    // The sample on the engine of the current row.
+    QString sample() {
+        const int engine = int(qf::test::engineUnderTest());
+        if (!samples.contains(engine))
+            samples.insert(engine, chapters.copyOf(sampleFile));
+        return samples.value(engine);
     }
+    static bool onServerRow() { return qf::test::engineUnderTest() == qf::EngineKind::Postgres; }
 
     QStringList tables(const QString& db) {
         const auto r =
@@ -93,9 +86,10 @@ class TestCliStatus : public QObject {
     }
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void initTestCase() {
-        sample = dir.filePath("sample.db");
-        const auto r = runProgram({"--db", sample, "--today", Today, "demo", "--members", "40",
+        sampleFile = dir.filePath("sample.db");
+        const auto r = runProgram({"--db", sampleFile, "--today", Today, "demo", "--members", "40",
                                    "--years", "4", "--seed", "11"});
         QCOMPARE(r.exitCode, 0);
         // Not one row was refused: the rules had nothing to say.
@@ -111,7 +105,7 @@ private slots:
     }
 
     void sampleGivesEveryStanding() {
-        const auto r = runProgram({"--db", sample, "--today", Today, "evaluate"});
+        const auto r = runProgram({"--db", sample(), "--today", Today, "evaluate"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QString()); // no progress when stderr is not a terminal
         const int members = figure(r.out, "Members evaluated");
@@ -126,8 +120,9 @@ private slots:
         QVERIFY(!r.out.contains("Skipped"));
         // The stored standing agrees with the summary.
         const auto q =
-            runProgram({"--db", sample, "query",
-                        "SELECT sum(Active = 0), sum(Graduated = 0), sum(Certified = 0), "
+            runProgram({"--db", sample(), "query",
+                        "SELECT sum(CASE WHEN Active = 0 THEN 1 END), sum(CASE WHEN Graduated = 0 "
+                        "THEN 1 END), sum(CASE WHEN Certified = 0 THEN 1 END), "
                         "count(DISTINCT MilestoneLevel) FROM Members"});
         const QStringList counts = q.out.split('\n').value(1).split(',');
         QCOMPARE(counts.size(), 4);
@@ -135,13 +130,15 @@ private slots:
         QCOMPARE(counts[3].toInt(), 6);
 
         // A second run finds nothing to change.
-        const auto again = runProgram({"--db", sample, "--today", Today, "evaluate"});
+        const auto again = runProgram({"--db", sample(), "--today", Today, "evaluate"});
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(figure(again.out, "Members written"), 0);
         QCOMPARE(figure(again.out, "Active"), figure(r.out, "Active"));
     }
 
     void sameSeedSameChapter() {
+        if (onServerRow())
+            QSKIP("demo makes a new chapter file");
         const QString a = dir.filePath("a.db"), b = dir.filePath("b.db"), c = dir.filePath("c.db");
         const QStringList opts = {"demo", "--members", "25", "--years", "3", "--seed", "5"};
         QCOMPARE(runProgram(QStringList{"--db", a, "--today", Today} + opts).exitCode, 0);
@@ -158,6 +155,9 @@ private slots:
     }
 
     void demoRefusesExistingFile() {
+        if (onServerRow())
+            QSKIP("demo makes a new chapter file");
+        const QString sample = sampleFile;
         const QByteArray before = digest(sample);
         const auto r = runProgram({"--db", sample, "demo", "--members", "5"});
         QCOMPARE(r.exitCode, 1);
@@ -168,6 +168,8 @@ private slots:
     // A demo stopped half way leaves nothing under the target's name, so
     // the next one goes ahead.
     void stoppedDemoLeavesNoFile() {
+        if (onServerRow())
+            QSKIP("demo makes a new chapter file");
         QTemporaryDir folder;
         const QString target = folder.filePath("sample.db");
         QProcess p;
@@ -217,8 +219,8 @@ private slots:
     // graduation date or certification went.
     void evaluateSafetyCopyAndRemovals() {
         QTemporaryDir folder;
-        const QString db = folder.filePath("chapter.db");
-        QCOMPARE(runProgram({"init", db}).exitCode, 0);
+        qf::test::CliChapters here(folder);
+        const QString db = here.fresh("chapter.db");
         sql(db, {"INSERT INTO Courses (CourseID, Course, CourseDate, ClassHours) VALUES (1, "
                  "'Basic', '2024-01-01', 40)",
                  memberInsert(1, "Ann", "Lee", "Basic"), memberInsert(2, "Bob", "Day", "Basic"),
@@ -233,11 +235,17 @@ private slots:
         const QRegularExpression copyLine("^Safety copy: (.+)$",
                                           QRegularExpression::MultilineOption);
         const QString copy = copyLine.match(r.out).captured(1);
-        QVERIFY2(QFile::exists(copy), qPrintable(r.out));
-        QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(db).absolutePath());
-        const auto kept = runProgram(
-            {"--db", copy, "query", "SELECT GraduationDate FROM Members WHERE MemberID = 1"});
-        QCOMPARE(kept.out.split('\n').value(1), QString("2024-03-01"));
+        if (qf::test::onServer(db)) {
+            // A server's chapter is copied into a file of the data folder,
+            // which went with the program's own home folder.
+            QVERIFY2(copy.contains("/safety copies/"), qPrintable(r.out));
+        } else {
+            QVERIFY2(QFile::exists(copy), qPrintable(r.out));
+            QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(db).absolutePath());
+            const auto kept = runProgram(
+                {"--db", copy, "query", "SELECT GraduationDate FROM Members WHERE MemberID = 1"});
+            QCOMPARE(kept.out.split('\n').value(1), QString("2024-03-01"));
+        }
         // Nothing left to remove: no copy and no list the second time.
         const auto again = runProgram({"--db", db, "--today", Today, "evaluate"});
         QCOMPARE(again.exitCode, 0);
@@ -254,7 +262,7 @@ private slots:
     }
 
     void evaluateTakesNoArguments() {
-        const auto r = runProgram({"--db", sample, "evaluate", "now"});
+        const auto r = runProgram({"--db", sample(), "evaluate", "now"});
         QCOMPARE(r.exitCode, 2);
     }
 
@@ -284,7 +292,7 @@ private slots:
              memberInsert(3, "Ann", "Lee", "Basic"),
              "INSERT INTO MemberMilestones (MemberID, MileStoneLevel, MilestoneDate) VALUES "
              "(1, 'Gold', '2020-01-01')"});
-        const QByteArray before = digest(db);
+        const QByteArray before = qf::test::chapterState(db);
         const auto r = runProgram({"--db", db, "--today", Today, "evaluate"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Member 3 (Ann Lee) could not be written"), qPrintable(r.err));
@@ -292,7 +300,7 @@ private slots:
         QVERIFY(r.err.contains(
             "CityStateZip = Unknown. The evaluation was undone; nothing was changed."));
         QCOMPARE(r.out, QString());
-        QCOMPARE(digest(db), before);
+        QCOMPARE(qf::test::chapterState(db), before);
     }
 };
 

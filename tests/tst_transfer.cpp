@@ -29,7 +29,7 @@ QStringList dump(const QSqlDatabase& db) {
     QStringList out;
     for (const TableDef& t : schemaTables()) {
         out << "== " + t.name;
-        out << rowsOf(db, QStringLiteral("select * from \"%1\" order by rowid").arg(t.name));
+        out << rowsOf(db, QStringLiteral("select * from %1 order by rowid").arg(t.name));
     }
     return out;
 }
@@ -104,6 +104,7 @@ class TestTransfer : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { qf::test::engineRows(); }
     void memberLinesKeepSingleLineValues();
     void roundTrip();
     void badFilesChangeNothing_data();
@@ -195,11 +196,13 @@ void TestTransfer::roundTrip() {
     QVERIFY(b.value("MemberLeft").isNull() || !b.value("MemberLeft").toBool());
 
     // The hours: one row per year and kind, then the earlier transfer row.
+    const QString eventYear = s.c.dm->engine().yearOf("EventDate");
     const QStringList yearly = rowsOf(
         s.c.dm->database(),
-        "select 'Transfer|Volunteer|' || strftime('%Y', EventDate) || '-12-31|' || "
-        "total(coalesce(EventHours,0)+coalesce(TravelHours,0)) from VolunteerEventsParticipation "
-        "where MemberID = ? group by strftime('%Y', EventDate) order by 1",
+        "select 'Transfer|Volunteer|' || " + eventYear +
+            " || '-12-31|' || coalesce(sum(coalesce(EventHours,0)+coalesce(TravelHours,0)), 0) "
+            "from VolunteerEventsParticipation where MemberID = ? group by " +
+            eventYear + " order by 1",
         {s.memberId});
     const QStringList arrivedVolunteer =
         rowsOf(r.c.dm->database(),
@@ -219,8 +222,9 @@ void TestTransfer::roundTrip() {
                     "select count(*) from Transfer where MemberID = ? and Event = 'Classes'",
                     {in.memberId}),
              rowsOf(s.c.dm->database(),
-                    "select count(distinct strftime('%Y', c.ClassDate)) from Classes c join "
-                    "ClassParticipation p on p.Class = c.Class where p.MemberID = ?",
+                    "select count(distinct " + s.c.dm->engine().yearOf("c.ClassDate") +
+                        ") from Classes c join "
+                        "ClassParticipation p on p.Class = c.Class where p.MemberID = ?",
                     {s.memberId}));
     QCOMPARE(in.hourRows, rowsOf(r.c.dm->database(),
                                  "select count(*) from Transfer where MemberID = ?", {in.memberId})
@@ -232,7 +236,8 @@ void TestTransfer::roundTrip() {
     // of the course's hours the member has not graduated, with them he has.
     const double classHours =
         rowsOf(r.c.dm->database(),
-               "select total(Hours) from Transfer where MemberID = ? and Event = 'Classes'",
+               "select coalesce(sum(Hours), 0) from Transfer where MemberID = ? and Event = "
+               "'Classes'",
                {in.memberId})
             .value(0)
             .toDouble();

@@ -82,9 +82,12 @@ int run(Context& ctx, const Options& o) {
             return usage(QStringLiteral("--value is yes or no."));
         if (!ctx.open())
             return 1;
+        const qsizetype errors = ctx.messages.errors.size();
         if (o.eligible)
             for (const EligibleMember& m : bulkEligibleMembers(ctx.dm, type))
                 ids << m.memberId;
+        if (ctx.messages.errors.size() > errors)
+            return 1;
         if (!setBulkAttribute(ctx.dm, type, ids, v == "yes"))
             return 1;
         out() << bulkTypeCaptions().at(int(type)) << ": " << (v == "yes" ? "Yes" : "No") << " for "
@@ -132,8 +135,12 @@ int run(Context& ctx, const Options& o) {
     if (!ctx.open())
         return 1;
     if (o.eligible) {
+        const qsizetype errors = ctx.messages.errors.size();
         for (const EligibleMember& m : bulkEligibleMembers(ctx.dm, type, key, o.limitToCourse))
             ids << m.memberId;
+        // The members could not be read: the engine's message said so.
+        if (ctx.messages.errors.size() > errors)
+            return 1;
         if (ids.isEmpty())
             return fail(QStringLiteral("No member can be chosen for \"%1\": there is no such "
                                        "activity, or no member who has not left joined on or "

@@ -5,10 +5,12 @@
 #include "store/chapterdb.h"
 #include "store/engine.h"
 #include "store/jobcontrol.h"
+#include "store/schema.h"
 #include "upkeep/chaptercopy.h"
 #include "upkeep/csv.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -133,6 +135,24 @@ StatementKind statementKind(const QString& sql) {
     return StatementKind::Unknown;
 }
 
+// A result column's heading. A server folds the names a statement writes
+// without quotes to small letters: a column or table of the chapter is
+// headed as the chapter writes it, as it is from a file.
+QString columnHeading(const Engine& engine, const QString& name) {
+    if (engine.kind() != EngineKind::Postgres)
+        return name;
+    static const QHash<QString, QString> written = [] {
+        QHash<QString, QString> h;
+        for (const TableDef& t : schemaTables()) {
+            h.insert(t.name.toLower(), t.name);
+            for (const FieldDef& f : t.fields)
+                h.insert(f.name.toLower(), f.name);
+        }
+        return h;
+    }();
+    return written.value(name, name);
+}
+
 int cmdQuery(Context& ctx, const QStringList& args) {
     if (args.size() != 1)
         return usage("query needs one SELECT statement (in quotes).");
@@ -155,7 +175,7 @@ int cmdQuery(Context& ctx, const QStringList& args) {
     const QSqlRecord rec = q.record();
     QVariantList head;
     for (int i = 0; i < rec.count(); ++i)
-        head << rec.fieldName(i);
+        head << columnHeading(ctx.dm.engine(), rec.fieldName(i));
     out() << csv::line(head) << '\n';
     while (q.next()) {
         QVariantList row;

@@ -268,12 +268,20 @@ QList<EligibleMember> bulkEligibleMembers(TDataModuleQF& dm, BulkType type,
             dm.messages()->error(engineText(a.lastError()));
             return {};
         }
-        if (!a.next() || a.value(0).isNull())
+        if (!a.next()) {
+            if (a.lastError().isValid())
+                dm.messages()->error(engineText(a.lastError()));
             return {};
-        // Joining on the day of the activity is in time. A file may hold an
-        // empty text for no date; a server's date column holds none.
-        sql += QStringLiteral(" and DateJoined is not null and cast(DateJoined as text) <> '' "
-                              "and DateJoined <= ?");
+        }
+        if (a.value(0).isNull())
+            return {};
+        // Joining on the day of the activity is in time. A file of an older
+        // program may hold the empty text for no date; a server's date
+        // column holds a date or nothing.
+        sql += dm.engine().kind() == EngineKind::Sqlite
+                   ? QStringLiteral(" and DateJoined is not null and DateJoined <> '' "
+                                    "and DateJoined <= ?")
+                   : QStringLiteral(" and DateJoined is not null and DateJoined <= ?");
         binds << a.value(0).toString();
         if (type == BulkType::Class && limitToCourse) {
             sql += QStringLiteral(" and Course = ?");
@@ -295,6 +303,10 @@ QList<EligibleMember> bulkEligibleMembers(TDataModuleQF& dm, BulkType type,
     }
     while (q.next())
         result.append({q.value(0).toInt(), q.value(1).toString()});
+    if (q.lastError().isValid()) {
+        dm.messages()->error(engineText(q.lastError()));
+        result.clear();
+    }
     return result;
 }
 

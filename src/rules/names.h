@@ -48,6 +48,13 @@ void setAddressLine(TDataModuleQF& dm, Dataset& row);
 void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVariant& ownId,
                         const QString& table, const QString& idColumn, const QString& prefix,
                         const QVariant& formerId = {});
+// The same over several tables, looked up in one statement and checked in
+// the order given, as checkDuplicateName one table after the other.
+struct NamePlace {
+    QString table, idColumn, prefix;
+};
+void checkDuplicateNames(TDataModuleQF& dm, const QString& wholeName, const QVariant& ownId,
+                         const QList<NamePlace>& places, const QVariant& formerId = {});
 
 // Person numbers are 16-bit: 1 to HighestPersonNumber (people_numbers.cpp).
 inline constexpr int HighestPersonNumber = 32767;
@@ -65,12 +72,13 @@ void assignNumber(TDataModuleQF& dm, Dataset& row, const QString& idColumn, int 
 // person in the message ("member").
 void checkNumber(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
                  const QString& table, const QString& kind);
-// The other table of the shared number space: refuses a number (new, or
-// changed by an edit) that a person of another name has there. The same
-// name is the same person: an applicant keeps the number as a member.
-void checkSharedNumber(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
-                       const QString& otherTable, const QString& otherIdColumn,
-                       const QString& kind);
+// checkNumber, then the other table of the shared number space, in one
+// look-up: refuses a number (new, or changed by an edit) that a person of
+// another name has there. The same name is the same person: an applicant
+// keeps the number as a member.
+void checkNumbers(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
+                  const QString& table, const QString& kind, const QString& otherTable,
+                  const QString& otherIdColumn, const QString& otherKind);
 // The number the row had when its edit began; empty for a new row.
 QVariant formerNumber(const Dataset& row, const QString& idColumn);
 

@@ -63,13 +63,12 @@ void TableApplicantsBeforePost(TDataModuleQF& dm, Dataset& ds) {
     requireNames(dm, ds);
     setDerivedNames(ds, false);
     setAddressLine(dm, ds);
-    checkNumber(dm, ds, "ApplicationID", "Applications", "applicant");
-    checkSharedNumber(dm, ds, "ApplicationID", "Members", "MemberID", "member");
-    const QString name = ds.text("WholeName");
-    const QVariant id = ds.value("ApplicationID");
-    const QVariant former = formerNumber(ds, "ApplicationID");
-    checkDuplicateName(dm, name, id, "Applications", "ApplicationID", ApplicantExists, former);
-    checkDuplicateName(dm, name, id, "Members", "MemberID", MemberExists, former);
+    checkNumbers(dm, ds, "ApplicationID", "Applications", "applicant", "Members", "MemberID",
+                 "member");
+    checkDuplicateNames(
+        dm, ds.text("WholeName"), ds.value("ApplicationID"),
+        {{"Applications", "ApplicationID", ApplicantExists}, {"Members", "MemberID", MemberExists}},
+        formerNumber(ds, "ApplicationID"));
 }
 
 // Members ---------------------------------------------------------------
@@ -103,13 +102,12 @@ void TableMembersBeforePost(TDataModuleQF& dm, PersonRuleState& st, Dataset& ds)
     setAddressLine(dm, ds);
     // A member may be given another free number; the rows that hang off the
     // member follow it through the database's cascades.
-    checkNumber(dm, ds, "MemberID", "Members", "member");
-    checkSharedNumber(dm, ds, "MemberID", "Applications", "ApplicationID", "applicant");
-    const QString name = ds.text("WholeName");
-    const QVariant id = ds.value("MemberID");
-    const QVariant former = formerNumber(ds, "MemberID");
-    checkDuplicateName(dm, name, id, "Members", "MemberID", MemberExists, former);
-    checkDuplicateName(dm, name, id, "Applications", "ApplicationID", ApplicantExists, former);
+    checkNumbers(dm, ds, "MemberID", "Members", "member", "Applications", "ApplicationID",
+                 "applicant");
+    checkDuplicateNames(
+        dm, ds.text("WholeName"), ds.value("MemberID"),
+        {{"Members", "MemberID", MemberExists}, {"Applications", "ApplicationID", ApplicantExists}},
+        formerNumber(ds, "MemberID"));
 }
 
 // A change of letter case alone counts as a new name, so that the columns

@@ -114,6 +114,11 @@ void setAddressLine(TDataModuleQF& dm, Dataset& row) {
 void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVariant& ownId,
                         const QString& table, const QString& idColumn, const QString& prefix,
                         const QVariant& formerId) {
+    checkDuplicateNames(dm, wholeName, ownId, {{table, idColumn, prefix}}, formerId);
+}
+
+void checkDuplicateNames(TDataModuleQF& dm, const QString& wholeName, const QVariant& ownId,
+                         const QList<NamePlace>& places, const QVariant& formerId) {
     // The whole table, not the rows of a master; compared here rather than in
     // SQL so that letter case is ignored beyond ASCII too (José, JOSÉ). Only
     // the candidates come from the engine, so that a write stays cheap in a
@@ -122,53 +127,73 @@ void checkDuplicateName(TDataModuleQF& dm, const QString& wholeName, const QVari
     // the few names with other characters (more bytes than characters) are
     // compared here when their length in characters is the same, since case
     // folding maps each character to one character. A new name with such
-    // characters is compared with every name of its length.
+    // characters is compared with every name of its length. The candidates
+    // of every table come in one statement (one round trip to a server),
+    // each part found by its own index, tagged with the table's place.
     bool ascii = true;
     for (const QChar c : wholeName)
         ascii = ascii && c.unicode() < 0x80;
     const qlonglong length = wholeName.toUcs4().size();
-    const QString wide = QStringLiteral("select %1, WholeName from %2 where length(WholeName) = ?")
-                             .arg(sqlName(dm, idColumn), sqlName(dm, table));
-    QList<QPair<QVariant, QString>> candidates;
-    auto collect = [&](const QString& sql, const QVariantList& binds) {
-        QSqlQuery& q = cachedReadOrRefuse(dm, sql, binds);
-        while (q.next())
-            candidates.append({q.value(0), q.value(1).toString()});
-        q.finish();
-    };
-    if (ascii) {
-        collect(QStringLiteral("select %1, WholeName from %2 where lower(WholeName) = lower(?)")
-                    .arg(sqlName(dm, idColumn), sqlName(dm, table)),
-                {wholeName});
-        collect(wide + QStringLiteral(" and %1 - length(WholeName) > 0")
-                           .arg(dm.engine().byteLength(QStringLiteral("WholeName"))),
-                {length});
-    } else {
-        collect(wide, {length});
+    QStringList parts;
+    QVariantList binds;
+    for (int i = 0; i < places.size(); ++i) {
+        const QString head =
+            QStringLiteral("select %1, %2, WholeName from %3 where ")
+                .arg(i)
+                .arg(sqlName(dm, places[i].idColumn), sqlName(dm, places[i].table));
+        const QString wide = head + QStringLiteral("length(WholeName) = ?");
+        if (ascii) {
+            parts << head + QStringLiteral("lower(WholeName) = lower(?)")
+                  << wide + QStringLiteral(" and %1 - length(WholeName) > 0")
+                                .arg(dm.engine().byteLength(QStringLiteral("WholeName")));
+            binds << wholeName << length;
+        } else {
+            parts << wide;
+            binds << length;
+        }
     }
-    // In number order, as the person's own row may come before another.
+    struct Candidate {
+        int place;
+        QVariant id;
+        QString name;
+    };
+    QList<Candidate> candidates;
+    QSqlQuery& q = cachedReadOrRefuse(dm, parts.join(QStringLiteral(" union all ")), binds);
+    while (q.next())
+        candidates.append({q.value(0).toInt(), q.value(1), q.value(2).toString()});
+    if (q.lastError().isValid())
+        refuse(dm, engineText(q));
+    q.finish();
+    // By place, then in number order, as the person's own row may come
+    // before another.
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-        return !a.first.isNull() && !b.first.isNull() ? a.first.toLongLong() < b.first.toLongLong()
-                                                      : a.first.isNull() && !b.first.isNull();
+        if (a.place != b.place)
+            return a.place < b.place;
+        return !a.id.isNull() && !b.id.isNull() ? a.id.toLongLong() < b.id.toLongLong()
+                                                : a.id.isNull() && !b.id.isNull();
     });
-    for (const auto& [foundId, found] : candidates) {
-        if (found.compare(wholeName, Qt::CaseInsensitive) != 0)
+    int settled = -1; // the place where the person's own row was found
+    for (const Candidate& c : candidates) {
+        if (c.place == settled || c.name.compare(wholeName, Qt::CaseInsensitive) != 0)
             continue;
         auto same = [&](const QVariant& id) {
-            return !foundId.isNull() && !id.isNull() && foundId.toLongLong() == id.toLongLong();
+            return !c.id.isNull() && !id.isNull() && c.id.toLongLong() == id.toLongLong();
         };
-        if (same(ownId) || same(formerId))
-            return;
+        if (same(ownId) || same(formerId)) {
+            settled = c.place;
+            continue;
+        }
+        const NamePlace& at = places[c.place];
         // The address of the person found, for the message.
         QSqlQuery a(dm.database());
         execOrRefuse(
             dm, a,
             QStringLiteral("select Address, CityStateZip from %1 where %2 "
                            "and WholeName = ?")
-                .arg(sqlName(dm, table), dm.engine().sameValue(sqlName(dm, idColumn), "?")),
-            {foundId, found});
+                .arg(sqlName(dm, at.table), dm.engine().sameValue(sqlName(dm, at.idColumn), "?")),
+            {c.id, c.name});
         const bool have = a.next();
-        refuse(dm, prefix + found + ", Address = " + orUnknown(have ? a.value(0) : QVariant()) +
+        refuse(dm, at.prefix + c.name + ", Address = " + orUnknown(have ? a.value(0) : QVariant()) +
                        ", CityStateZip = " + orUnknown(have ? a.value(1) : QVariant()));
     }
 }

@@ -7,6 +7,10 @@
 
 #include "rules/names.h"
 #include "rules/ruleutil.h"
+#include "store/engine.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace qf::rules {
 
@@ -23,16 +27,26 @@ bool numberIsNew(const Dataset& row, const QString& idColumn) {
 }
 
 // The WholeName of the person of table with the number; null when none.
+// Prepared once per connection: it runs for every person written.
 QVariant holderOf(TDataModuleQF& dm, const QString& table, const QString& idColumn,
                   const QVariant& number) {
-    QString error;
-    const QVariant name = scalar(dm.database(),
-                                 QStringLiteral("SELECT coalesce(WholeName, '') FROM %1 WHERE %2 = "
-                                                "? LIMIT 1")
-                                     .arg(sqlName(dm, table), sqlName(dm, idColumn)),
-                                 {number}, &error);
-    if (!error.isEmpty())
-        refuse(dm, error);
+    QSqlError error;
+    QSqlQuery* q = dm.statements.prepared(
+        dm.database(),
+        QStringLiteral("SELECT coalesce(WholeName, '') FROM %1 WHERE %2 = ? LIMIT 1")
+            .arg(sqlName(dm, table), sqlName(dm, idColumn)),
+        &error);
+    if (!q)
+        refuse(dm, engineText(error));
+    q->addBindValue(number);
+    if (!q->exec())
+        refuse(dm, engineText(q->lastError()));
+    QVariant name;
+    if (q->next())
+        name = q->value(0);
+    else if (q->lastError().isValid())
+        refuse(dm, engineText(q->lastError()));
+    q->finish();
     return name;
 }
 
@@ -76,16 +90,42 @@ void checkNumber(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
         refuseInUse(dm, v, kind, holder);
 }
 
-void checkSharedNumber(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
-                       const QString& otherTable, const QString& otherIdColumn,
-                       const QString& kind) {
+void checkNumbers(TDataModuleQF& dm, const Dataset& row, const QString& idColumn,
+                  const QString& table, const QString& kind, const QString& otherTable,
+                  const QString& otherIdColumn, const QString& otherKind) {
+    const QVariant v = row.value(idColumn);
+    const bool whole = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+    if (!whole || v.toLongLong() < 1 || v.toLongLong() > HighestPersonNumber)
+        refuse(dm, QStringLiteral("%1 must be a whole number from 1 to %2.")
+                       .arg(idColumn)
+                       .arg(HighestPersonNumber));
     if (!numberIsNew(row, idColumn))
         return;
-    const QVariant v = row.value(idColumn);
-    const QVariant holder = holderOf(dm, otherTable, otherIdColumn, v);
-    if (!holder.isNull() &&
-        holder.toString().compare(row.text("WholeName"), Qt::CaseInsensitive) != 0)
-        refuseInUse(dm, v, kind, holder);
+    // Both holders in one look-up (one round trip to a server).
+    const QString holder =
+        QStringLiteral("(SELECT coalesce(WholeName, '') FROM %1 WHERE %2 = ? LIMIT 1)");
+    QSqlError error;
+    QSqlQuery* q = dm.statements.prepared(
+        dm.database(),
+        QStringLiteral("SELECT ") + holder.arg(sqlName(dm, table), sqlName(dm, idColumn)) +
+            QStringLiteral(", ") + holder.arg(sqlName(dm, otherTable), sqlName(dm, otherIdColumn)),
+        &error);
+    if (!q)
+        refuse(dm, engineText(error));
+    q->addBindValue(v);
+    q->addBindValue(v);
+    if (!q->exec())
+        refuse(dm, engineText(q->lastError()));
+    if (!q->next())
+        refuse(dm, q->lastError().isValid() ? engineText(q->lastError())
+                                            : QStringLiteral("The person numbers cannot be read."));
+    const QVariant own = q->value(0), other = q->value(1);
+    q->finish();
+    if (!own.isNull())
+        refuseInUse(dm, v, kind, own);
+    if (!other.isNull() &&
+        other.toString().compare(row.text("WholeName"), Qt::CaseInsensitive) != 0)
+        refuseInUse(dm, v, otherKind, other);
 }
 
 } // namespace qf::rules

@@ -42,11 +42,19 @@ bool more(QSqlQuery& q) {
 
 // Many rows read straight from the engine, without a value object for each
 // column: the hours statements return a row for every participation of
-// three years. The values are bound as text.
+// three years. The values are bound as text. A server's rows come through
+// Qt's SQL layer.
 class EngineRows {
 public:
     EngineRows(const QSqlDatabase& db, const QString& sql, const QStringList& binds)
         : m_db(engineHandle(db)), m_stmt(nullptr, sqlite3_finalize) {
+        if (!m_db && engineOf(db).kind() != EngineKind::Sqlite) {
+            QVariantList values;
+            for (const QString& b : binds)
+                values << b;
+            m_query = std::make_unique<QSqlQuery>(run(db, sql, values));
+            return;
+        }
         if (!m_db)
             throw EngineError{QStringLiteral("The database is not open.")};
         const QByteArray text = sql.toUtf8();
@@ -64,6 +72,8 @@ public:
     }
     // The next row; a read error is thrown, never taken for the end.
     bool next() {
+        if (m_query)
+            return more(*m_query);
         const int rc = sqlite3_step(m_stmt.get());
         if (rc == SQLITE_ROW)
             return true;
@@ -72,16 +82,24 @@ public:
         throw EngineError{QString::fromUtf8(sqlite3_errmsg(m_db))};
     }
     bool isNull(int column) const {
+        if (m_query)
+            return m_query->value(column).isNull();
         return sqlite3_column_type(m_stmt.get(), column) == SQLITE_NULL;
     }
-    int integer(int column) const { return sqlite3_column_int(m_stmt.get(), column); }
+    int integer(int column) const {
+        return m_query ? m_query->value(column).toInt() : sqlite3_column_int(m_stmt.get(), column);
+    }
     QString text(int column) const {
+        if (m_query)
+            return m_query->value(column).toString();
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt.get(), column));
         return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt.get(), column));
     }
     // A stored number as Hours takes it; null is 0, and a number stored as
     // text is read as Hours reads a text.
     Hours hours(int column) const {
+        if (m_query)
+            return Hours::fromVariant(m_query->value(column));
         switch (sqlite3_column_type(m_stmt.get(), column)) {
         case SQLITE_NULL:
             return {};
@@ -96,6 +114,7 @@ public:
 private:
     sqlite3* m_db;
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_stmt;
+    std::unique_ptr<QSqlQuery> m_query;
 };
 
 // The same rows through Qt's SQL layer, for a server's connection.

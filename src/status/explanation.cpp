@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QLocale>
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace qf::status {
@@ -85,6 +86,12 @@ QString windowReason(const WindowWalk& w, const Options& options) {
 }
 
 std::optional<Explanation> explainMember(TDataModuleQF& dm, int memberId, QString* error) {
+    // MemberID is a 16-bit column: a number beyond it names no member (a
+    // server would refuse to compare the column with it).
+    if (memberId < 1 || memberId > std::numeric_limits<qint16>::max()) {
+        *error = QStringLiteral("There is no member number %1.").arg(memberId);
+        return std::nullopt;
+    }
     MemberFacts facts;
     try {
         facts.loadApart(dm, {memberId, true});

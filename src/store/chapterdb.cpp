@@ -228,17 +228,17 @@ bool openChapterDatabase(const QString& connection, const QString& path, OpenMod
         QString why;
         if (!openServerConnection(connection, path, mode, &why))
             return fail(why);
-        QString found;
         {
-            // The handle goes before a failure closes the connection.
+            // The handle goes before fail() removes the connection.
             QSqlDatabase db = QSqlDatabase::database(connection, false);
+            QString found;
             why = checkStructure(db, path, &found);
+            if (version)
+                *version = found;
             if (why.isEmpty() && mode == OpenMode::ReadWrite &&
                 found == QLatin1String(SchemaVersion))
                 ensureNameIndexes(db);
         }
-        if (version)
-            *version = found;
         if (!why.isEmpty())
             return fail(why);
         return true;

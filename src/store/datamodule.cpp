@@ -348,6 +348,34 @@ void TDataModuleQF::rollback() {
     db.rollback();
 }
 
+bool TDataModuleQF::renewUnit() {
+    if (m_unitDepth <= 1)
+        return false;
+    const QString name = QStringLiteral("qfunit%1").arg(m_unitDepth - 1);
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    // A server takes both statements in one message; a file's driver runs
+    // one statement an exec.
+    const bool ok = engineOf(db).kind() == EngineKind::Postgres
+                        ? q.exec(QStringLiteral("RELEASE %1; SAVEPOINT %1").arg(name))
+                        : q.exec(QStringLiteral("RELEASE %1").arg(name)) &&
+                              q.exec(QStringLiteral("SAVEPOINT %1").arg(name));
+    if (!ok)
+        m_messages->error(engineMessage(q.lastError()));
+    return ok;
+}
+
+bool TDataModuleQF::undoUnit() {
+    if (m_unitDepth <= 1)
+        return false;
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("ROLLBACK TO qfunit%1").arg(m_unitDepth - 1))) {
+        m_messages->error(engineMessage(q.lastError()));
+        return false;
+    }
+    return true;
+}
+
 Table* TDataModuleQF::tableFor(const QString& tableName) const {
     for (Table* t : m_tables)
         if (t->tableName().compare(tableName, Qt::CaseInsensitive) == 0)

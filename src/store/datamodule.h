@@ -73,6 +73,13 @@ public:
     bool beginTransaction(UnitKind kind = UnitKind::RowByRow);
     bool commit();
     void rollback();
+    // For a unit inside another: keeps what the inner unit wrote and begins
+    // a new one of the same kind in its place, in one step (one round trip
+    // to a server); and undoes what it wrote, the unit staying open. A pass
+    // that makes each of its rows such a unit pays one statement a row for
+    // its undo instead of two.
+    bool renewUnit();
+    bool undoUnit();
 
     // Compacts and repairs the database file and reports the outcome as an
     // information message; returns that message.

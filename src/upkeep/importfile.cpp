@@ -376,6 +376,11 @@ ImportResult importRows(TDataModuleQF& dm, Table& t, const ImportFile& file,
         r.error = said.said.join(QLatin1Char(' '));
     if (memberRows && r.error.isEmpty() && !dm.TableMembers.isOpen() && !dm.TableMembers.open())
         r.error = said.said.join(QLatin1Char(' '));
+    // Each row is a unit of its own inside the import's, undone alone when
+    // refused; one kept is followed by the next row's in one step.
+    if (r.error.isEmpty() && !dm.beginTransaction(UnitKind::AllOrNothing))
+        r.error = said.said.join(QLatin1Char(' '));
+    const bool rowUnit = r.error.isEmpty();
     int done = 0;
     for (const Pending& p : pending) {
         if (!r.error.isEmpty())
@@ -412,7 +417,12 @@ ImportResult importRows(TDataModuleQF& dm, Table& t, const ImportFile& file,
         else
             r.refused.append({p.line, said.said.isEmpty() ? QStringLiteral("refused")
                                                           : said.said.join(QLatin1Char(' '))});
+        said.said.clear();
+        if (!(ok ? dm.renewUnit() : dm.undoUnit()))
+            r.error = said.said.join(QLatin1Char(' '));
     }
+    if (rowUnit && !dm.commit() && r.error.isEmpty())
+        r.error = said.said.join(QLatin1Char(' '));
     if (progress && !cancelled && r.error.isEmpty())
         progress(total, total);
     std::stable_sort(r.refused.begin(), r.refused.end(),
