@@ -350,17 +350,24 @@ void TestDbPack::serverChapter_data() {
     QTest::addColumn<QString>("damage"); // run on the chapter first
     QTest::addColumn<int>("cancelAfter");
     QTest::addColumn<QString>("message");
-    QTest::newRow("whole chapter") << "" << -1 << "Compression and repair successful.";
+    QTest::addColumn<bool>("asKeeper"); // a role that owns none of the tables
+    QTest::addColumn<int>("lastStep");
+    QTest::newRow("whole chapter")
+        << "" << -1 << "Compression and repair successful." << false << 2;
     QTest::newRow("a table missing")
-        << "drop table Transfer" << -1 << "Compression and repair not successful.";
+        << "drop table Transfer" << -1 << "Compression and repair not successful." << false << 0;
     QTest::newRow("cancelled after the check")
-        << "" << 1 << QString::fromLatin1(PackCancelledMessage);
+        << "" << 1 << QString::fromLatin1(PackCancelledMessage) << false << 1;
+    QTest::newRow("a keeper who owns no table")
+        << "" << -1 << "Compression not successful." << true << 1;
 }
 
 void TestDbPack::serverChapter() {
     QFETCH(QString, damage);
     QFETCH(int, cancelAfter);
     QFETCH(QString, message);
+    QFETCH(bool, asKeeper);
+    QFETCH(int, lastStep);
     test::ServerDatabase server;
     const QString conn = "tst_dbpack_server";
     auto onServer = [&](const QString& sql) {
@@ -384,6 +391,24 @@ void TestDbPack::serverChapter() {
         closeConnection(conn);
         QVERIFY2(done, qPrintable(error));
     }
+    QString location = server.location;
+    if (asKeeper) {
+        const QString keeper = "qf_keeper_" + server.name;
+        QString error;
+        QVERIFY2(openServerConnection(conn, server.location, OpenMode::ReadWrite, &error),
+                 qPrintable(error));
+        {
+            QSqlQuery q(QSqlDatabase::database(conn, false));
+            for (const QString& sql :
+                 {"create role " + keeper + " login",
+                  "grant select, insert, update, delete on all tables in schema public to " +
+                      keeper})
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        closeConnection(conn);
+        location.replace("postgresql://postgres@", "postgresql://" + keeper + "@");
+        QVERIFY(location.contains(keeper));
+    }
     const QStringList states = onServer("select count(*) from States");
     // A connection is closed only once nothing holds it.
     QTest::failOnWarning(QRegularExpression("still in use"));
@@ -394,11 +419,11 @@ void TestDbPack::serverChapter() {
         steps << done;
     };
     control.cancelRequested = [&] { return steps.last() == cancelAfter; };
-    const PackOutcome out = packDatabaseFile(server.location, control);
+    const PackOutcome out = packDatabaseFile(location, control);
     QCOMPARE(packMessage(out), message);
     QCOMPARE(onServer("select count(*) from States"), states);
     const bool vacuumed = out.repaired && out.compacted;
-    QCOMPARE(steps.last(), vacuumed ? 2 : cancelAfter > 0 ? cancelAfter : 0);
+    QCOMPARE(steps.last(), lastStep);
     QCOMPARE(onServer("select count(*) > 0 from pg_stat_user_tables where last_vacuum is not null"),
              QStringList{vacuumed ? "true" : "false"});
 }

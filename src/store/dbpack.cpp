@@ -131,8 +131,23 @@ PackOutcome packServerDatabase(const QString& location, const JobControl& contro
             if (!out.cancelled) {
                 QSqlDatabase db = QSqlDatabase::database(name, false);
                 QSqlQuery q(db);
-                out.compacted = q.exec(QStringLiteral("VACUUM ANALYZE"));
-                control.advance(2, 2);
+                // VACUUM passes over a table it may not vacuum with a warning
+                // only: a role that may not vacuum every table of the chapter
+                // (neither its owner nor the database's) compacts nothing.
+                const bool allowed =
+                    q.exec(QStringLiteral(
+                        "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                        "c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r' "
+                        "AND NOT pg_has_role(current_user, c.relowner, 'USAGE') AND NOT "
+                        "pg_has_role(current_user, (SELECT datdba FROM pg_database WHERE "
+                        "datname = current_database()), 'USAGE') AND NOT (SELECT rolsuper FROM "
+                        "pg_roles WHERE rolname = current_user)")) &&
+                    q.next() && q.value(0).toLongLong() == 0;
+                q.finish();
+                if (allowed) {
+                    out.compacted = q.exec(QStringLiteral("VACUUM ANALYZE"));
+                    control.advance(2, 2);
+                }
             }
         }
     }
