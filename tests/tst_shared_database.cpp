@@ -188,6 +188,22 @@ private slots:
         QVERIFY(p.secondMessages.errors.isEmpty());
     }
 
+    // A row the other program deleted meanwhile is said to be deleted, not
+    // changed, and is not written again.
+    void deletedRowSaysDeleted() {
+        TwoPrograms p;
+        Table& b = p.second.TableMembers;
+        QVERIFY(editMember(b, 2, "Address", "2 Elm St"));
+        QSqlQuery(p.first.dm->database()).exec("DELETE FROM Members WHERE MemberID = 2");
+        p.secondMessages.answers = {false};
+        QVERIFY(!b.post());
+        QCOMPARE(p.secondMessages.confirmations,
+                 QStringList{"This member was deleted by another record keeper since you opened "
+                             "it. Reload?"});
+        QCOMPARE(rowsOf(p.first.dm->database(), "SELECT MemberID FROM Members ORDER BY MemberID"),
+                 (QStringList{"1", "3"}));
+    }
+
     // Two programs adding the same row at once: the second waits for the
     // first's write and then finds the row there, as in a file, instead of
     // both finding it free and the chapter holding it twice.

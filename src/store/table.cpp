@@ -131,8 +131,11 @@ bool Table::unchangedSinceRead(const QSqlDatabase& db, const Row& row) {
     }
     const QString what = m_def->name == QLatin1String("Members") ? QStringLiteral("member")
                                                                  : QStringLiteral("record");
-    m_reloadAfterRefusal =
-        messages()->confirm(QString::fromLatin1(ChangedElsewhereMessage).arg(what));
+    // A row that is gone was deleted, not changed, by the other program.
+    const char* said =
+        found ? ChangedElsewhereMessage
+              : "This %1 was deleted by another record keeper since you opened it. Reload?";
+    m_reloadAfterRefusal = messages()->confirm(QString::fromLatin1(said).arg(what));
     // An edit kept rather than reloaded stays as typed, and is refused
     // again when posted; given up (cancel), it gives way to the row as
     // stored now, not as it was first read.
