@@ -3,6 +3,7 @@
 #include "status/forecast.h"
 #include "status/memberfacts.h"
 #include "status/standing.h"
+#include "status/statusquery.h"
 #include "store/dates.h"
 #include "store/engine.h"
 #include "store/enginehandle.h"
@@ -19,25 +20,11 @@ namespace qf::status {
 namespace {
 
 QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {}) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!ok || !q.exec())
-        throw EngineError{q.lastError().databaseText().isEmpty() ? engineText(q.lastError())
-                                                                 : q.lastError().databaseText()};
-    return q;
+    return runStatement(db, sql, binds);
 }
 
-// The next row; a read error is thrown, never taken for the end.
 bool more(QSqlQuery& q) {
-    if (q.next())
-        return true;
-    if (q.lastError().isValid())
-        throw EngineError{q.lastError().databaseText().isEmpty() ? engineText(q.lastError())
-                                                                 : q.lastError().databaseText()};
-    return false;
+    return nextRow(q);
 }
 
 // Many rows read straight from the engine, without a value object for each

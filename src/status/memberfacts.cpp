@@ -1,4 +1,5 @@
 #include "status/memberfacts.h"
+#include "status/statusquery.h"
 
 #include "store/chapterdb.h"
 #include "store/dates.h"
@@ -15,24 +16,11 @@ namespace {
 constexpr int SlotOffset = 32768;
 
 QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {}) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!ok || !q.exec())
-        throw EngineError{engineText(q.lastError())};
-    return q;
+    return runStatement(db, sql, binds);
 }
 
-// The next row; a read error (a damaged page) is thrown, never taken for
-// the end of the rows.
 bool more(QSqlQuery& q) {
-    if (q.next())
-        return true;
-    if (q.lastError().isValid())
-        throw EngineError{engineText(q.lastError())};
-    return false;
+    return nextRow(q);
 }
 
 int digit(QChar c) {
